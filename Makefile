@@ -1,0 +1,46 @@
+# Front door of the build: each target first makes sure the Debian packages
+# it needs are there, then configures and builds with CMake in build/.
+
+BUILD := build
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# What building and testing the host program needs.
+PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev \
+            console-data clang libclang-rt-14-dev libsdl2-dev
+# What the DOS executable and its end-to-end test need besides.
+DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
+
+.PHONY: all deps configure build run test test-sanitize dos run-dos bench format clean
+
+all: build
+
+deps:
+	@tools/ensure_packages.sh $(PACKAGES)
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/cellview
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
+	@cmake --build $(BUILD)/sanitize -j $(JOBS)
+	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/bench/cellview_bench
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	@rm -rf $(BUILD)

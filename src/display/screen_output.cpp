@@ -1,0 +1,31 @@
+// Moving cells into colour text memory.
+#include "display/screen.h"
+#include "main/program_data.h"
+
+namespace cellview {
+
+void show_screen(FarPointer image)
+{
+    wait_retrace_start();
+    far_copy_words(video_memory, image, SCREEN_CELLS);
+}
+
+// Never reaches the 26th row of text memory: the scrolling page shows part
+// of it and leaves it as it is.
+void copy_rows(FarPointer from, uint8_t rows)
+{
+    const uint8_t n = rows <= SCREEN_ROWS ? rows : SCREEN_ROWS;
+    far_copy_words(FarPointer{0, TEXT_SEGMENT}, from, static_cast<uint16_t>(n * SCREEN_COLUMNS));
+}
+
+// Only attribute bytes are written; the callers pass bars that lie inside
+// the screen.
+void paint_bar(uint8_t col, uint8_t row, int16_t width, uint8_t attribute)
+{
+    for (int16_t i = 0; i < width; ++i) {
+        const uint16_t cell = static_cast<uint16_t>(row * SCREEN_COLUMNS + col + i);
+        far_write_byte(far_add(video_memory, static_cast<uint16_t>(cell * 2 + 1)), attribute);
+    }
+}
+
+} // namespace cellview

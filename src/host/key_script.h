@@ -1,0 +1,49 @@
+// Key scripts: key presses and releases at given frames, written as text
+// ("Down@10 +Esc@20 -Esc@24 0x48@30") and turned into the set-1 scan code
+// bytes a PC keyboard sends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct KeyEvent {
+    uint64_t frame;
+    uint8_t byte;
+    bool operator==(const KeyEvent& other) const { return frame == other.frame && byte == other.byte; }
+};
+
+constexpr uint8_t EXTENDED_PREFIX = 0xE0;
+constexpr uint8_t BREAK_BIT = 0x80;
+
+// A named key: its make code and whether it is one of the grey keys, which
+// send their code behind an E0h prefix.
+struct KeyCode {
+    uint8_t make;
+    bool extended;
+};
+
+std::optional<KeyCode> key_by_name(std::string_view name);
+
+std::vector<uint8_t> make_bytes(KeyCode key);
+std::vector<uint8_t> break_bytes(KeyCode key);
+
+// A tap presses at `frame` and releases two frames later.
+void add_tap(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
+void add_press(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
+void add_release(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
+
+struct ParsedScript {
+    std::vector<KeyEvent> events;
+    std::string error; // empty when the script was good
+};
+
+// NAME@F taps, +NAME@F presses, -NAME@F releases; NAME is Esc, Enter, Tab,
+// Up, Down, Left, Right, Home, End, PgUp, PgDn or a byte such as 0x48.
+ParsedScript parse_key_script(std::string_view text);
+
+} // namespace host

@@ -1,0 +1,48 @@
+#include "menu/menu.h"
+
+#include "content/menu_items.h"
+#include "display/screen.h"
+#include "keyboard/keyboard.h"
+#include "main/program_data.h"
+
+namespace cellview {
+
+void paint_entry(uint8_t item, uint8_t attribute)
+{
+    const MenuItem& entry = menu_items[item];
+    paint_bar(entry.col, static_cast<uint8_t>(entry.row), entry.width, attribute);
+}
+
+uint8_t set_up_menu()
+{
+    const uint8_t current = 0;
+    show_screen(menu_screen);
+    paint_entry(current, ATTR_BAR);
+    return current;
+}
+
+// A move to the entry already selected still repaints it and restarts the
+// delay: Up on the first entry, Down on the last, Left, Right and Tab.
+static uint8_t move_to(uint8_t current, uint8_t next)
+{
+    paint_entry(current, ATTR_LABEL);
+    paint_entry(next, ATTR_BAR);
+    repeat_delay = REPEAT_FRAMES;
+    return next;
+}
+
+// Each test acts on the entry the one before it left.
+uint8_t apply_selection_keys(uint8_t current)
+{
+    if (key_held(SC_UP)) current = move_to(current, menu_items[current].up);
+    if (key_held(SC_LEFT)) current = move_to(current, menu_items[current].left);
+    if (key_held(SC_DOWN)) current = move_to(current, menu_items[current].down);
+    if (key_held(SC_RIGHT) || key_held(SC_TAB)) current = move_to(current, menu_items[current].right);
+    if ((key_held(SC_HOME) || key_held(SC_PGUP)) && current > 0) current = move_to(current, 0);
+    if ((key_held(SC_END) || key_held(SC_PGDN)) && current < LAST_ITEM) {
+        current = move_to(current, LAST_ITEM);
+    }
+    return current;
+}
+
+} // namespace cellview

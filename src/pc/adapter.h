@@ -1,0 +1,12 @@
+// Which display adapter the simulated PC has.
+#pragma once
+
+namespace pc {
+
+enum class Adapter {
+    Vga, // answers the display-combination query
+    Ega, // answers the EGA information call only; 350-line text
+    Cga, // answers neither; no row count in the BIOS data area
+};
+
+} // namespace pc

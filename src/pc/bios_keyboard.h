@@ -1,0 +1,24 @@
+// The BIOS's own keyboard interrupt routine, which runs whenever vector 9
+// still points into the BIOS: it takes the byte, acknowledges keyboard and
+// interrupt controller, and puts make codes into the BIOS keyboard buffer
+// (scan code in the high byte, no ASCII translation).
+#pragma once
+
+#include "pc/interrupt_controller.h"
+#include "pc/keyboard_controller.h"
+#include "pc/memory.h"
+
+namespace pc {
+
+constexpr uint16_t BIOS_SEGMENT = 0xF000;
+constexpr uint16_t BIOS_KEYBOARD_HANDLER_OFFSET = 0xE987;
+constexpr uint16_t BIOS_IRET_OFFSET = 0xFF53;
+
+struct BiosKeyboard {
+    uint64_t bytes_taken = 0;
+
+    void reset() { bytes_taken = 0; }
+    void service(KeyboardController& keyboard, InterruptController& pic, Memory& memory);
+};
+
+} // namespace pc

@@ -1,0 +1,68 @@
+// BIOS video services (interrupt 10h) of the simulated PC, with the effects
+// a real VGA BIOS has on text memory, the BIOS data area and the VGA
+// registers:
+//
+//   00h set mode    clears text memory, reloads palette, CRTC and font
+//   01h cursor      shape, with the VGA's CGA cursor emulation
+//   02h position    per page, and the CRTC cursor location for page 0
+//   06h scroll up   a window; 0 lines blanks it
+//   08h read        character and attribute under the cursor
+//   0Fh get mode    mode, columns, page
+//   11h/12h         ROM 8x8 font into block 0: 8-line cells, rows recomputed
+//   12h/10h         EGA information (EGA and VGA answer)
+//   12h/20h         alternate print-screen routine
+//   1Ah/00h         display combination (VGA only)
+//
+// Only the 80-column colour text mode 3 is modelled; a request for another
+// mode sets mode 3 and records the number asked for.
+#pragma once
+
+#include "pc/adapter.h"
+#include "pc/memory.h"
+#include "pc/vga.h"
+
+#include <cstdint>
+
+namespace pc {
+
+struct Registers {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
+    uint8_t al() const { return static_cast<uint8_t>(ax); }
+    uint8_t bh() const { return static_cast<uint8_t>(bx >> 8); }
+    uint8_t bl() const { return static_cast<uint8_t>(bx); }
+    uint8_t ch() const { return static_cast<uint8_t>(cx >> 8); }
+    uint8_t cl() const { return static_cast<uint8_t>(cx); }
+    uint8_t dh() const { return static_cast<uint8_t>(dx >> 8); }
+    uint8_t dl() const { return static_cast<uint8_t>(dx); }
+    void set_al(uint8_t v) { ax = static_cast<uint16_t>((ax & 0xFF00) | v); }
+    void set_ah(uint8_t v) { ax = static_cast<uint16_t>((ax & 0x00FF) | v << 8); }
+    void set_bl(uint8_t v) { bx = static_cast<uint16_t>((bx & 0xFF00) | v); }
+    void set_bh(uint8_t v) { bx = static_cast<uint16_t>((bx & 0x00FF) | v << 8); }
+};
+
+constexpr uint16_t ALTERNATE_PRINT_SCREEN_OFFSET = 0xFF60;
+
+struct BiosVideo {
+    Adapter adapter = Adapter::Vga;
+    bool alternate_print_screen = false;
+
+    void reset(Adapter kind)
+    {
+        adapter = kind;
+        alternate_print_screen = false;
+    }
+
+    // Runs one interrupt 10h call; returns the registers as the BIOS leaves them.
+    Registers call(Registers in, Memory& memory, Vga& vga);
+
+    void set_mode(uint8_t mode, Memory& memory, Vga& vga);
+    void load_8x8_font(Memory& memory, Vga& vga);
+
+  private:
+    void set_cursor_shape(uint8_t start, uint8_t end, Memory& memory, Vga& vga);
+    void set_cursor_position(uint8_t page, uint8_t row, uint8_t column, Memory& memory, Vga& vga);
+    void scroll_up(const Registers& in, Memory& memory);
+};
+
+} // namespace pc

@@ -1,0 +1,128 @@
+#include "pc/vga.h"
+
+namespace pc {
+
+namespace {
+constexpr uint16_t ATTRIBUTE_WRITE = 0x3C0;
+constexpr uint16_t ATTRIBUTE_READ = 0x3C1;
+constexpr uint16_t DAC_READ_INDEX = 0x3C7;
+constexpr uint16_t DAC_WRITE_INDEX = 0x3C8;
+constexpr uint16_t DAC_DATA = 0x3C9;
+constexpr uint16_t CRTC_INDEX = 0x3D4;
+constexpr uint16_t CRTC_DATA = 0x3D5;
+constexpr uint16_t INPUT_STATUS_1 = 0x3DA;
+
+constexpr uint8_t STATUS_DISPLAY_DISABLED = 0x01;
+constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
+constexpr uint8_t PALETTE_ADDRESS_SOURCE = 0x20;
+} // namespace
+
+// Power-on: everything zero, display on. The BIOS mode set loads the real
+// values.
+void Vga::reset()
+{
+    *this = Vga{};
+}
+
+bool Vga::handles(uint16_t port) const
+{
+    switch (port) {
+    case ATTRIBUTE_WRITE:
+    case ATTRIBUTE_READ:
+    case DAC_READ_INDEX:
+    case DAC_WRITE_INDEX:
+    case DAC_DATA:
+    case CRTC_INDEX:
+    case CRTC_DATA:
+    case INPUT_STATUS_1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+uint8_t Vga::read(uint16_t port, const Clock& clock)
+{
+    switch (port) {
+    case INPUT_STATUS_1: {
+        attribute_takes_value = false;
+        uint8_t status = 0;
+        if (clock.in_vertical_blank()) status |= STATUS_DISPLAY_DISABLED;
+        if (clock.in_vertical_retrace()) status |= STATUS_VERTICAL_RETRACE;
+        return status;
+    }
+    case ATTRIBUTE_WRITE:
+        return static_cast<uint8_t>(attribute_index | (display_enabled ? PALETTE_ADDRESS_SOURCE : 0));
+    case ATTRIBUTE_READ:
+        return attribute_index < ATTRIBUTE_REGISTER_COUNT ? attribute[attribute_index] : 0xFF;
+    case DAC_DATA: {
+        const Rgb& colour = dac[dac_read_index];
+        const uint8_t component = dac_component;
+        dac_component = static_cast<uint8_t>((dac_component + 1) % 3);
+        if (dac_component == 0) ++dac_read_index;
+        return component == 0 ? colour.red : component == 1 ? colour.green : colour.blue;
+    }
+    case DAC_WRITE_INDEX:
+        return dac_write_index;
+    case CRTC_INDEX:
+        return crtc_index;
+    case CRTC_DATA:
+        return crtc_index < CRTC_REGISTER_COUNT ? crtc[crtc_index] : 0xFF;
+    default:
+        return 0xFF;
+    }
+}
+
+void Vga::write(uint16_t port, uint8_t value)
+{
+    switch (port) {
+    case ATTRIBUTE_WRITE:
+        if (attribute_takes_value) {
+            if (attribute_index < ATTRIBUTE_REGISTER_COUNT) attribute[attribute_index] = value;
+        } else {
+            attribute_index = value & 0x1F;
+            display_enabled = (value & PALETTE_ADDRESS_SOURCE) != 0;
+        }
+        attribute_takes_value = !attribute_takes_value;
+        break;
+    case DAC_READ_INDEX:
+        dac_read_index = value;
+        dac_component = 0;
+        break;
+    case DAC_WRITE_INDEX:
+        dac_write_index = value;
+        dac_component = 0;
+        break;
+    case DAC_DATA: {
+        const uint8_t intensity = value & 0x3F;
+        if (dac_component == 0) dac_pending.red = intensity;
+        if (dac_component == 1) dac_pending.green = intensity;
+        if (dac_component == 2) {
+            dac_pending.blue = intensity;
+            dac[dac_write_index++] = dac_pending;
+        }
+        dac_component = static_cast<uint8_t>((dac_component + 1) % 3);
+        break;
+    }
+    case CRTC_INDEX:
+        crtc_index = value;
+        break;
+    case CRTC_DATA:
+        if (crtc_index < CRTC_REGISTER_COUNT) crtc[crtc_index] = value;
+        break;
+    default:
+        break;
+    }
+}
+
+// Vertical display end is a 10-bit value: 8 bits in 12h, bit 8 in bit 1 and
+// bit 9 in bit 6 of the overflow register.
+unsigned Vga::displayed_scan_lines() const
+{
+    const unsigned overflow = crtc[CRTC_OVERFLOW];
+    const unsigned end =
+        crtc[CRTC_VERTICAL_DISPLAY_END] | ((overflow >> 1) & 1u) << 8 | ((overflow >> 6) & 1u) << 9;
+    return end + 1;
+}
+
+} // namespace pc

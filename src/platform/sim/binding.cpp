@@ -1,0 +1,220 @@
+#include "platform/sim/binding.h"
+
+#include "content/content_image.h"
+#include "display/screen.h"
+#include "keyboard/keyboard.h"
+#include "main/main.h"
+#include "main/program_data.h"
+#include "platform/platform.h"
+
+#include <stdexcept>
+
+namespace cellview::sim {
+
+namespace {
+
+struct Cpu {
+    pc::Machine* machine = nullptr;
+    bool in_interrupt = false; // interrupts stay off until the handler returns
+};
+
+Cpu cpu;
+
+pc::Machine& machine()
+{
+    if (cpu.machine == nullptr) throw std::logic_error("a platform call was made with no simulated PC bound");
+    return *cpu.machine;
+}
+
+pc::FarAddress to_machine(FarPointer pointer)
+{
+    return pc::FarAddress{pointer.segment, pointer.offset};
+}
+
+// Between any two operations of the main flow the CPU may take the
+// keyboard interrupt; the handler runs to its end with interrupts off.
+void take_pending_interrupt()
+{
+    pc::Machine& pc = machine();
+    if (cpu.in_interrupt) return;
+    const auto vector = pc.take_interrupt();
+    if (!vector) return;
+    const pc::FarAddress handler = pc.vector(*vector);
+    cpu.in_interrupt = true;
+    struct Leave {
+        ~Leave() { cpu.in_interrupt = false; }
+    } leave;
+    if (handler == pc::FarAddress{PROGRAM_SEGMENT, KEYBOARD_ENTRY_OFFSET}) {
+        keyboard_handler();
+    } else if (!pc.run_bios_interrupt(*vector)) {
+        throw pc::RunStopped("interrupt " + std::to_string(*vector) +
+                             " went to an address that holds no code");
+    }
+}
+
+pc::Machine& before_operation()
+{
+    take_pending_interrupt();
+    return machine();
+}
+
+pc::Registers registers(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
+{
+    pc::Registers r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    return r;
+}
+
+} // namespace
+
+MachineBinding::MachineBinding(pc::Machine& machine)
+{
+    if (cpu.machine != nullptr) throw std::logic_error("a simulated PC is already bound");
+    cpu = Cpu{&machine, false};
+}
+
+MachineBinding::~MachineBinding()
+{
+    cpu = Cpu{};
+}
+
+void start_process(pc::Machine& machine)
+{
+    program_data = ProgramData{};
+    machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), content_image, CONTENT_IMAGE_BYTES);
+    capture_startup_screen();
+}
+
+void run_program(pc::Machine& machine)
+{
+    MachineBinding binding(machine);
+    start_process(machine);
+    cellview::main();
+    machine.dos_exit(0);
+}
+
+} // namespace cellview::sim
+
+namespace cellview {
+
+using sim::before_operation;
+
+uint8_t port_read(uint16_t port)
+{
+    return before_operation().port_read(port);
+}
+
+void port_write(uint16_t port, uint8_t value)
+{
+    before_operation().port_write(port, value);
+}
+
+void port_write16(uint16_t port, uint16_t value)
+{
+    before_operation().port_write16(port, value);
+}
+
+void bios_set_video_mode(uint8_t mode)
+{
+    before_operation().bios_video(sim::registers(mode));
+}
+
+void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line)
+{
+    before_operation().bios_video(
+        sim::registers(0x0100, 0, static_cast<uint16_t>(start_line << 8 | end_line)));
+}
+
+void bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
+{
+    before_operation().bios_video(sim::registers(0x0200, static_cast<uint16_t>(page << 8), 0,
+                                                 static_cast<uint16_t>(row << 8 | column)));
+}
+
+void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                    uint8_t right)
+{
+    before_operation().bios_video(
+        sim::registers(static_cast<uint16_t>(0x0600 | lines), static_cast<uint16_t>(attribute << 8),
+                       static_cast<uint16_t>(top << 8 | left), static_cast<uint16_t>(bottom << 8 | right)));
+}
+
+uint8_t bios_read_attribute_at_cursor(uint8_t page)
+{
+    return before_operation().bios_video(sim::registers(0x0800, static_cast<uint16_t>(page << 8))).ah();
+}
+
+VideoModeInfo bios_get_video_mode()
+{
+    const pc::Registers out = before_operation().bios_video(sim::registers(0x0F00));
+    return VideoModeInfo{out.al(), out.ah()};
+}
+
+void bios_load_rom_8x8_font(uint8_t block)
+{
+    before_operation().bios_video(sim::registers(0x1112, block));
+}
+
+void bios_select_alternate_print_screen()
+{
+    before_operation().bios_video(sim::registers(0x1200, 0x0020));
+}
+
+uint8_t bios_ega_information()
+{
+    return before_operation().bios_video(sim::registers(0x1200, 0x0010)).bl();
+}
+
+uint8_t bios_display_combination()
+{
+    return before_operation().bios_video(sim::registers(0x1A00)).al();
+}
+
+uint8_t bios_data_read(uint16_t offset)
+{
+    return before_operation().read_byte(pc::FarAddress{pc::BIOS_DATA_SEGMENT, offset});
+}
+
+void bios_data_write(uint16_t offset, uint8_t value)
+{
+    before_operation().write_byte(pc::FarAddress{pc::BIOS_DATA_SEGMENT, offset}, value);
+}
+
+FarPointer dos_get_vector(uint8_t vector)
+{
+    const pc::FarAddress handler = before_operation().dos_get_vector(vector);
+    return FarPointer{handler.offset, handler.segment};
+}
+
+void dos_set_vector(uint8_t vector, FarPointer handler)
+{
+    before_operation().dos_set_vector(vector, sim::to_machine(handler));
+}
+
+FarPointer keyboard_interrupt_entry()
+{
+    return FarPointer{sim::KEYBOARD_ENTRY_OFFSET, sim::PROGRAM_SEGMENT};
+}
+
+void far_copy_words(FarPointer destination, FarPointer source, uint16_t words)
+{
+    before_operation().copy_words(sim::to_machine(destination), sim::to_machine(source), words);
+}
+
+void far_write_byte(FarPointer destination, uint8_t value)
+{
+    before_operation().write_byte(sim::to_machine(destination), value);
+}
+
+uint8_t read_key_entry(const uint8_t& entry)
+{
+    pc::Machine& pc = before_operation();
+    const uint8_t value = *static_cast<const volatile uint8_t*>(&entry);
+    pc.poll_memory(reinterpret_cast<uintptr_t>(&entry), value);
+    return value;
+}
+
+} // namespace cellview

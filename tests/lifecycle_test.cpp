@@ -1,0 +1,132 @@
+// Start-up, the main loop and the way out, from the outside: key bytes in,
+// trace and machine state out.
+#include "sim_support.h"
+
+#include "pc/bios_keyboard.h"
+
+namespace {
+
+using pc::TraceKind;
+
+constexpr uint64_t BUDGET = 2000;
+
+bool sets_vector_9(const pc::TraceEntry& e)
+{
+    return e.kind == TraceKind::Dos && e.args[0] == 0x2509;
+}
+
+bool changes_screen(const pc::TraceEntry& e)
+{
+    if (e.kind == TraceKind::CopyWords || e.kind == TraceKind::WriteByte) return e.args[0] == 0xB800;
+    if (e.kind != TraceKind::BiosVideo) return false;
+    const uint8_t function = static_cast<uint8_t>(e.args[0] >> 8);
+    return function == 0x00 || function == 0x01 || function == 0x06 || function == 0x11;
+}
+
+TEST(Lifecycle, KeyboardIsHookedBeforeTheFirstScreenChangeAndGivenBackAfterTheLast)
+{
+    host::HeadlessRun run;
+    run.add_keys(test::script("Esc@30"));
+    const host::RunOutcome outcome = run.run(BUDGET);
+    ASSERT_TRUE(outcome.program_ended) << outcome.stop_report;
+
+    const pc::Trace& trace = run.machine().trace();
+    const long hook = test::first_index(trace, sets_vector_9);
+    const long unhook = test::last_index(trace, sets_vector_9);
+    ASSERT_NE(hook, unhook);
+    EXPECT_LT(hook, test::first_index(trace, changes_screen));
+    EXPECT_GT(unhook, test::last_index(trace, changes_screen));
+    EXPECT_EQ(trace.entries[hook].args[1], cellview::sim::PROGRAM_SEGMENT);
+    EXPECT_EQ(run.machine().vector(9), (pc::FarAddress{pc::BIOS_SEGMENT, pc::BIOS_KEYBOARD_HANDLER_OFFSET}));
+}
+
+TEST(Lifecycle, EndsInABlank80x25ScreenWithTheNormalCursorFromAnyStartMode)
+{
+    for (const pc::StartMode mode :
+         {pc::StartMode::Text80x25, pc::StartMode::Text80x43, pc::StartMode::Text80x50}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        pc::MachineConfig config;
+        config.start_mode = mode;
+        config.cursor_attribute = 0x9E; // blinking yellow on blue under the DOS cursor
+        host::HeadlessRun run(config);
+        run.add_keys(test::script("Esc@30"));
+        ASSERT_TRUE(run.run(BUDGET).program_ended);
+
+        const pc::Machine& m = run.machine();
+        EXPECT_EQ(m.memory().bios_data(pc::BDA_VIDEO_MODE), 3);
+        EXPECT_EQ(m.vga().text_rows(), 25u);
+        EXPECT_EQ(m.vga().character_height(), 16);
+        EXPECT_EQ(m.vga().preset_row_scan(), 0);
+        EXPECT_EQ(m.vga().palette_colour(5), (pc::Rgb{42, 0, 42}));
+        EXPECT_EQ(m.memory().bios_data16(pc::BDA_CURSOR_POSITIONS), 0);
+        EXPECT_EQ(m.memory().bios_data(pc::BDA_CURSOR_START), 6);
+        EXPECT_EQ(m.memory().bios_data(pc::BDA_CURSOR_END), 7);
+        EXPECT_EQ(m.vga().crtc[pc::CRTC_CURSOR_START], 0x0D);
+        EXPECT_EQ(m.vga().crtc[pc::CRTC_CURSOR_END], 0x0E);
+        for (unsigned i = 0; i < 2000; ++i)
+            ASSERT_EQ(m.cell(i / 80, i % 80), 0x0720) << "cell " << i;
+
+        // Before the final mode set the screen was cleared in the start-up
+        // colour, blink bit cleared.
+        const auto& entries = m.trace().entries;
+        const long clear =
+            test::last_index(m.trace(), [](const pc::TraceEntry& e) { return test::is_bios_call(e, 0x06); });
+        ASSERT_GE(clear, 0);
+        EXPECT_EQ(entries[clear].args[1], 0x1E00);
+        EXPECT_EQ(entries[clear].args[3], 0x184F) << "80x25 at the end";
+    }
+}
+
+TEST(Lifecycle, EscMustBeHeldAtALoopTestAndThenReleased)
+{
+    host::HeadlessRun run;
+    run.add_keys(test::script("+Esc@40"));
+    const host::RunOutcome held = run.run(200);
+    EXPECT_FALSE(held.program_ended) << "returned while Esc is still held";
+
+    host::HeadlessRun released;
+    released.add_keys(test::script("+Esc@40 -Esc@45"));
+    const host::RunOutcome outcome = released.run(200);
+    ASSERT_TRUE(outcome.program_ended);
+    EXPECT_EQ(outcome.frames, 45u);
+}
+
+TEST(Lifecycle, AnEscTapBetweenTwoLoopTestsIsNotSeen)
+{
+    // Both bytes fall in the displayed part of one frame; the loop tests Esc
+    // only once a frame, after the retrace.
+    host::HeadlessRun run;
+    run.machine().schedule_key(pc::line_start(50, 100), 0x01);
+    run.machine().schedule_key(pc::line_start(50, 300), 0x81);
+    EXPECT_FALSE(run.run(200).program_ended);
+}
+
+TEST(Lifecycle, AKeyHeldBeforeTheHookIsNotInTheTableUntilItsNextByte)
+{
+    host::HeadlessRun run;
+    run.machine().press_key_now(0x01); // Esc down while DOS still owns the keyboard
+    run.add_keys(test::script("-Esc@20"));
+    EXPECT_FALSE(run.run(100).program_ended);
+    EXPECT_EQ(run.machine().bios_keyboard().bytes_taken, 1u);
+
+    host::HeadlessRun second;
+    second.machine().press_key_now(0x01);
+    second.add_keys(test::script("-Esc@20 Esc@40"));
+    EXPECT_TRUE(second.run(100).program_ended);
+}
+
+TEST(Lifecycle, TheSameKeyScriptGivesTheSameTrace)
+{
+    const auto events = test::script("Down@20 Down@40 +Up@60 -Up@90 Enter@120 Esc@200 Esc@260");
+    std::string traces[2];
+    for (std::string& text : traces) {
+        host::HeadlessRun run;
+        run.add_keys(events);
+        ASSERT_TRUE(run.run(5000).program_ended);
+        text = run.machine().trace().to_text();
+    }
+    EXPECT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+} // namespace
