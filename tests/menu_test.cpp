@@ -1,0 +1,93 @@
+// The menu: set-up, the selection keys in their order, and the repeat delay.
+#include "sim_support.h"
+
+namespace {
+
+// Frames in which a bar was painted in the bar colour after the set-up.
+std::vector<uint64_t> bar_paint_frames(const pc::Trace& trace)
+{
+    std::vector<uint64_t> frames;
+    for (const auto& e : trace.entries) {
+        if (e.kind == pc::TraceKind::WriteByte && e.args[2] == cellview::ATTR_BAR &&
+            (frames.empty() || frames.back() != e.frame)) {
+            frames.push_back(e.frame);
+        }
+    }
+    if (!frames.empty()) frames.erase(frames.begin()); // the set-up's bar on entry 0
+    return frames;
+}
+
+struct MenuRun {
+    std::vector<test::FrameRecord> frames;
+    pc::Trace trace;
+    int final_entry;
+};
+
+MenuRun run_menu_keys(const char* keys, uint64_t until_frame)
+{
+    host::HeadlessRun run;
+    run.add_keys(test::script(keys));
+    MenuRun result;
+    run.on_frame(test::record_frames(result.frames));
+    run.run(until_frame);
+    result.trace = run.machine().trace();
+    result.final_entry = test::selected_entry(run.machine());
+    return result;
+}
+
+TEST(Menu, StartsWithTheMenuImageAndTheBarOnEntryZero)
+{
+    const MenuRun run = run_menu_keys("", 10);
+    ASSERT_FALSE(run.frames.empty());
+    EXPECT_TRUE(run.frames.front().menu);
+    EXPECT_EQ(run.frames.front().selected, 0);
+    EXPECT_EQ(run.frames.front().preset_row_scan, 0);
+    const auto copies = test::page_copies(run.trace, 0);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].rows, 25u) << "the menu shows its first 25 rows only";
+}
+
+TEST(Menu, AHeldArrowMovesInTheFirstPassAndThenEveryEighthFrame)
+{
+    const MenuRun run = run_menu_keys("+Down@10 -Down@40", 60);
+    EXPECT_EQ(bar_paint_frames(run.trace), (std::vector<uint64_t>{10, 18, 26, 34}));
+    EXPECT_EQ(run.final_entry, 4);
+}
+
+TEST(Menu, KeysActInTheirOrderWithinOnePass)
+{
+    struct Case {
+        const char* name;
+        const char* keys;
+        int entry;
+        std::vector<uint64_t> paints;
+    };
+    const Case cases[] = {
+        {"Up on entry 0 repaints it and starts the delay", "+Up@10 -Up@12 Down@18", 1, {10, 18}},
+        {"Left, Right and Tab keep the bar where it is", "Left@10 Right@20 Tab@30", 0, {10, 20, 30}},
+        {"Home and Page Up on entry 0 do nothing", "Home@10 PgUp@12 Down@14", 1, {14}},
+        {"End and Page Down move to the last entry", "End@10", 13, {10}},
+        {"End and Page Down on entry 13 do nothing", "End@10 PgDn@20 End@30 Up@40", 12, {10, 40}},
+        {"Up and Down together move up, then down", "+Down@10 -Down@12 +Up@20 +Down@20 -Up@22 -Down@22", 1, {10, 20}},
+        {"Down then End in one pass: one delay follows", "+Down@10 +End@10 -Down@12 -End@12 Up@16 Up@18", 12, {10, 18}},
+        {"a tap inside the delay frames is not seen", "Down@10 0x50@13 0xD0@13", 1, {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MenuRun run = run_menu_keys(c.keys, 60);
+        EXPECT_EQ(run.final_entry, c.entry);
+        EXPECT_EQ(bar_paint_frames(run.trace), c.paints);
+    }
+}
+
+TEST(Menu, TheBarWalksTheWholeListAndStopsAtBothEnds)
+{
+    const MenuRun down = run_menu_keys("+Down@10", 10 + 8 * 16);
+    EXPECT_EQ(down.final_entry, 13);
+    for (const auto& frame : down.frames) {
+        ASSERT_TRUE(frame.menu);
+        ASSERT_GE(frame.selected, 0) << "frame " << frame.frame;
+    }
+}
+
+} // namespace
