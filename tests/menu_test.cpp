@@ -63,8 +63,9 @@ TEST(Menu, KeysActInTheirOrderWithinOnePass)
         std::vector<uint64_t> paints;
     };
     const Case cases[] = {
-        {"Up on entry 0 repaints it and starts the delay", "+Up@10 -Up@12 Down@18", 1, {10, 18}},
+        {"Up on entry 0 repaints it and starts the delay", "+Up@10 -Up@12 Down@14 Down@18", 1, {10, 18}},
         {"Left, Right and Tab keep the bar where it is", "Left@10 Right@20 Tab@30", 0, {10, 20, 30}},
+        {"Tab restarts the delay", "Down@10 Tab@18 Down@22 Down@26", 2, {10, 18, 26}},
         {"Home and Page Up on entry 0 do nothing", "Home@10 PgUp@12 Down@14", 1, {14}},
         {"End and Page Down move to the last entry", "End@10", 13, {10}},
         {"End and Page Down on entry 13 do nothing", "End@10 PgDn@20 End@30 Up@40", 12, {10, 40}},
