@@ -6,12 +6,12 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # What building and testing the host program needs.
-PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev \
+PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev \
             console-data clang libclang-rt-14-dev libsdl2-dev
 # What the DOS executable and its end-to-end test need besides.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 
-.PHONY: all deps configure build run test test-sanitize dos run-dos bench format clean
+.PHONY: all deps configure build run test test-sanitize dos run-dos bench pictures format clean
 
 all: build
 
@@ -30,14 +30,19 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# The tests once more, built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer: the second compiler's warnings count too.
 test-sanitize: deps
-	@cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@$(BUILD)/bench/cellview_bench
+
+# The pictures in docs/, made again with build/snapshot.
+pictures: build
+	@cmake --build $(BUILD) --target pictures
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

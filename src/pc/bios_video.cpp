@@ -14,7 +14,6 @@ constexpr uint16_t PAGE_SIZE_80X25 = 0x1000;
 constexpr uint8_t COLUMNS = 80;
 constexpr uint8_t VIDEO_CONTROL_CURSOR_EMULATION_OFF = 0x01;
 constexpr uint8_t VIDEO_CONTROL_KEEP_MEMORY = 0x80;
-constexpr uint8_t VIDEO_CONTROL_POWER_ON = 0x60;
 constexpr uint8_t CHARACTER_HEIGHT_8X8 = 8;
 
 // Mode 3 on a VGA: 720x400, 9-dot cells 16 lines high, cursor lines 13-14.

@@ -1,0 +1,169 @@
+// The snapshot command as a person runs it: its arguments, its exit status,
+// and what it writes about the menu.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int status;
+    std::string output; // stdout and stderr together
+};
+
+std::string shell_quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+CommandRun run_snapshot(const std::vector<std::string>& arguments)
+{
+    std::string command = shell_quoted(SNAPSHOT_COMMAND);
+    for (const std::string& argument : arguments)
+        command += " " + shell_quoted(argument);
+    command += " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, "popen failed"};
+    std::string output;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::vector<std::string> lines_of(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class Snapshot : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        directory_ = fs::temp_directory_path() / ("snapshot-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+    }
+    void TearDown() override { fs::remove_all(directory_); }
+
+    std::string path(const std::string& name) const { return (directory_ / name).string(); }
+
+    fs::path directory_;
+};
+
+TEST_F(Snapshot, bad_arguments_get_the_usage_and_exit_status_2)
+{
+    const std::string cells = path("cells.txt");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--keys", "Down@10"},
+        {"--cells", cells, "--colour"},
+        {"--cells"},
+        {"--cells", cells, "--frame"},
+        {"--cells", cells, "--frame", "ten"},
+        {"--cells", cells, "--frame", "0"},
+        {"--cells", cells, "--frame", "-5"},
+        {"--cells", cells, "--frame", "12x"},
+        {"--cells", cells, "--keys", "Down@"},
+        {"--cells", cells, "--keys", "Shift@4"},
+        {"--cells", cells, "--cells", cells},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        std::string shown;
+        for (const std::string& argument : arguments)
+            shown += argument + " ";
+        SCOPED_TRACE("snapshot " + shown);
+        const CommandRun run = run_snapshot(arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("usage: snapshot"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(cells)) << "nothing is written after bad arguments";
+    }
+}
+
+TEST_F(Snapshot, help_prints_the_usage_and_succeeds)
+{
+    const CommandRun run = run_snapshot({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("usage: snapshot"), std::string::npos) << run.output;
+}
+
+TEST_F(Snapshot, the_menu_at_frame_100_has_25_rows_and_the_bar_on_the_first_entry)
+{
+    const CommandRun run = run_snapshot({"--cells", path("menu.txt")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = lines_of(path("menu.txt"));
+    ASSERT_EQ(lines.size(), 25u + 4u);
+    for (size_t row = 0; row < 25; ++row)
+        ASSERT_EQ(lines[row].size(), 80u * 6u - 1u) << "row " << row << ": " << lines[row];
+    EXPECT_EQ(lines[25], "rows 25");
+    EXPECT_EQ(lines[27], "preset_row_scan 0");
+    EXPECT_EQ(lines[28], "pel_panning 8");
+    for (unsigned column = 56; column <= 68; ++column) {
+        const bool in_bar = column >= 57 && column <= 67;
+        EXPECT_EQ(lines[2].substr(column * 6 + 3, 2) == "50", in_bar) << "row 2, column " << column;
+        EXPECT_NE(lines[3].substr(column * 6 + 3, 2), "50") << "row 3, column " << column;
+    }
+}
+
+// The bar's colour is DAC register 5, which the pulse changes every frame;
+// the picture of a frame shows the colour the cells file gives for it.
+TEST_F(Snapshot, the_picture_shows_the_bar_in_the_colour_of_dac_register_5)
+{
+    const CommandRun run =
+        run_snapshot({"--frame", "37", "--png", path("menu.png"), "--cells", path("menu.txt")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = lines_of(path("menu.txt"));
+    ASSERT_EQ(lines.size(), 29u);
+    unsigned red = 0, green = 0, blue = 0;
+    ASSERT_EQ(std::sscanf(lines[26].c_str(), "dac5 %x %x %x", &red, &green, &blue), 3) << lines[26];
+
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&png, path("menu.png").c_str()), 0) << png.message;
+    png.format = PNG_FORMAT_RGB;
+    ASSERT_EQ(png.width, 720u);
+    ASSERT_EQ(png.height, 400u);
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    ASSERT_NE(png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr), 0) << png.message;
+
+    // The ninth dot of a letter on the bar is always background.
+    const uint8_t* bar = &pixels[((2 * 16 + 8) * 720 + 60 * 9 + 8) * 3];
+    const auto eight_bit = [](unsigned six_bit) { return static_cast<int>(six_bit << 2 | six_bit >> 4); };
+    EXPECT_EQ(bar[0], eight_bit(red));
+    EXPECT_EQ(bar[1], eight_bit(green));
+    EXPECT_EQ(bar[2], eight_bit(blue));
+    EXPECT_GT(green, 0u) << "the bar is lit at this frame";
+}
+
+TEST_F(Snapshot, a_program_that_ends_before_the_frame_is_an_error)
+{
+    const CommandRun run = run_snapshot({"--keys", "Esc@10", "--frame", "500", "--cells", path("cells.txt")});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("before frame 500"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(path("cells.txt")));
+}
+
+} // namespace
