@@ -63,12 +63,15 @@ std::vector<long> copied_rows(const Viewed& v)
     return rows;
 }
 
-TEST(Viewer, TheEntryIsOpenedAtTheBar)
+TEST(Viewer, EveryEntryOpensItsOwnPageAtItsSize)
 {
-    for (uint8_t item : {EDITORIAL, RESULTS, TUTORIAL, ART_ENTRY, TALL_TEXT}) {
+    for (uint8_t item = 0; item < cellview::ITEM_COUNT; ++item) {
         SCOPED_TRACE(int(item));
         const Viewed v = view(item, "", 200);
-        EXPECT_NE(v.page_shown, 0u);
+        ASSERT_NE(v.page_shown, 0u);
+        const auto first = std::find_if(v.copies.begin(), v.copies.end(),
+                                        [](const test::PageCopy& c) { return c.first_row == 0; });
+        EXPECT_EQ(first->rows, std::min<unsigned>(cellview::menu_items[item].rows, 25));
     }
 }
 
