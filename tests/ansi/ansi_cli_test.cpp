@@ -1,4 +1,5 @@
 // ansi2image as the build runs it: exit status, messages, output files.
+#include "command_run.h"
 #include "content/menu_items.h"
 
 #include <gtest/gtest.h>
@@ -17,55 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status;
-    std::string output; // stdout and stderr together
-};
-
-std::string shell_quoted(const std::string& text)
+test::CommandRun run_ansi2image(const std::vector<std::string>& arguments)
 {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    return test::run_command(ANSI2IMAGE_PATH, arguments);
 }
 
-CliRun run_ansi2image(const std::vector<std::string>& arguments)
-{
-    std::string command = shell_quoted(ANSI2IMAGE_PATH);
-    for (const std::string& argument : arguments)
-        command += " " + shell_quoted(argument);
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, "popen failed"};
-    std::string output;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using test::read_file;
 
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class Ansi2Image : public ::testing::Test {
+class Ansi2Image : public test::ScratchFolderTest {
   protected:
-    void SetUp() override
-    {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        directory_ = fs::temp_directory_path() / ("ansi2image-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-    }
-
-    void TearDown() override { fs::remove_all(directory_); }
-
-    std::string path(const std::string& name) const { return (directory_ / name).string(); }
-
     std::string write(const std::string& name, const std::string& contents) const
     {
         std::ofstream(path(name), std::ios::binary) << contents;
@@ -88,15 +49,13 @@ class Ansi2Image : public ::testing::Test {
         }
         return files;
     }
-
-    fs::path directory_;
 };
 
 TEST_F(Ansi2Image, FailsWithStatus1NamingTheCellAndLeavesNoOutput)
 {
     const std::string bin = write("out.bin", "left from an earlier run");
     const std::string art = std::string(ANSI_FIXTURE_DIR) + "/writes_last_row.ans";
-    const CliRun run = run_ansi2image({"--rows", "3", "--bin", bin, art});
+    const test::CommandRun run = run_ansi2image({"--rows", "3", "--bin", bin, art});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(art + ":3:5: writes into row 3"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(bin));
@@ -106,7 +65,7 @@ TEST_F(Ansi2Image, ChecksTheMenuRulesOfASingleImageWithMenu)
 {
     const std::string page = write("page.ans", "\x1b[3;59H\x1b[0;32mEditorial");
     EXPECT_EQ(run_ansi2image({"--rows", "26", page}).status, 0);
-    const CliRun run = run_ansi2image({"--rows", "26", "--menu", page});
+    const test::CommandRun run = run_ansi2image({"--rows", "26", "--menu", page});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(page + ":3:59: menu entry 0: label cells"), std::string::npos) << run.output;
 }
@@ -138,7 +97,7 @@ TEST_F(Ansi2Image, RefusesWrongArgumentsWithStatus2AndTheUsage)
         for (const std::string& argument : arguments)
             shown += argument + " ";
         SCOPED_TRACE(shown);
-        const CliRun run = run_ansi2image(arguments);
+        const test::CommandRun run = run_ansi2image(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.output.find("usage: ansi2image"), std::string::npos) << run.output;
     }
@@ -149,7 +108,7 @@ TEST_F(Ansi2Image, WritesASingleImageAsRowsOf160Bytes)
 {
     const std::string art = write("art.ans", "\x1b[1;31mA\x1b[2;80H\x1b[0mz");
     const std::string bin = path("art.bin");
-    const CliRun run = run_ansi2image({"--rows", "3", "--bin", bin, art});
+    const test::CommandRun run = run_ansi2image({"--rows", "3", "--bin", bin, art});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
     const std::string image = read_file(bin);
@@ -164,7 +123,7 @@ TEST_F(Ansi2Image, LaysOutTheMenuAndThePagesInItemOrder)
     std::vector<std::string> arguments = {"--cpp", path("content.cpp"), "--bin", path("content.bin")};
     for (const std::string& file : write_content_art())
         arguments.push_back(file);
-    const CliRun run = run_ansi2image(arguments);
+    const test::CommandRun run = run_ansi2image(arguments);
     ASSERT_EQ(run.status, 0) << run.output;
 
     const std::string image = read_file(path("content.bin"));
@@ -195,7 +154,7 @@ TEST_F(Ansi2Image, WritesNoContentImageWhenOnePageBreaksARule)
     files[5] = write("page4.ans", "\x1b[24;1Hlast row");
     std::vector<std::string> arguments = {"--cpp", path("content.cpp"), "--bin", path("content.bin")};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    const CliRun run = run_ansi2image(arguments);
+    const test::CommandRun run = run_ansi2image(arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(files[5] + ":24:1: writes into row 24"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(path("content.cpp")));

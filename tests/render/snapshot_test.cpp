@@ -1,5 +1,7 @@
 // The snapshot command as a person runs it: its arguments, its exit status,
 // and what it writes about the menu.
+#include "command_run.h"
+
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -19,33 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-    int status;
-    std::string output; // stdout and stderr together
-};
-
-std::string shell_quoted(const std::string& text)
+test::CommandRun run_snapshot(const std::vector<std::string>& arguments)
 {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-CommandRun run_snapshot(const std::vector<std::string>& arguments)
-{
-    std::string command = shell_quoted(SNAPSHOT_COMMAND);
-    for (const std::string& argument : arguments)
-        command += " " + shell_quoted(argument);
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, "popen failed"};
-    std::string output;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return test::run_command(SNAPSHOT_COMMAND, arguments);
 }
 
 std::vector<std::string> lines_of(const fs::path& path)
@@ -57,21 +35,7 @@ std::vector<std::string> lines_of(const fs::path& path)
     return lines;
 }
 
-class Snapshot : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        directory_ = fs::temp_directory_path() / ("snapshot-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
-    std::string path(const std::string& name) const { return (directory_ / name).string(); }
-
-    fs::path directory_;
-};
+class Snapshot : public test::ScratchFolderTest {};
 
 TEST_F(Snapshot, bad_arguments_get_the_usage_and_exit_status_2)
 {
@@ -95,7 +59,7 @@ TEST_F(Snapshot, bad_arguments_get_the_usage_and_exit_status_2)
         for (const std::string& argument : arguments)
             shown += argument + " ";
         SCOPED_TRACE("snapshot " + shown);
-        const CommandRun run = run_snapshot(arguments);
+        const test::CommandRun run = run_snapshot(arguments);
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find("usage: snapshot"), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(cells)) << "nothing is written after bad arguments";
@@ -104,14 +68,14 @@ TEST_F(Snapshot, bad_arguments_get_the_usage_and_exit_status_2)
 
 TEST_F(Snapshot, help_prints_the_usage_and_succeeds)
 {
-    const CommandRun run = run_snapshot({"--help"});
+    const test::CommandRun run = run_snapshot({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("usage: snapshot"), std::string::npos) << run.output;
 }
 
 TEST_F(Snapshot, the_menu_at_frame_100_has_25_rows_and_the_bar_on_the_first_entry)
 {
-    const CommandRun run = run_snapshot({"--cells", path("menu.txt")});
+    const test::CommandRun run = run_snapshot({"--cells", path("menu.txt")});
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> lines = lines_of(path("menu.txt"));
     ASSERT_EQ(lines.size(), 25u + 4u);
@@ -131,7 +95,7 @@ TEST_F(Snapshot, the_menu_at_frame_100_has_25_rows_and_the_bar_on_the_first_entr
 // the picture of a frame shows the colour the cells file gives for it.
 TEST_F(Snapshot, the_picture_shows_the_bar_in_the_colour_of_dac_register_5)
 {
-    const CommandRun run =
+    const test::CommandRun run =
         run_snapshot({"--frame", "37", "--png", path("menu.png"), "--cells", path("menu.txt")});
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> lines = lines_of(path("menu.txt"));
@@ -160,7 +124,7 @@ TEST_F(Snapshot, the_picture_shows_the_bar_in_the_colour_of_dac_register_5)
 
 TEST_F(Snapshot, a_program_that_ends_before_the_frame_is_an_error)
 {
-    const CommandRun run = run_snapshot({"--keys", "Esc@10", "--frame", "500", "--cells", path("cells.txt")});
+    const test::CommandRun run = run_snapshot({"--keys", "Esc@10", "--frame", "500", "--cells", path("cells.txt")});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("before frame 500"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(path("cells.txt")));
