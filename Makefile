@@ -11,12 +11,15 @@ PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev z
 # What the DOS executable and its end-to-end test need besides.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 
-.PHONY: all deps configure build run test test-sanitize dos run-dos bench pictures format clean
+.PHONY: all deps dos-deps configure build run test test-sanitize dos run-dos bench pictures format clean
 
 all: build
 
 deps:
 	@tools/ensure_packages.sh $(PACKAGES)
+
+dos-deps:
+	@tools/ensure_packages.sh $(DOS_PACKAGES)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
@@ -27,15 +30,24 @@ build: configure
 run: build
 	@$(BUILD)/cellview
 
-test: build
+# Every test, the DOSBox run of the real executable included.
+test: dos-deps build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests once more, built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the second compiler's warnings count too.
-test-sanitize: deps
+test-sanitize: deps dos-deps
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The real-mode executable, build/dos/CELLVIEW.EXE, and a run of it in DOSBox
+# with only the build/dos folder mounted.
+dos: dos-deps configure
+	@cmake --build $(BUILD) --target cellview_exe
+
+run-dos: dos
+	@tools/run_dos.sh $(BUILD)/dos
 
 bench: build
 	@$(BUILD)/bench/cellview_bench

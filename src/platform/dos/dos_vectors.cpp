@@ -1,0 +1,55 @@
+// Interrupt vectors through DOS (interrupt 21h), and the address of the
+// program's keyboard interrupt entry.
+#include "platform/platform.h"
+
+// The entry stub in keyboard_entry.S.
+extern "C" void cellview_keyboard_entry();
+
+namespace cellview {
+
+namespace {
+
+constexpr uint16_t GET_VECTOR = 0x3500; // AH=35h, AL=vector: returns ES:BX
+constexpr uint16_t SET_VECTOR = 0x2500; // AH=25h, AL=vector, DS:DX = handler
+
+} // namespace
+
+FarPointer dos_get_vector(uint8_t vector)
+{
+    uint32_t ax = GET_VECTOR | vector;
+    uint16_t offset;
+    uint16_t segment;
+    asm volatile("pushw %%es\n\t"
+                 "int $0x21\n\t"
+                 "movw %%es, %w[segment]\n\t"
+                 "popw %%es"
+                 : "+a"(ax), "=b"(offset), [segment] "=d"(segment)
+                 :
+                 : "cc", "memory");
+    return FarPointer{offset, segment};
+}
+
+// DS carries the handler's segment into DOS, so it is saved around the call:
+// the compiled code relies on DS being the program's segment.
+void dos_set_vector(uint8_t vector, FarPointer handler)
+{
+    uint32_t ax = SET_VECTOR | vector;
+    asm volatile("pushw %%ds\n\t"
+                 "movw %w[segment], %%ds\n\t"
+                 "int $0x21\n\t"
+                 "popw %%ds"
+                 : "+a"(ax)
+                 : "d"(handler.offset), [segment] "b"(handler.segment)
+                 : "cc", "memory");
+}
+
+// Code, data and stack share one segment, so the entry's segment is CS.
+FarPointer keyboard_interrupt_entry()
+{
+    uint16_t code_segment;
+    asm("movw %%cs, %0" : "=r"(code_segment));
+    return FarPointer{static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&cellview_keyboard_entry)),
+                      code_segment};
+}
+
+} // namespace cellview

@@ -1,0 +1,231 @@
+// The DOS executable writer: the MZ header's fields, and the checks and
+// relocations that put the images in front of the program segment.
+#include "cellview_exe.h"
+#include "content/menu_items.h"
+#include "mz_header.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace cellview;
+using namespace cellview::mzexe;
+
+uint16_t word_at(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
+}
+
+void put_word(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
+{
+    bytes.at(at) = static_cast<uint8_t>(value);
+    bytes.at(at + 1) = static_cast<uint8_t>(value >> 8);
+}
+
+// Header offsets of the fields, as DOS reads them.
+constexpr size_t LAST_PAGE_BYTES = 0x02;
+constexpr size_t PAGES = 0x04;
+constexpr size_t RELOCATION_COUNT = 0x06;
+constexpr size_t HEADER_PARAGRAPHS = 0x08;
+constexpr size_t MIN_EXTRA = 0x0A;
+constexpr size_t MAX_EXTRA = 0x0C;
+constexpr size_t INITIAL_SS = 0x0E;
+constexpr size_t INITIAL_SP = 0x10;
+constexpr size_t CHECKSUM = 0x12;
+constexpr size_t INITIAL_IP = 0x14;
+constexpr size_t INITIAL_CS = 0x16;
+constexpr size_t RELOCATION_TABLE = 0x18;
+
+TEST(MzHeader, HoldsTheEntryTheStackAndTheRelocationTable)
+{
+    MzLayout layout;
+    layout.load_module_bytes = 1000;
+    layout.memory_bytes = 1200;
+    layout.relocations = {{0x0102, 0x15C2}, {0x0207, 0x15C2}};
+    layout.initial_ss = 0x15C2;
+    layout.initial_sp = 0x2220;
+    layout.initial_cs = 0x15C2;
+    layout.initial_ip = 0x0010;
+    const std::vector<uint8_t> header = mz_header(layout);
+
+    ASSERT_EQ(header.size(), 48u);
+    EXPECT_EQ(header[0], 'M');
+    EXPECT_EQ(header[1], 'Z');
+    EXPECT_EQ(word_at(header, INITIAL_SS), 0x15C2);
+    EXPECT_EQ(word_at(header, INITIAL_SP), 0x2220);
+    EXPECT_EQ(word_at(header, INITIAL_CS), 0x15C2);
+    EXPECT_EQ(word_at(header, INITIAL_IP), 0x0010);
+    EXPECT_EQ(word_at(header, CHECKSUM), 0);
+    EXPECT_EQ(word_at(header, RELOCATION_COUNT), 2);
+    ASSERT_EQ(word_at(header, RELOCATION_TABLE), 0x1C);
+    EXPECT_EQ(word_at(header, 0x1C), 0x0102); // offset first, then segment
+    EXPECT_EQ(word_at(header, 0x1E), 0x15C2);
+    EXPECT_EQ(word_at(header, 0x20), 0x0207);
+    EXPECT_EQ(word_at(header, 0x22), 0x15C2);
+    for (size_t i = 0x24; i < header.size(); ++i)
+        EXPECT_EQ(header[i], 0) << "padding byte " << i;
+}
+
+TEST(MzHeader, CountsPagesHeaderParagraphsAndExtraMemory)
+{
+    struct Case {
+        const char* what;
+        uint32_t load_module_bytes;
+        uint32_t memory_bytes;
+        size_t relocations;
+        uint16_t last_page_bytes;
+        uint16_t pages;
+        uint16_t header_paragraphs;
+        uint16_t min_extra;
+        uint16_t max_extra;
+    };
+    const Case cases[] = {
+        {"the file fills its last page", 480, 480, 0, 0, 1, 2, 0, 1},
+        {"one byte spills into a new page", 481, 481, 0, 1, 2, 2, 0, 1},
+        {"one relocation still fits two paragraphs", 480, 480, 1, 0, 1, 2, 0, 1},
+        {"a second relocation needs a third paragraph", 464, 464, 2, 0, 1, 3, 0, 1},
+        {"the BSS fits in the last paragraph's spare bytes", 481, 496, 0, 1, 2, 2, 0, 1},
+        {"the BSS needs one paragraph more", 481, 497, 0, 1, 2, 2, 1, 1},
+        {"BSS and stack of 4 KiB", 4628, 4628 + 4108, 0, 52, 10, 2, 256, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MzLayout layout;
+        layout.load_module_bytes = c.load_module_bytes;
+        layout.memory_bytes = c.memory_bytes;
+        layout.relocations.resize(c.relocations);
+        const std::vector<uint8_t> header = mz_header(layout);
+        EXPECT_EQ(word_at(header, LAST_PAGE_BYTES), c.last_page_bytes);
+        EXPECT_EQ(word_at(header, PAGES), c.pages);
+        EXPECT_EQ(word_at(header, HEADER_PARAGRAPHS), c.header_paragraphs);
+        EXPECT_EQ(header.size(), c.header_paragraphs * 16u);
+        EXPECT_EQ(word_at(header, MIN_EXTRA), c.min_extra);
+        EXPECT_EQ(word_at(header, MAX_EXTRA), c.max_extra);
+    }
+}
+
+TEST(MzHeader, RefusesLayoutsTheFormatCannotHold)
+{
+    MzLayout less_memory_than_file;
+    less_memory_than_file.load_module_bytes = 100;
+    less_memory_than_file.memory_bytes = 99;
+    EXPECT_THROW(mz_header(less_memory_than_file), std::invalid_argument);
+
+    MzLayout too_many_pages;
+    too_many_pages.load_module_bytes = 0x10000 * MZ_PAGE_BYTES;
+    too_many_pages.memory_bytes = too_many_pages.load_module_bytes;
+    EXPECT_THROW(mz_header(too_many_pages), std::invalid_argument);
+}
+
+// A program segment laid out as the linker script lays it out, with the
+// far pointers to the images where the item table puts them.
+class ExecutableTest : public ::testing::Test {
+  protected:
+    static constexpr uint32_t MENU_SCREEN = 0x0100;
+    static constexpr uint32_t MENU_ITEMS = 0x0200;
+    static constexpr uint32_t FILE_BYTES = 0x0400;
+    static constexpr uint32_t STACK_TOP = 0x0800;
+    // Where the segment words lie: a FarPointer's segment at byte 2, an
+    // item's page pointer at byte 5 of its 13 bytes.
+    static constexpr uint32_t MENU_SEGMENT_WORD = MENU_SCREEN + 2;
+    static uint32_t page_segment_word(uint8_t item) { return MENU_ITEMS + 13u * item + 5 + 2; }
+    static uint16_t page_paragraph(uint8_t item)
+    {
+        return static_cast<uint16_t>(page_image(item).segment - CONTENT_SEGMENT);
+    }
+
+    void SetUp() override
+    {
+        program.bytes.assign(FILE_BYTES, 0xCC);
+        program.memory_end = STACK_TOP;
+        program.entry = 0;
+        program.code_bytes = 0x300;
+        program.data_bytes = 0x100;
+        program.symbols["_ZN8cellview11menu_screenE"] = {MENU_SCREEN, 4};
+        program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, 13 * ITEM_COUNT};
+        program.symbols["__stack_top"] = {STACK_TOP, 0};
+        put_word(program.bytes, MENU_SEGMENT_WORD, 0);
+        for (uint8_t item = 0; item < ITEM_COUNT; ++item)
+            put_word(program.bytes, page_segment_word(item), page_paragraph(item));
+        images.assign(content_image_bytes(), 0x07);
+    }
+
+    ElfProgram program;
+    std::vector<uint8_t> images;
+};
+
+TEST_F(ExecutableTest, PutsTheImagesFirstAndRelocatesEveryPointerToThem)
+{
+    const Executable exe = build_executable(program, images);
+    const uint16_t program_segment = static_cast<uint16_t>(images.size() / 16);
+
+    const std::vector<uint8_t>& file = exe.bytes;
+    ASSERT_EQ(file.size(), exe.header_bytes + images.size() + FILE_BYTES);
+    EXPECT_EQ(file.at(exe.header_bytes), 0x07);
+    EXPECT_EQ(file.at(exe.header_bytes + images.size()), 0xCC);
+    EXPECT_EQ(word_at(file, INITIAL_CS), program_segment);
+    EXPECT_EQ(word_at(file, INITIAL_IP), 0);
+    EXPECT_EQ(word_at(file, INITIAL_SS), program_segment);
+    EXPECT_EQ(word_at(file, INITIAL_SP), STACK_TOP);
+    EXPECT_EQ(exe.extra_memory_bytes, STACK_TOP - FILE_BYTES);
+
+    ASSERT_EQ(word_at(file, RELOCATION_COUNT), 1 + ITEM_COUNT);
+    std::vector<uint32_t> relocated;
+    for (uint16_t i = 0; i < word_at(file, RELOCATION_COUNT); ++i) {
+        const size_t entry = word_at(file, RELOCATION_TABLE) + 4u * i;
+        relocated.push_back(word_at(file, entry + 2) * 16u + word_at(file, entry) - program_segment * 16u);
+    }
+    std::vector<uint32_t> expected{MENU_SEGMENT_WORD};
+    for (uint8_t item = 0; item < ITEM_COUNT; ++item)
+        expected.push_back(page_segment_word(item));
+    EXPECT_EQ(relocated, expected);
+}
+
+TEST_F(ExecutableTest, RefusesAProgramLaidOutOtherwise)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ElfProgram&, std::vector<uint8_t>&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a page pointer that names another paragraph",
+         [](ElfProgram& p, std::vector<uint8_t>&) {
+             put_word(p.bytes, page_segment_word(5), page_paragraph(6));
+         },
+         "menu_items[5].page"},
+        {"an item table of another size",
+         [](ElfProgram& p, std::vector<uint8_t>&) { p.symbols["_ZN8cellview10menu_itemsE"].size += 1; },
+         "menu_items is"},
+        {"no menu pointer",
+         [](ElfProgram& p, std::vector<uint8_t>&) { p.symbols.erase("_ZN8cellview11menu_screenE"); },
+         "no symbol _ZN8cellview11menu_screenE"},
+        {"images of another size", [](ElfProgram&, std::vector<uint8_t>& i) { i.resize(i.size() - 160); },
+         "the images are"},
+        {"memory above the stack", [](ElfProgram& p, std::vector<uint8_t>&) { p.memory_end += 16; }, "stack"},
+        {"a segment over 64 KiB",
+         [](ElfProgram& p, std::vector<uint8_t>&) {
+             p.memory_end = 0x10000;
+             p.symbols["__stack_top"].address = 0x10000;
+         },
+         "64 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ElfProgram changed = program;
+        std::vector<uint8_t> changed_images = images;
+        c.change(changed, changed_images);
+        try {
+            build_executable(changed, changed_images);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// mzexe: writes CELLVIEW.EXE from the linked program segment (an ELF
+// executable) and the content image, and reports how its bytes divide.
+#include "cellview_exe.h"
+#include "elf_program.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace cellview::mzexe;
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+constexpr const char* USAGE = "usage: mzexe PROGRAM_ELF IMAGES_BIN OUTPUT_EXE\n";
+
+std::vector<uint8_t> read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot be read");
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error(path + ": cannot be read");
+    return bytes;
+}
+
+// Written under a temporary name first, so that a failed run leaves no
+// half-written executable behind.
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw std::runtime_error(path + ": cannot be written");
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error(path + ": cannot be written");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << USAGE;
+        return EXIT_USAGE;
+    }
+    const std::string output = argv[3];
+    try {
+        std::remove(output.c_str());
+        const ElfProgram program = read_elf_program(read_file(argv[1]));
+        const Executable exe = build_executable(program, read_file(argv[2]));
+        write_file(output, exe.bytes);
+        std::cout << output << ": " << exe.bytes.size() << " bytes: header " << exe.header_bytes
+                  << ", images " << exe.image_bytes << ", code " << exe.code_bytes << ", data "
+                  << exe.data_bytes << "; " << exe.extra_memory_bytes
+                  << " more in memory for BSS and stack\n";
+    } catch (const std::exception& error) {
+        std::cerr << "mzexe: " << error.what() << '\n';
+        return EXIT_FAILED;
+    }
+    return 0;
+}
