@@ -49,8 +49,11 @@ dos: dos-deps configure
 run-dos: dos
 	@tools/run_dos.sh $(BUILD)/dos
 
+# The headless and per-frame costs, then the real program in real time (about
+# half a minute; the window cases want an X display, xvfb-run gives one).
 bench: build
 	@$(BUILD)/bench/cellview_bench
+	@$(BUILD)/bench/cellview_real_time_bench
 
 # The pictures in docs/, made again with build/snapshot.
 pictures: build

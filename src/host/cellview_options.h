@@ -1,0 +1,26 @@
+// The command line of cellview.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct CellviewOptions {
+    enum class Display { Terminal, Window };
+    Display display = Display::Terminal;
+    bool aspect = false; // the window at 4:3, as a VGA monitor shows 720x400
+    unsigned scale = 0;  // window pixels per VGA pixel; 0: as large as fits
+};
+
+struct ParsedCellviewOptions {
+    CellviewOptions options;
+    bool help = false;
+    std::string error; // empty when the command line was good
+};
+
+ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arguments);
+
+extern const char CELLVIEW_USAGE[];
+
+} // namespace host

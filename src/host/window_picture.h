@@ -1,0 +1,52 @@
+// The VGA picture drawn into a window's surface: scaled by the largest
+// whole number that fits (each pixel a square of pixels), or at 4:3 with
+// each line repeated as often as the monitor's taller pixels need,
+// centred on black. Only the part that changed since the last frame is
+// drawn again, and the one rectangle around it is what the window sends to
+// the screen, once a frame.
+#pragma once
+
+#include "pc/renderer.h"
+
+#include <SDL_rect.h>
+#include <SDL_surface.h>
+
+namespace host {
+
+constexpr int VGA_PICTURE_WIDTH = 720;
+constexpr int VGA_PICTURE_HEIGHT = 400;
+// 720x400 on a 4:3 monitor.
+constexpr int ASPECT_PICTURE_HEIGHT = 540;
+
+class WindowPicture {
+  public:
+    explicit WindowPicture(bool aspect) : aspect_(aspect) {}
+
+    // Draws `picture` into `surface`, all of it when `everything`; returns
+    // the rectangle that changed, empty when nothing did.
+    SDL_Rect draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything);
+
+  private:
+    struct Layout {
+        int scale = 0;
+        int left = 0;
+        int top = 0;
+        int width = 0; // of the scaled picture
+        int height = 0;
+        bool operator!=(const Layout& other) const
+        {
+            return scale != other.scale || left != other.left || top != other.top || width != other.width ||
+                   height != other.height;
+        }
+    };
+
+    Layout layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const;
+    void draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
+                    int first_x, int end_x) const;
+
+    bool aspect_;
+    Layout layout_;
+    pc::RgbImage previous_;
+};
+
+} // namespace host

@@ -1,0 +1,323 @@
+// cellview as a person runs it: its command line, and the terminal given
+// back as it was on every way out (the viewer's own end, Ctrl+C twice,
+// SIGTERM, SIGHUP, a crash, a suspend), run in a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char LEGACY_GIVE_BACK[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char KITTY_GIVE_BACK[] = "\x1b[<u\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char DEVICE_ATTRIBUTES[] = "\x1b[?62;22c";
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+CommandRun run_command(const std::string& arguments)
+{
+    const std::string command = std::string(CELLVIEW_COMMAND) + " " + arguments + " 2>&1 </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, "popen failed"};
+    std::string output;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(CellviewCommandLine, BadOptionsExitWithStatus2AndSayWhy)
+{
+    struct Case {
+        const char* arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--aspect", "--aspect and --scale are for --window"},
+        {"--window --terminal", "exclude each other"},
+        {"--window --scale 0", "--scale takes a whole number"},
+        {"--window --scale", "--scale needs a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = run_command(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: cellview"), std::string::npos);
+    }
+}
+
+TEST(CellviewCommandLine, HelpDescribesTheFrontEndsAndExitsCleanly)
+{
+    const CommandRun run = run_command("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("--window"), std::string::npos);
+    EXPECT_NE(run.output.find("Ctrl+C twice"), std::string::npos);
+}
+
+TEST(CellviewCommandLine, WithoutATerminalItSaysSoInsteadOfStarting)
+{
+    const CommandRun run = run_command("--terminal");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("needs a terminal"), std::string::npos) << run.output;
+}
+
+// cellview on the far side of a pseudo-terminal of 100x30, answering its
+// question about the keyboard protocol as a terminal with or without the
+// kitty protocol would.
+class PtyRun {
+  public:
+    explicit PtyRun(bool kitty) : kitty_(kitty)
+    {
+        winsize size{};
+        size.ws_col = 100;
+        size.ws_row = 30;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+        tcgetattr(slave_, &before_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            // A process group of its own, as a shell gives each job, so
+            // that a suspend stops it as it stops a job.
+            setpgid(0, 0);
+            dup2(slave_, 0);
+            dup2(slave_, 1);
+            dup2(slave_, 2);
+            close(master_);
+            close(slave_);
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    ~PtyRun()
+    {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    const std::string& output() const { return output_; }
+
+    void send(const std::string& bytes) const
+    {
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ADD_FAILURE();
+    }
+
+    // Reads until `text` has been written after `from`, for at most `limit`.
+    bool read_until(const std::string& text, std::chrono::milliseconds limit = 3000ms, size_t from = 0)
+    {
+        const auto give_up = std::chrono::steady_clock::now() + limit;
+        while (output_.find(text, from) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > give_up) return false;
+            read_for(20ms);
+        }
+        return true;
+    }
+
+    // The first frame is on the screen.
+    bool menu_shown() { return read_until("Editorial"); }
+
+    // Reads what comes for `time`, as a terminal goes on reading.
+    void wait(std::chrono::milliseconds time)
+    {
+        const auto until = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < until)
+            read_for(10ms);
+    }
+
+    // Waits for the process to end, reading all it writes; its wait status.
+    std::optional<int> wait_for_end(std::chrono::milliseconds limit = 3000ms)
+    {
+        const auto give_up = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < give_up) {
+            read_for(20ms);
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                drain();
+                return status;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Waits for the process to stop, as a suspend stops it.
+    bool wait_for_stop(std::chrono::milliseconds limit = 3000ms)
+    {
+        const auto give_up = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < give_up) {
+            read_for(20ms);
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_ && WIFSTOPPED(status)) {
+                drain();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool ends_giving_back() const
+    {
+        const std::string give_back = kitty_ ? KITTY_GIVE_BACK : LEGACY_GIVE_BACK;
+        return output_.size() >= give_back.size() &&
+               output_.compare(output_.size() - give_back.size(), give_back.size(), give_back) == 0;
+    }
+
+    // The terminal's settings are as they were before cellview started.
+    bool settings_restored() const
+    {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
+               now.c_lflag == before_.c_lflag && now.c_cflag == before_.c_cflag &&
+               std::memcmp(now.c_cc, before_.c_cc, sizeof now.c_cc) == 0;
+    }
+
+  private:
+    // Reads what the process wrote before it ended or stopped.
+    void drain()
+    {
+        while (read_for(50ms)) {
+        }
+    }
+
+    // True when something was read.
+    bool read_for(std::chrono::milliseconds wait)
+    {
+        pollfd input{master_, POLLIN, 0};
+        if (poll(&input, 1, static_cast<int>(wait.count())) <= 0) return false;
+        char buffer[65536];
+        const ssize_t got = read(master_, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        output_.append(buffer, static_cast<size_t>(got));
+        if (!answered_ && output_.find("\x1b[c") != std::string::npos) {
+            send(kitty_ ? std::string("\x1b[?0u") + DEVICE_ATTRIBUTES : DEVICE_ATTRIBUTES);
+            answered_ = true;
+        }
+        return true;
+    }
+
+    bool kitty_;
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    termios before_{};
+    std::string output_;
+    bool answered_ = false;
+    bool exited_ = false;
+};
+
+struct ExitPath {
+    const char* name;
+    bool kitty;
+    std::function<void(PtyRun&)> end;
+    int exit_status; // for a process that exits
+    int end_signal;  // for one that ends by a signal, else 0
+};
+
+void PrintTo(const ExitPath& path, std::ostream* out)
+{
+    *out << path.name;
+}
+
+class TerminalGivenBack : public ::testing::TestWithParam<ExitPath> {};
+
+TEST_P(TerminalGivenBack, OnEveryWayOut)
+{
+    const ExitPath& path = GetParam();
+    PtyRun run(path.kitty);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.menu_shown()) << testing::PrintToString(run.output());
+    EXPECT_EQ(run.output().find("\x1b[>11u") != std::string::npos, path.kitty);
+
+    path.end(run);
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    if (path.end_signal != 0) {
+        ASSERT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WTERMSIG(*status), path.end_signal);
+    } else {
+        ASSERT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), path.exit_status);
+    }
+    EXPECT_TRUE(run.ends_giving_back())
+        << testing::PrintToString(run.output().substr(run.output().size() - 60));
+    EXPECT_TRUE(run.settings_restored());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cellview, TerminalGivenBack,
+    ::testing::Values(
+        ExitPath{"EscKeysOpenAPageLeaveItAndQuit", false,
+                 [](PtyRun& run) {
+                     run.send("\r");
+                     run.wait(400ms);
+                     run.send("\x1b");
+                     run.wait(400ms);
+                     run.send("\x1b");
+                 },
+                 0, 0},
+        ExitPath{"EscPressAndReleaseReportedByTheKittyProtocol", true,
+                 [](PtyRun& run) { run.send("\x1b[27u\x1b[27;1:3u"); }, 0, 0},
+        ExitPath{"CtrlCTwice", false,
+                 [](PtyRun& run) {
+                     const size_t before = run.output().size();
+                     run.send("\x03");
+                     EXPECT_TRUE(run.read_until("press Ctrl+C again to quit", 3000ms, before));
+                     run.send("\x03");
+                 },
+                 130, 0},
+        ExitPath{"Sigterm", false, [](PtyRun& run) { kill(run.pid(), SIGTERM); }, 0, SIGTERM},
+        ExitPath{"Sighup", true, [](PtyRun& run) { kill(run.pid(), SIGHUP); }, 0, SIGHUP},
+        ExitPath{"SigabrtAsInACrash", false, [](PtyRun& run) { kill(run.pid(), SIGABRT); }, 0, SIGABRT},
+        ExitPath{"SigsegvAsInACrash", true, [](PtyRun& run) { kill(run.pid(), SIGSEGV); }, 0, SIGSEGV}),
+    [](const ::testing::TestParamInfo<ExitPath>& info) { return std::string(info.param.name); });
+
+TEST(TerminalGivenBackWhileSuspended, ASuspendGivesTheTerminalBackAndAContinueTakesItAgain)
+{
+    PtyRun run(false);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.menu_shown());
+    kill(run.pid(), SIGTSTP);
+    ASSERT_TRUE(run.wait_for_stop());
+    EXPECT_TRUE(run.ends_giving_back());
+    EXPECT_TRUE(run.settings_restored());
+
+    const size_t before = run.output().size();
+    kill(run.pid(), SIGCONT);
+    EXPECT_TRUE(run.read_until("Editorial", 3000ms, before)) << "the screen is sent again";
+    kill(run.pid(), SIGTERM);
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(run.ends_giving_back());
+    EXPECT_TRUE(run.settings_restored());
+}
+
+} // namespace
