@@ -24,20 +24,23 @@ struct CommandRun {
 inline std::string shell_quoted(const std::string& text)
 {
     std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
 inline CommandRun run_command(const std::string& program, const std::vector<std::string>& arguments)
 {
     std::string command = shell_quoted(program);
-    for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
+    for (const std::string& argument : arguments)
+        command += " " + shell_quoted(argument);
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, "popen failed"};
     std::string output;
     char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -55,7 +58,8 @@ class ScratchFolderTest : public ::testing::Test {
     void SetUp() override
     {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        directory_ = std::filesystem::temp_directory_path() / ("cellview-" + name + "-" + std::to_string(getpid()));
+        directory_ =
+            std::filesystem::temp_directory_path() / ("cellview-" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
     }

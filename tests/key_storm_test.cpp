@@ -48,7 +48,8 @@ StormResult run_storm(uint32_t seed, uint64_t storm_frames)
     host::HeadlessRun run;
     for (uint64_t frame = 5; frame < storm_frames; ++frame) {
         if (random() % 4 != 0) continue;
-        for (uint8_t byte : random_event(random)) run.machine().schedule_key_at_frame(frame, byte);
+        for (uint8_t byte : random_event(random))
+            run.machine().schedule_key_at_frame(frame, byte);
     }
     // Then every key up, and Esc until the program has gone: the first one
     // leaves a page if one is open (after any jump has arrived).

@@ -69,8 +69,14 @@ TEST(Menu, KeysActInTheirOrderWithinOnePass)
         {"Home and Page Up on entry 0 do nothing", "Home@10 PgUp@12 Down@14", 1, {14}},
         {"End and Page Down move to the last entry", "End@10", 13, {10}},
         {"End and Page Down on entry 13 do nothing", "End@10 PgDn@20 End@30 Up@40", 12, {10, 40}},
-        {"Up and Down together move up, then down", "+Down@10 -Down@12 +Up@20 +Down@20 -Up@22 -Down@22", 1, {10, 20}},
-        {"Down then End in one pass: one delay follows", "+Down@10 +End@10 -Down@12 -End@12 Up@16 Up@18", 12, {10, 18}},
+        {"Up and Down together move up, then down",
+         "+Down@10 -Down@12 +Up@20 +Down@20 -Up@22 -Down@22",
+         1,
+         {10, 20}},
+        {"Down then End in one pass: one delay follows",
+         "+Down@10 +End@10 -Down@12 -End@12 Up@16 Up@18",
+         12,
+         {10, 18}},
         {"a tap inside the delay frames is not seen", "Down@10 0x50@13 0xD0@13", 1, {10}},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,8 @@ TEST(Pulse, RampsDownFromBrightGreenThenCyclesEvery131Frames)
     for (uint64_t f = first; f < first + 520; ++f) {
         if (!levels.count(f)) gaps.push_back(f - first);
     }
-    EXPECT_EQ(gaps, (std::vector<uint64_t>{63, 64, 128, 129, 193, 194, 195, 259, 260, 324, 325, 326, 390, 391, 455,
-                                           456, 457}));
+    EXPECT_EQ(gaps, (std::vector<uint64_t>{63, 64, 128, 129, 193, 194, 195, 259, 260, 324, 325, 326, 390, 391,
+                                           455, 456, 457}));
 
     // Each ramp moves one step a frame and starts where the last one ended.
     uint8_t previous = 63;
@@ -63,8 +63,9 @@ TEST(Pulse, StandsStillOnAPageAndResumesWhereItStood)
     // The page gets the standard magenta once; leaving it writes the pulse
     // colour of the moment it was opened; then the ramp goes on from there.
     const auto writes = test::colour5_writes(run.machine().trace());
-    const auto magenta = std::find_if(writes.begin(), writes.end(),
-                                      [](const auto& write) { return write.second == pc::Rgb{42, 0, 42}; });
+    const auto magenta = std::find_if(writes.begin(), writes.end(), [](const auto& write) {
+        return write.second == pc::Rgb{42, 0, 42};
+    });
     ASSERT_NE(magenta, writes.begin());
     ASSERT_GE(writes.end() - magenta, 3);
     const uint8_t level_when_opened = std::prev(magenta)->second.green;

@@ -151,8 +151,9 @@ inline std::function<void(const pc::Machine&)> record_frames(std::vector<FrameRe
 {
     return [&frames](const pc::Machine& m) {
         const bool menu = menu_shown(m);
-        frames.push_back(FrameRecord{m.frame(), menu, menu ? selected_entry(m) : -1, m.vga().preset_row_scan(),
-                                     m.vga().pel_panning(), m.vga().palette_colour(5), m.vga().text_rows()});
+        frames.push_back(FrameRecord{m.frame(), menu, menu ? selected_entry(m) : -1,
+                                     m.vga().preset_row_scan(), m.vga().pel_panning(),
+                                     m.vga().palette_colour(5), m.vga().text_rows()});
     };
 }
 
@@ -198,7 +199,8 @@ inline std::vector<std::pair<uint64_t, pc::Rgb>> colour5_writes(const pc::Trace&
     for (size_t i = 0; i + 3 < entries.size(); ++i) {
         const auto& e = entries[i];
         if (e.kind != pc::TraceKind::PortWrite || e.args[0] != 0x3C8 || e.args[1] != 5) continue;
-        pc::Rgb colour{static_cast<uint8_t>(entries[i + 1].args[1]), static_cast<uint8_t>(entries[i + 2].args[1]),
+        pc::Rgb colour{static_cast<uint8_t>(entries[i + 1].args[1]),
+                       static_cast<uint8_t>(entries[i + 2].args[1]),
                        static_cast<uint8_t>(entries[i + 3].args[1])};
         writes.emplace_back(e.frame, colour);
     }

@@ -27,7 +27,8 @@ Viewed view(uint8_t item, const std::string& keys, uint64_t frames = 600)
     if (item == 1) script = "Down@2 Enter@20 ";
     if (item > 1) {
         script = "End@2 ";
-        for (int i = 0; i < cellview::LAST_ITEM - item; ++i) script += "Up@" + std::to_string(10 + 10 * i) + " ";
+        for (int i = 0; i < cellview::LAST_ITEM - item; ++i)
+            script += "Up@" + std::to_string(10 + 10 * i) + " ";
         script += "Enter@120 ";
     }
     host::HeadlessRun run;
@@ -50,7 +51,8 @@ Viewed view(uint8_t item, const std::string& keys, uint64_t frames = 600)
 std::vector<uint8_t> scan_values(const Viewed& v)
 {
     std::vector<uint8_t> values;
-    for (const auto& write : v.row_scan) values.push_back(write.second);
+    for (const auto& write : v.row_scan)
+        values.push_back(write.second);
     return values;
 }
 
@@ -104,7 +106,8 @@ TEST(Viewer, AHeldArrowScrollsEightScanLinesAFrame)
     expected_scan.push_back(0);
     EXPECT_EQ(scan_values(v), expected_scan);
     EXPECT_EQ(copied_rows(v), expected_rows);
-    for (size_t i = 0; i < 20; ++i) EXPECT_EQ(v.row_scan[i].first, 40 + i);
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(v.row_scan[i].first, 40 + i);
 }
 
 // Each step writes the registers as soon as a retrace is in progress, and
@@ -154,7 +157,8 @@ TEST(Viewer, JumpsStepOnceAFrameAndAreClippedAtTheEnds)
         if (steps == 0) continue;
         EXPECT_EQ(v.row_scan[steps - 1].second, jump.last_scan);
         EXPECT_EQ(copied_rows(v).back(), jump.last_row);
-        for (size_t i = 1; i < steps; ++i) EXPECT_GT(v.row_scan[i].first, v.row_scan[i - 1].first) << "step " << i;
+        for (size_t i = 1; i < steps; ++i)
+            EXPECT_GT(v.row_scan[i].first, v.row_scan[i - 1].first) << "step " << i;
     }
 }
 
@@ -186,7 +190,8 @@ TEST(Viewer, ARepeatDelayFromTheMenuIsCountedDownFirst)
     const auto copies = test::page_copies(run.machine().trace(), RESULTS);
     ASSERT_FALSE(scans.empty());
     ASSERT_FALSE(copies.empty());
-    const auto page = std::find_if(copies.begin(), copies.end(), [](const test::PageCopy& c) { return c.first_row == 0; });
+    const auto page =
+        std::find_if(copies.begin(), copies.end(), [](const test::PageCopy& c) { return c.first_row == 0; });
     ASSERT_NE(page, copies.end());
     const uint64_t shown = page->frame;
     EXPECT_EQ(scans.front().first, shown + 8) << "seven passes count down, the eighth scrolls";
@@ -245,9 +250,10 @@ TEST(Viewer, TheTallEntryIsShownStillAtTheTopOfA50RowScreen)
         const uint8_t* page = test::image_bytes(cellview::menu_items[TALL_TEXT].page);
         for (unsigned row = 0; row < 50; ++row) {
             for (unsigned col = 0; col < 80; ++col) {
-                const uint16_t expected = row < 19 ? static_cast<uint16_t>(page[(row * 80 + col) * 2] |
-                                                                           page[(row * 80 + col) * 2 + 1] << 8)
-                                                   : 0x0720;
+                const uint16_t expected = row < 19
+                                              ? static_cast<uint16_t>(page[(row * 80 + col) * 2] |
+                                                                      page[(row * 80 + col) * 2 + 1] << 8)
+                                              : 0x0720;
                 ASSERT_EQ(m.cell(row, col), expected) << row << "," << col;
             }
         }

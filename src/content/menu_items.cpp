@@ -6,11 +6,11 @@ namespace {
 
 constexpr MenuItem ITEM_TABLE[ITEM_COUNT] = {
     // col row width rows          page     left right up down
-    {57, 2, 11, PAGE_ROWS[0], page_image(0), 0, 0, 0, 1},        // Editorial
-    {57, 3, 9, PAGE_ROWS[1], page_image(1), 1, 1, 0, 2},         // Results
-    {57, 4, 10, PAGE_ROWS[2], page_image(2), 2, 2, 1, 3},        // Tutorial
-    {57, 5, 14, PAGE_ROWS[3], page_image(3), 3, 3, 2, 4},        // Hall of Fame
-    {57, 7, 7, PAGE_ROWS[4], page_image(4), 4, 4, 3, 5},         // art entries from here on
+    {57, 2, 11, PAGE_ROWS[0], page_image(0), 0, 0, 0, 1}, // Editorial
+    {57, 3, 9, PAGE_ROWS[1], page_image(1), 1, 1, 0, 2},  // Results
+    {57, 4, 10, PAGE_ROWS[2], page_image(2), 2, 2, 1, 3}, // Tutorial
+    {57, 5, 14, PAGE_ROWS[3], page_image(3), 3, 3, 2, 4}, // Hall of Fame
+    {57, 7, 7, PAGE_ROWS[4], page_image(4), 4, 4, 3, 5},  // art entries from here on
     {57, 8, 10, PAGE_ROWS[5], page_image(5), 5, 5, 4, 6},
     {57, 9, 11, PAGE_ROWS[6], page_image(6), 6, 6, 5, 7},
     {57, 10, 14, PAGE_ROWS[7], page_image(7), 7, 7, 6, 8},
@@ -32,7 +32,8 @@ constexpr bool item_table_is_sound()
         }
         if (item.col + item.width > 80 || item.row > 24 || item.width < 3) return false;
     }
-    return ITEM_TABLE[ITEM_50_LINES].rows <= 25 && ITEM_TABLE[0].up == 0 && ITEM_TABLE[LAST_ITEM].down == LAST_ITEM;
+    return ITEM_TABLE[ITEM_50_LINES].rows <= 25 && ITEM_TABLE[0].up == 0 &&
+           ITEM_TABLE[LAST_ITEM].down == LAST_ITEM;
 }
 static_assert(item_table_is_sound(), "the item table breaks a rule the menu or the viewer relies on");
 
@@ -41,8 +42,9 @@ static_assert(item_table_is_sound(), "the item table breaks a rule the menu or t
 const FarPointer menu_screen = {0, CONTENT_SEGMENT};
 
 const MenuItem menu_items[ITEM_COUNT] = {
-    ITEM_TABLE[0], ITEM_TABLE[1], ITEM_TABLE[2],  ITEM_TABLE[3],  ITEM_TABLE[4],  ITEM_TABLE[5],  ITEM_TABLE[6],
-    ITEM_TABLE[7], ITEM_TABLE[8], ITEM_TABLE[9], ITEM_TABLE[10], ITEM_TABLE[11], ITEM_TABLE[12], ITEM_TABLE[13],
+    ITEM_TABLE[0],  ITEM_TABLE[1],  ITEM_TABLE[2],  ITEM_TABLE[3],  ITEM_TABLE[4],
+    ITEM_TABLE[5],  ITEM_TABLE[6],  ITEM_TABLE[7],  ITEM_TABLE[8],  ITEM_TABLE[9],
+    ITEM_TABLE[10], ITEM_TABLE[11], ITEM_TABLE[12], ITEM_TABLE[13],
 };
 
 } // namespace cellview

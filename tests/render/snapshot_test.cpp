@@ -124,7 +124,8 @@ TEST_F(Snapshot, the_picture_shows_the_bar_in_the_colour_of_dac_register_5)
 
 TEST_F(Snapshot, a_program_that_ends_before_the_frame_is_an_error)
 {
-    const test::CommandRun run = run_snapshot({"--keys", "Esc@10", "--frame", "500", "--cells", path("cells.txt")});
+    const test::CommandRun run =
+        run_snapshot({"--keys", "Esc@10", "--frame", "500", "--cells", path("cells.txt")});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("before frame 500"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(path("cells.txt")));
