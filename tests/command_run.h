@@ -29,12 +29,13 @@ inline std::string shell_quoted(const std::string& text)
     return quoted + "'";
 }
 
+// Runs `program` with `arguments` and an empty standard input.
 inline CommandRun run_command(const std::string& program, const std::vector<std::string>& arguments)
 {
     std::string command = shell_quoted(program);
     for (const std::string& argument : arguments)
         command += " " + shell_quoted(argument);
-    command += " 2>&1";
+    command += " 2>&1 </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, "popen failed"};
     std::string output;

@@ -1,6 +1,8 @@
 // cellview as a person runs it: its command line, and the terminal given
 // back as it was on every way out (the viewer's own end, Ctrl+C twice,
 // SIGTERM, SIGHUP, a crash, a suspend), run in a pseudo-terminal.
+#include "command_run.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -27,40 +29,29 @@ constexpr char LEGACY_GIVE_BACK[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char KITTY_GIVE_BACK[] = "\x1b[<u\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char DEVICE_ATTRIBUTES[] = "\x1b[?62;22c";
 
-struct CommandRun {
-    int status;
-    std::string output;
-};
-
-CommandRun run_command(const std::string& arguments)
+// With no terminal on either side: standard input is empty, and the output
+// goes to a pipe.
+test::CommandRun run_cellview(const std::vector<std::string>& arguments)
 {
-    const std::string command = std::string(CELLVIEW_COMMAND) + " " + arguments + " 2>&1 </dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, "popen failed"};
-    std::string output;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return test::run_command(CELLVIEW_COMMAND, arguments);
 }
 
 TEST(CellviewCommandLine, BadOptionsExitWithStatus2AndSayWhy)
 {
     struct Case {
-        const char* arguments;
+        std::vector<std::string> arguments;
         const char* says;
     };
     const Case cases[] = {
-        {"--bogus", "unknown option '--bogus'"},
-        {"--aspect", "--aspect and --scale are for --window"},
-        {"--window --terminal", "exclude each other"},
-        {"--window --scale 0", "--scale takes a whole number"},
-        {"--window --scale", "--scale needs a number"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--aspect"}, "--aspect and --scale are for --window"},
+        {{"--window", "--terminal"}, "exclude each other"},
+        {{"--window", "--scale", "0"}, "--scale takes a whole number"},
+        {{"--window", "--scale"}, "--scale needs a number"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const CommandRun run = run_command(c.arguments);
+        SCOPED_TRACE(c.arguments.front());
+        const test::CommandRun run = run_cellview(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("usage: cellview"), std::string::npos);
@@ -69,7 +60,7 @@ TEST(CellviewCommandLine, BadOptionsExitWithStatus2AndSayWhy)
 
 TEST(CellviewCommandLine, HelpDescribesTheFrontEndsAndExitsCleanly)
 {
-    const CommandRun run = run_command("--help");
+    const test::CommandRun run = run_cellview({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("--window"), std::string::npos);
     EXPECT_NE(run.output.find("Ctrl+C twice"), std::string::npos);
@@ -77,7 +68,7 @@ TEST(CellviewCommandLine, HelpDescribesTheFrontEndsAndExitsCleanly)
 
 TEST(CellviewCommandLine, WithoutATerminalItSaysSoInsteadOfStarting)
 {
-    const CommandRun run = run_command("--terminal");
+    const test::CommandRun run = run_cellview({"--terminal"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("needs a terminal"), std::string::npos) << run.output;
 }
