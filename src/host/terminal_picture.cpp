@@ -98,10 +98,8 @@ TerminalColour cell_colour(const TextCell& cell, const GlyphShapeTable& shapes)
 
 TerminalColour terminal_colour(pc::Rgb colour)
 {
-    const auto eight_bit = [](uint8_t six_bit) {
-        return static_cast<TerminalColour>(six_bit << 2 | six_bit >> 4);
-    };
-    return eight_bit(colour.red) << 16 | eight_bit(colour.green) << 8 | eight_bit(colour.blue);
+    return TerminalColour{pc::eight_bit_intensity(colour.red)} << 16 |
+           TerminalColour{pc::eight_bit_intensity(colour.green)} << 8 | pc::eight_bit_intensity(colour.blue);
 }
 
 PictureLayout picture_layout(const pc::Vga& vga, unsigned terminal_rows)

@@ -11,8 +11,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t ATTR_COLOUR_SELECT = 0x14;
-constexpr uint8_t ATTR_MODE_PALETTE_BITS_5_4 = 0x80; // colour select bits 1-0 replace palette bits 5-4
 constexpr uint8_t SCAN_LINE_MASK = 0x1F;
 
 // One more cell than the screen is wide is fetched, for panning to bring in.
@@ -22,23 +20,6 @@ constexpr unsigned BYTES_PER_PIXEL = 3;
 constexpr uint8_t FIRST_LINE_GRAPHIC = 0xC0;
 constexpr uint8_t LAST_LINE_GRAPHIC = 0xDF;
 constexpr uint16_t ALL_NINE_DOTS = 0x1FF;
-
-uint8_t eight_bit(uint8_t six_bit)
-{
-    return static_cast<uint8_t>(six_bit << 2 | six_bit >> 4);
-}
-
-// The DAC register a text colour 0-15 goes through: the palette register
-// gives bits 0-5, the colour select register bits 6-7 and, when the mode
-// control asks for it, bits 4-5.
-uint8_t dac_index(const Vga& vga, unsigned colour)
-{
-    const uint8_t select = vga.attribute[ATTR_COLOUR_SELECT];
-    unsigned index = (vga.attribute[colour] & 0x3Fu) | (select & 0x0Cu) << 4;
-    if (vga.attribute[ATTR_MODE_CONTROL] & ATTR_MODE_PALETTE_BITS_5_4)
-        index = (index & 0xCFu) | (select & 0x03u) << 4;
-    return static_cast<uint8_t>(index);
-}
 
 // In 9-dot text, panning value 8 is no shift and 0-7 shift left by one to
 // eight dots; 9-15 do nothing useful and are taken as no shift.
@@ -76,8 +57,9 @@ void set_up_colours(const Vga& vga, FrameSetup& setup)
 {
     std::array<std::array<uint8_t, BYTES_PER_PIXEL>, 16> colours;
     for (unsigned colour = 0; colour < colours.size(); ++colour) {
-        const Rgb& six_bit = vga.dac[dac_index(vga, colour)];
-        colours[colour] = {eight_bit(six_bit.red), eight_bit(six_bit.green), eight_bit(six_bit.blue)};
+        const Rgb six_bit = vga.palette_colour(static_cast<uint8_t>(colour));
+        colours[colour] = {eight_bit_intensity(six_bit.red), eight_bit_intensity(six_bit.green),
+                           eight_bit_intensity(six_bit.blue)};
     }
     const bool blink_enabled = (vga.attribute[ATTR_MODE_CONTROL] & ATTR_MODE_BLINK) != 0;
     const unsigned background_mask = blink_enabled ? 0x07 : 0x0F;

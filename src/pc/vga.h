@@ -29,6 +29,8 @@ constexpr uint8_t ATTR_MODE_CONTROL = 0x10;
 constexpr uint8_t ATTR_PEL_PANNING = 0x13;
 constexpr uint8_t ATTR_MODE_LINE_GRAPHICS = 0x04; // 9th dot copies the 8th for C0h-DFh
 constexpr uint8_t ATTR_MODE_BLINK = 0x08;
+constexpr uint8_t ATTR_MODE_PALETTE_BITS_5_4 = 0x80; // colour select bits 1-0 replace palette bits 5-4
+constexpr uint8_t ATTR_COLOUR_SELECT = 0x14;
 
 constexpr uint8_t CRTC_OVERFLOW = 0x07;
 constexpr uint8_t CRTC_PRESET_ROW_SCAN = 0x08;
@@ -49,6 +51,13 @@ struct Rgb {
         return red == other.red && green == other.green && blue == other.blue;
     }
 };
+
+// A DAC intensity, 0-63, as 8 bits: the top bits repeated into the bottom
+// ones, so that 63 becomes 255.
+constexpr uint8_t eight_bit_intensity(uint8_t six_bit)
+{
+    return static_cast<uint8_t>(six_bit << 2 | six_bit >> 4);
+}
 
 struct Vga {
     std::array<uint8_t, ATTRIBUTE_REGISTER_COUNT> attribute{};
@@ -88,8 +97,19 @@ struct Vga {
     {
         return static_cast<uint16_t>(crtc[CRTC_CURSOR_LOCATION_HIGH] << 8 | crtc[CRTC_CURSOR_LOCATION_LOW]);
     }
+    // The DAC register a text colour 0-15 goes through: the palette register
+    // gives bits 0-5, the colour select register bits 6-7 and, when the mode
+    // control asks for it, bits 4-5.
+    uint8_t dac_index(uint8_t colour_index) const
+    {
+        const uint8_t select = attribute[ATTR_COLOUR_SELECT];
+        unsigned index = (attribute[colour_index & 0x0F] & 0x3Fu) | (select & 0x0Cu) << 4;
+        if (attribute[ATTR_MODE_CONTROL] & ATTR_MODE_PALETTE_BITS_5_4)
+            index = (index & 0xCFu) | (select & 0x03u) << 4;
+        return static_cast<uint8_t>(index);
+    }
     // Colour shown for attribute colour index 0-15.
-    Rgb palette_colour(uint8_t colour_index) const { return dac[attribute[colour_index & 0x0F]]; }
+    Rgb palette_colour(uint8_t colour_index) const { return dac[dac_index(colour_index)]; }
 };
 
 } // namespace pc
