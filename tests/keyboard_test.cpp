@@ -18,10 +18,9 @@ class KeyboardTest : public test::BoundPc {
             machine().press_key_now(byte);
         take_keys();
     }
-    long count_vector_9_calls(uint16_t function) const
+    long count_vector_9_calls(uint16_t function)
     {
-        const auto dos =
-            test::entries_of(const_cast<KeyboardTest*>(this)->machine().trace(), pc::TraceKind::Dos);
+        const auto dos = test::entries_of(machine().trace(), pc::TraceKind::Dos);
         return std::count_if(dos.begin(), dos.end(),
                              [function](const pc::TraceEntry& e) { return e.args[0] == function; });
     }

@@ -1,9 +1,12 @@
 // Shared pieces of the tests that run the program on the simulated PC.
 #pragma once
 
+#include "content/content_image.h"
+#include "content/menu_items.h"
 #include "host/headless.h"
 #include "host/key_script.h"
 #include "main/program_data.h"
+#include "menu/menu.h"
 #include "pc/machine.h"
 #include "platform/sim/binding.h"
 
@@ -94,14 +97,6 @@ inline bool is_bios_call(const pc::TraceEntry& e, uint16_t ax_function)
 {
     return e.kind == pc::TraceKind::BiosVideo && (e.args[0] >> 8) == ax_function;
 }
-
-} // namespace test
-
-#include "content/content_image.h"
-#include "content/menu_items.h"
-#include "menu/menu.h"
-
-namespace test {
 
 // The bytes of one image of the content, as the program sees it in memory.
 inline const uint8_t* image_bytes(cellview::FarPointer image)

@@ -81,9 +81,7 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         }
     }
 
-    memory.set_bios_data(BDA_VIDEO_MODE, static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY) == MODE_COLOR_TEXT_80
-                                             ? MODE_COLOR_TEXT_80
-                                             : static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY));
+    memory.set_bios_data(BDA_VIDEO_MODE, static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY));
     memory.set_bios_data16(BDA_COLUMNS, COLUMNS);
     memory.set_bios_data16(BDA_PAGE_SIZE, PAGE_SIZE_80X25);
     memory.set_bios_data16(BDA_PAGE_START, 0);

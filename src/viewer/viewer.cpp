@@ -18,7 +18,7 @@ static bool leave_key_held()
 
 static void wait_leave_keys_released()
 {
-    while (key_held(SC_ENTER) || key_held(SC_ESC)) {
+    while (leave_key_held()) {
     }
 }
 
