@@ -6,7 +6,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t MODE_COLOR_TEXT_80 = 0x03;
 constexpr uint8_t MODE_KEEP_MEMORY = 0x80;
 constexpr uint16_t COLOR_CRTC_BASE = 0x3D4;
 constexpr uint16_t BLANK_CELL = 0x0720;
