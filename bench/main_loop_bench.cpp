@@ -1,6 +1,6 @@
 // How fast the simulated PC runs the program headless: frames of the main
 // loop per second of host time, with and without the trace.
-#include "host/headless.h"
+#include "host/headless/headless.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // How long the pixel renderer takes for one frame of the menu, the work a
 // window front end does 70 times a second.
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "pc/renderer.h"
 
 #include <benchmark/benchmark.h>

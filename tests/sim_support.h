@@ -3,8 +3,8 @@
 
 #include "content/content_image.h"
 #include "content/menu_items.h"
-#include "host/headless.h"
-#include "host/key_script.h"
+#include "host/headless/headless.h"
+#include "host/keys/key_script.h"
 #include "main/program_data.h"
 #include "menu/menu.h"
 #include "pc/machine.h"

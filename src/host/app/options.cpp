@@ -1,0 +1,73 @@
+#include "host/app/options.h"
+
+#include <charconv>
+
+namespace host {
+
+const char CELLVIEW_USAGE[] = R"(usage: cellview [--terminal | --window [--aspect] [--scale N]]
+
+Shows the viewer running on a simulated PC, in real time.
+
+  --terminal   in this terminal, in 24-bit colour (the default); the
+               terminal needs at least 80x25 characters, and 50 rows to
+               show 80x50 text whole
+  --window     in a window, 720x400 pixels times a whole number
+  --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
+  --scale N    window pixels per VGA pixel (default: as large as fits)
+  --help       this text
+
+Keys go to the PC as a PC keyboard would send them: arrows, Home, End,
+Page Up, Page Down, Enter, Esc. Esc on the menu quits. In the terminal,
+Ctrl+C twice quits at any time and Ctrl+Z suspends.
+
+While a page scrolls by half a text row, the terminal shows block art
+moved by half a row in half blocks and text moved by whole rows.
+)";
+
+namespace {
+
+constexpr unsigned LARGEST_SCALE = 16;
+
+} // namespace
+
+ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arguments)
+{
+    ParsedCellviewOptions parsed;
+    CellviewOptions& options = parsed.options;
+    bool terminal_asked = false;
+    const auto fail = [&parsed](std::string message) {
+        parsed.error = std::move(message);
+        return parsed;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            parsed.help = true;
+        } else if (argument == "--terminal") {
+            terminal_asked = true;
+        } else if (argument == "--window") {
+            options.display = CellviewOptions::Display::Window;
+        } else if (argument == "--aspect") {
+            options.aspect = true;
+        } else if (argument == "--scale") {
+            if (i + 1 == arguments.size()) return fail("--scale needs a number");
+            const std::string& value = arguments[++i];
+            unsigned scale = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+            if (error != std::errc() || end != value.data() + value.size() || scale < 1 ||
+                scale > LARGEST_SCALE)
+                return fail("--scale takes a whole number from 1 to " + std::to_string(LARGEST_SCALE) +
+                            ", not '" + value + "'");
+            options.scale = scale;
+        } else {
+            return fail("unknown option '" + argument + "'");
+        }
+    }
+    const bool window = options.display == CellviewOptions::Display::Window;
+    if (terminal_asked && window) return fail("--terminal and --window exclude each other");
+    if (!window && (options.aspect || options.scale != 0))
+        return fail("--aspect and --scale are for --window");
+    return parsed;
+}
+
+} // namespace host

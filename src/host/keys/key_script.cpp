@@ -1,0 +1,122 @@
+#include "host/keys/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace host {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyCode code;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+    {"Esc", {0x01, false}}, {"Enter", {0x1C, false}}, {"Tab", {0x0F, false}},  {"Up", {0x48, true}},
+    {"Down", {0x50, true}}, {"Left", {0x4B, true}},   {"Right", {0x4D, true}}, {"Home", {0x47, true}},
+    {"End", {0x4F, true}},  {"PgUp", {0x49, true}},   {"PgDn", {0x51, true}},
+};
+
+template <typename Number> std::optional<Number> parse_number(std::string_view text, int base)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+void add_bytes(std::vector<KeyEvent>& script, const std::vector<uint8_t>& bytes, uint64_t frame)
+{
+    for (uint8_t byte : bytes)
+        script.push_back(KeyEvent{frame, byte});
+}
+
+} // namespace
+
+std::optional<KeyCode> key_by_name(std::string_view name)
+{
+    for (const NamedKey& key : NAMED_KEYS) {
+        if (key.name == name) return key.code;
+    }
+    if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+        // A raw byte is sent as it is; its release sets the break bit.
+        if (const auto byte = parse_number<unsigned>(name.substr(2), 16); byte && *byte <= 0xFF) {
+            return KeyCode{static_cast<uint8_t>(*byte), false};
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<uint8_t> make_bytes(KeyCode key)
+{
+    if (key.extended) return {EXTENDED_PREFIX, key.make};
+    return {key.make};
+}
+
+std::vector<uint8_t> break_bytes(KeyCode key)
+{
+    const auto released = static_cast<uint8_t>(key.make | BREAK_BIT);
+    if (key.extended) return {EXTENDED_PREFIX, released};
+    return {released};
+}
+
+void add_press(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame)
+{
+    add_bytes(script, make_bytes(key), frame);
+}
+
+void add_release(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame)
+{
+    add_bytes(script, break_bytes(key), frame);
+}
+
+void add_tap(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame)
+{
+    add_press(script, key, frame);
+    add_release(script, key, frame + 2);
+}
+
+ParsedScript parse_key_script(std::string_view text)
+{
+    ParsedScript result;
+    size_t position = 0;
+    while (position < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[position]))) {
+            ++position;
+            continue;
+        }
+        const size_t end = std::min(text.find_first_of(" \t\r\n", position), text.size());
+        std::string_view word = text.substr(position, end - position);
+        position = end;
+
+        char action = '=';
+        if (word[0] == '+' || word[0] == '-') {
+            action = word[0];
+            word.remove_prefix(1);
+        }
+        const size_t at = word.find('@');
+        const auto key = key_by_name(word.substr(0, at));
+        const auto frame =
+            at == std::string_view::npos ? std::nullopt : parse_number<uint64_t>(word.substr(at + 1), 10);
+        if (!key || !frame) {
+            result.error =
+                "bad key event '" + std::string(word) + "': expected NAME@FRAME, +NAME@FRAME or -NAME@FRAME";
+            result.events.clear();
+            return result;
+        }
+        if (action == '+') {
+            add_press(result.events, *key, *frame);
+        } else if (action == '-') {
+            add_release(result.events, *key, *frame);
+        } else {
+            add_tap(result.events, *key, *frame);
+        }
+    }
+    std::stable_sort(result.events.begin(), result.events.end(),
+                     [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+    return result;
+}
+
+} // namespace host

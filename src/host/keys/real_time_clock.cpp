@@ -1,0 +1,25 @@
+#include "host/keys/real_time_clock.h"
+
+namespace host {
+
+void RealTimeClock::restart(pc::Tick tick, Clock::time_point now)
+{
+    started_ = true;
+    start_tick_ = tick;
+    start_time_ = now;
+}
+
+RealTimeClock::Clock::time_point RealTimeClock::deadline(pc::Tick tick, Clock::time_point now)
+{
+    if (!started_ || tick < start_tick_) restart(tick, now);
+    const std::chrono::duration<double> since_start(static_cast<double>(tick - start_tick_) /
+                                                    pc::TICKS_PER_SECOND);
+    const Clock::time_point due = start_time_ + std::chrono::duration_cast<Clock::duration>(since_start);
+    if (now - due > MOST_BEHIND) {
+        restart(tick, now);
+        return now;
+    }
+    return due;
+}
+
+} // namespace host

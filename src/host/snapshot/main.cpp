@@ -1,0 +1,84 @@
+// snapshot: runs the viewer headless on the simulated PC, with keys pressed
+// at given frames, and writes what the screen shows at one frame as a PNG
+// picture, as text, or both.
+#include "host/headless/headless.h"
+#include "host/snapshot/png_file.h"
+#include "host/snapshot/screen_cells.h"
+#include "host/snapshot/options.h"
+#include "pc/renderer.h"
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr int EXIT_NOT_CAPTURED = 1;
+constexpr int EXIT_USAGE = 2;
+
+struct Capture {
+    pc::RgbImage picture;
+    std::string cells;
+};
+
+bool write_text(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (out) return true;
+    std::cerr << "snapshot: " << path << ": cannot be written\n";
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const host::ParsedSnapshotOptions parsed =
+        host::parse_snapshot_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        std::cout << host::SNAPSHOT_USAGE;
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::cerr << "snapshot: " << parsed.error << '\n' << host::SNAPSHOT_USAGE;
+        return EXIT_USAGE;
+    }
+    const host::SnapshotOptions& options = parsed.options;
+
+    host::HeadlessRun run;
+    run.machine().trace().enabled = false;
+    run.add_keys(options.keys);
+    std::optional<Capture> capture;
+    pc::Machine& machine = run.machine();
+    run.on_frame([&](const pc::Machine& m) {
+        if (m.frame() != options.frame) return;
+        capture = Capture{};
+        if (!options.png_path.empty()) capture->picture = pc::render_screen(m.vga(), m.memory(), m.frame());
+        if (!options.cells_path.empty()) capture->cells = host::describe_screen_cells(m.vga(), m.memory());
+        machine.request_stop("frame captured");
+    });
+    const host::RunOutcome outcome = run.run(options.frame);
+
+    if (!capture) {
+        if (outcome.program_ended) {
+            std::cerr << "snapshot: the program ended at frame " << outcome.frames << ", before frame "
+                      << options.frame << '\n';
+        } else {
+            std::cerr << "snapshot: the run stopped before frame " << options.frame << ": "
+                      << outcome.stop_report << '\n';
+        }
+        return EXIT_NOT_CAPTURED;
+    }
+    bool written = true;
+    if (!options.png_path.empty()) {
+        std::string error;
+        if (!host::write_png(options.png_path, capture->picture, error)) {
+            std::cerr << "snapshot: " << error << '\n';
+            written = false;
+        }
+    }
+    if (!options.cells_path.empty()) written = write_text(options.cells_path, capture->cells) && written;
+    return written ? 0 : EXIT_NOT_CAPTURED;
+}

@@ -1,0 +1,97 @@
+#include "host/snapshot/options.h"
+
+#include <charconv>
+
+namespace host {
+
+const char* const SNAPSHOT_USAGE =
+    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE]\n"
+    "Runs the viewer on the simulated PC with no one watching and writes what the\n"
+    "screen shows at the start of frame N (70 frames a second).\n"
+    "  --keys SCRIPT  keys to press, e.g. \"Down@10 Down@30 Enter@50\": NAME@F taps the\n"
+    "                 key at frame F, +NAME@F presses it, -NAME@F releases it; NAME is\n"
+    "                 Esc, Enter, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn or\n"
+    "                 a scan code such as 0x48\n"
+    "  --frame N      the frame to capture, 1 or more (default 100)\n"
+    "  --png FILE     the picture, 720 pixels wide by the displayed scan lines\n"
+    "  --cells FILE   the screen as text:\n"
+    "                   one line per text row of the mode (25 or 50) of 80 cells\n"
+    "                   \"cc:aa\", character and attribute in lower-case hex, counted\n"
+    "                   from the start address and separated by spaces; then\n"
+    "                   rows N              the number of text rows\n"
+    "                   dac5 RR GG BB       DAC register 5, 6-bit values in hex\n"
+    "                   preset_row_scan N   the CRTC's preset row scan\n"
+    "                   pel_panning N       the attribute controller's panning (8: none)\n"
+    "  --help         this text\n"
+    "At least one of --png and --cells is needed. Exit status: 0 written, 1 the\n"
+    "program ended before frame N or a file could not be written, 2 bad arguments.\n";
+
+namespace {
+
+bool parse_frame(const std::string& text, uint64_t& frame)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, frame);
+    return !text.empty() && fault == std::errc() && stop == end && frame >= 1;
+}
+
+} // namespace
+
+ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arguments)
+{
+    ParsedSnapshotOptions parsed;
+    bool keys_given = false;
+    bool frame_given = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "--help") {
+            parsed.help = true;
+            return parsed;
+        }
+        if (option != "--keys" && option != "--frame" && option != "--png" && option != "--cells") {
+            parsed.error = "unknown option " + option;
+            return parsed;
+        }
+        if (i + 1 == arguments.size()) {
+            parsed.error = option + " needs a value";
+            return parsed;
+        }
+        const std::string& value = arguments[++i];
+        bool repeated = false;
+        if (option == "--keys") {
+            const ParsedScript script = parse_key_script(value);
+            if (!script.error.empty()) {
+                parsed.error = "bad key script: " + script.error;
+                return parsed;
+            }
+            parsed.options.keys = script.events;
+            repeated = keys_given;
+            keys_given = true;
+        } else if (option == "--frame") {
+            if (!parse_frame(value, parsed.options.frame)) {
+                parsed.error = "--frame needs a whole number of 1 or more, not " + value;
+                return parsed;
+            }
+            repeated = frame_given;
+            frame_given = true;
+        } else {
+            std::string& path = option == "--png" ? parsed.options.png_path : parsed.options.cells_path;
+            repeated = !path.empty();
+            path = value;
+            if (path.empty()) {
+                parsed.error = option + " needs a file name";
+                return parsed;
+            }
+        }
+        if (repeated) {
+            parsed.error = option + " is given twice";
+            return parsed;
+        }
+    }
+    if (parsed.options.png_path.empty() && parsed.options.cells_path.empty()) {
+        parsed.error = "nothing to write: give --png FILE, --cells FILE or both";
+    }
+    return parsed;
+}
+
+} // namespace host

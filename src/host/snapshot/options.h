@@ -1,0 +1,32 @@
+// The command line of `snapshot`: which keys to press, which frame to
+// capture and where to write it.
+#pragma once
+
+#include "host/keys/key_script.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+constexpr uint64_t DEFAULT_SNAPSHOT_FRAME = 100;
+
+extern const char* const SNAPSHOT_USAGE;
+
+struct SnapshotOptions {
+    std::vector<KeyEvent> keys;
+    uint64_t frame = DEFAULT_SNAPSHOT_FRAME;
+    std::string png_path;   // empty: no picture
+    std::string cells_path; // empty: no cell dump
+};
+
+struct ParsedSnapshotOptions {
+    SnapshotOptions options;
+    bool help = false;
+    std::string error; // empty when the command line was good
+};
+
+ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arguments);
+
+} // namespace host

@@ -1,0 +1,21 @@
+// The simulated PC in the terminal it was started from.
+//
+// Each frame, the screen is composed as terminal cells and only the cells
+// that changed are sent, in one write. Keys are read whenever the PC waits
+// and at every frame, and pushed into its keyboard as set-1 scan codes.
+// Ctrl+C does not reach the PC: the first shows "press Ctrl+C again to
+// quit" on a status line, a second within two seconds ends the run.
+// Ctrl+Z suspends it with the terminal given back.
+#pragma once
+
+#include "host/app/front_end.h"
+
+#include <memory>
+#include <string>
+
+namespace host {
+
+// nullptr, with `error` set, when there is no terminal to run in.
+std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error);
+
+} // namespace host

@@ -1,0 +1,174 @@
+#include "host/terminal/painter.h"
+
+#include "host/terminal/cp437.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+unsigned decimal_digits(unsigned value)
+{
+    unsigned digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// ESC [ row ; column H
+unsigned position_cost(unsigned row, unsigned column)
+{
+    return 4 + decimal_digits(row + 1) + decimal_digits(column + 1);
+}
+
+// ESC [ count C, the count left out for one
+unsigned forward_cost(unsigned count)
+{
+    return count == 1 ? 3 : 3 + decimal_digits(count);
+}
+
+void append_colour(std::string& out, const char* layer, const char* default_code, TerminalColour colour)
+{
+    if (colour == DEFAULT_COLOUR) {
+        out += default_code;
+        return;
+    }
+    out += layer;
+    out += ";2;" + std::to_string(colour >> 16 & 0xFF) + ';' + std::to_string(colour >> 8 & 0xFF) + ';' +
+           std::to_string(colour & 0xFF);
+}
+
+} // namespace
+
+void TerminalPainter::forget()
+{
+    cleared_ = false;
+}
+
+// A space shows only its background, so it draws as it is whatever the
+// foreground is.
+bool TerminalPainter::draws_as_is(const TerminalCell& cell) const
+{
+    if (cell.background != background_) return false;
+    return cell.character == U' ' || cell.foreground == foreground_;
+}
+
+void TerminalPainter::set_colours(const TerminalCell& cell, std::string& out)
+{
+    const bool foreground = cell.character != U' ' && cell.foreground != foreground_;
+    const bool background = cell.background != background_;
+    if (!foreground && !background) return;
+    out += "\x1b[";
+    if (foreground) append_colour(out, "38", "39", cell.foreground);
+    if (foreground && background) out += ';';
+    if (background) append_colour(out, "48", "49", cell.background);
+    out += 'm';
+    if (foreground) foreground_ = cell.foreground;
+    if (background) background_ = cell.background;
+}
+
+void TerminalPainter::move_to(unsigned row, unsigned column, std::string& out)
+{
+    if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) return;
+    if (cursor_known_ && cursor_row_ == row && cursor_column_ < column) {
+        const unsigned gap = column - cursor_column_;
+        const unsigned move = std::min(forward_cost(gap), position_cost(row, column));
+        unsigned bridge = 0;
+        bool bridgeable = true;
+        for (unsigned c = cursor_column_; c < column && bridgeable; ++c) {
+            const TerminalCell& cell = shown_.at(row, c);
+            bridgeable = draws_as_is(cell);
+            bridge += utf8_length(cell.character);
+        }
+        if (bridgeable && bridge < move) {
+            for (unsigned c = cursor_column_; c < column; ++c)
+                append_utf8(out, shown_.at(row, c).character);
+        } else if (forward_cost(gap) < position_cost(row, column)) {
+            out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + 'C';
+        } else {
+            out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+        }
+    } else {
+        out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+    }
+    cursor_known_ = true;
+    cursor_row_ = row;
+    cursor_column_ = column;
+}
+
+// After the last column the cursor waits to wrap, a state best not relied
+// on: its place counts as unknown.
+void TerminalPainter::send_cell(unsigned row, unsigned column, const TerminalCell& cell, std::string& out)
+{
+    move_to(row, column, out);
+    set_colours(cell, out);
+    append_utf8(out, cell.character);
+    shown_.at(row, column) = cell;
+    ++cursor_column_;
+    if (cursor_column_ >= shown_.size().columns) cursor_known_ = false;
+}
+
+// Scrolling moves the rows within a scroll region (CSI top;bottom r, then
+// CSI S or CSI T); the row it brings in is blank in the default colours.
+void TerminalPainter::scroll_if_moved(const TerminalGrid& picture, RowSpan rows, std::string& out)
+{
+    const unsigned columns = picture.size().columns;
+    const auto matches = [&](int shift) {
+        unsigned count = 0;
+        for (unsigned row = rows.top; row < rows.top + rows.count; ++row) {
+            const int from = static_cast<int>(row) + shift;
+            if (from < static_cast<int>(rows.top) || from >= static_cast<int>(rows.top + rows.count))
+                continue;
+            for (unsigned column = 0; column < columns; ++column)
+                count += picture.at(row, column) == shown_.at(static_cast<unsigned>(from), column);
+        }
+        return count;
+    };
+    const unsigned unmoved = matches(0);
+    if (unmoved + 2 * columns >= rows.count * columns) return; // too little changed to gain
+    const unsigned moved_up = matches(1);
+    const unsigned moved_down = matches(-1);
+    // Worth it when it saves more than the two rows it leaves to send.
+    if (std::max(moved_up, moved_down) <= unmoved + 2 * columns) return;
+    const bool up = moved_up >= moved_down;
+
+    out += "\x1b[0m\x1b[" + std::to_string(rows.top + 1) + ';' + std::to_string(rows.top + rows.count) + 'r';
+    out += up ? "\x1b[S" : "\x1b[T";
+    out += "\x1b[r";
+    foreground_ = DEFAULT_COLOUR;
+    background_ = DEFAULT_COLOUR;
+    cursor_known_ = false;
+    const unsigned last = rows.top + rows.count - 1;
+    for (unsigned step = 0; step + 1 < rows.count; ++step) {
+        const unsigned row = up ? rows.top + step : last - step;
+        const unsigned from = up ? row + 1 : row - 1;
+        for (unsigned column = 0; column < columns; ++column)
+            shown_.at(row, column) = shown_.at(from, column);
+    }
+    for (unsigned column = 0; column < columns; ++column)
+        shown_.at(up ? last : rows.top, column) = TerminalCell{};
+}
+
+void TerminalPainter::paint(const TerminalGrid& picture, std::string& out, RowSpan scrolling)
+{
+    if (!cleared_ || shown_.size() != picture.size()) {
+        out += "\x1b[0m\x1b[2J";
+        shown_.reset(picture.size());
+        cleared_ = true;
+        cursor_known_ = false;
+        foreground_ = DEFAULT_COLOUR;
+        background_ = DEFAULT_COLOUR;
+    }
+    const TerminalSize size = picture.size();
+    if (scrolling.count >= 2 && scrolling.top + scrolling.count <= size.rows)
+        scroll_if_moved(picture, scrolling, out);
+    for (unsigned row = 0; row < size.rows; ++row) {
+        for (unsigned column = 0; column < size.columns; ++column) {
+            const TerminalCell& cell = picture.at(row, column);
+            if (cell != shown_.at(row, column)) send_cell(row, column, cell, out);
+        }
+    }
+}
+
+} // namespace host

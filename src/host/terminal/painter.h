@@ -1,0 +1,46 @@
+// Turns the terminal's picture into the next one with as few bytes as it
+// can: a shadow copy of what the terminal shows (character and colours of
+// every cell) is compared with the new picture and only the cells that
+// differ are sent, runs of them without cursor moves, colours only when
+// they change, short gaps bridged by the unchanged cells when that is
+// shorter than a move. When the rows of a scrolling picture have moved up
+// or down by one, the terminal scrolls them first, so that only what is
+// new is sent.
+//
+// Every character is taken to be one cell wide, as CP437's are in a
+// terminal with a western locale.
+#pragma once
+
+#include "host/terminal/grid.h"
+
+#include <string>
+
+namespace host {
+
+class TerminalPainter {
+  public:
+    // Forgets what the terminal shows: the next paint clears it and sends
+    // every cell that is not blank.
+    void forget();
+
+    // Appends to `out` the bytes that make the terminal show `picture`;
+    // the rows in `scrolling` may move by one row from frame to frame.
+    void paint(const TerminalGrid& picture, std::string& out, RowSpan scrolling = {});
+
+  private:
+    void scroll_if_moved(const TerminalGrid& picture, RowSpan rows, std::string& out);
+    void move_to(unsigned row, unsigned column, std::string& out);
+    void send_cell(unsigned row, unsigned column, const TerminalCell& cell, std::string& out);
+    bool draws_as_is(const TerminalCell& cell) const;
+    void set_colours(const TerminalCell& cell, std::string& out);
+
+    TerminalGrid shown_;
+    bool cleared_ = false;
+    bool cursor_known_ = false;
+    unsigned cursor_row_ = 0;
+    unsigned cursor_column_ = 0;
+    TerminalColour foreground_ = DEFAULT_COLOUR;
+    TerminalColour background_ = DEFAULT_COLOUR;
+};
+
+} // namespace host

@@ -1,0 +1,49 @@
+// The VGA's text picture as terminal cells: one terminal cell per text
+// cell, CP437 shown as Unicode, 24-bit colours from the DAC through the
+// attribute palette, blinking characters hidden in the off phase.
+//
+// Smooth scrolling moves the picture up by the preset row scan, a part of a
+// text row. At half a row, each terminal row stands for the lower half of
+// one text row above the upper half of the next: where both halves are one
+// colour (blanks, full and half blocks) the cell is an upper half block in
+// those two colours. Any other cell, and every cell at other offsets, shows
+// the text row under the middle of the terminal row (the upper one at half
+// a row), so text stays readable and moves by whole rows while block art
+// moves by halves.
+//
+// A mode with more text rows than the terminal (80x50 on a terminal of
+// fewer than 50 rows) is shown at half height: two text rows to a terminal
+// row, each text cell reduced to one colour, its foreground and background
+// mixed by how much of the cell its character lights.
+//
+// Left out: the hardware cursor (the viewer keeps it hidden) and horizontal
+// pel panning.
+#pragma once
+
+#include "host/terminal/glyph_shapes.h"
+#include "host/terminal/grid.h"
+#include "pc/memory.h"
+#include "pc/vga.h"
+
+#include <cstdint>
+
+namespace host {
+
+constexpr unsigned PICTURE_COLUMNS = 80;
+
+struct PictureLayout {
+    unsigned rows = 0; // terminal rows the picture takes
+    bool half_height = false;
+};
+
+PictureLayout picture_layout(const pc::Vga& vga, unsigned terminal_rows);
+
+// Draws what the screen shows during `frame` into `grid`, its top left cell
+// at `top`, `left`; the grid must have room for it.
+void draw_picture(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame, PictureLayout layout,
+                  GlyphShapes& shapes, TerminalGrid& grid, unsigned top, unsigned left);
+
+// 6-bit DAC colour as 0xRRGGBB.
+TerminalColour terminal_colour(pc::Rgb colour);
+
+} // namespace host

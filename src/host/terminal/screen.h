@@ -1,0 +1,21 @@
+// Everything the terminal shows in one frame: the picture, centred, with an
+// optional status line under it (on its last row when the terminal has no
+// row to spare), or, on a terminal too small for 80x25, a note saying so.
+#pragma once
+
+#include "host/terminal/glyph_shapes.h"
+#include "host/terminal/grid.h"
+#include "pc/memory.h"
+#include "pc/vga.h"
+
+#include <string>
+
+namespace host {
+
+constexpr TerminalSize SMALLEST_TERMINAL{80, 25};
+
+// Returns the rows the picture takes, none for the note.
+RowSpan compose_terminal_screen(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame,
+                                const std::string& status, GlyphShapes& shapes, TerminalGrid& grid);
+
+} // namespace host

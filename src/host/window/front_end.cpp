@@ -1,0 +1,232 @@
+#include "host/window/front_end.h"
+
+#include "host/keys/real_time_clock.h"
+#include "host/keys/scan_code_queue.h"
+#include "host/window/sdl_keys.h"
+#include "host/window/picture.h"
+#include "pc/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t SCAN_LINE_BITS = 0x1F;
+
+// What the picture depends on, to tell a frame that shows nothing new.
+struct PictureState {
+    std::array<uint8_t, pc::ATTRIBUTE_REGISTER_COUNT> attribute{};
+    std::array<pc::Rgb, 256> dac{};
+    std::array<uint8_t, pc::CRTC_REGISTER_COUNT> crtc{};
+    bool display_enabled = false;
+    unsigned phase = 0; // of blinking characters and the cursor, where they show
+    std::vector<uint8_t> text = std::vector<uint8_t>(pc::TEXT_MEMORY_BYTES);
+
+    // Copies the state of `machine`; true when it differs from the one held.
+    bool take(const pc::Machine& machine)
+    {
+        const pc::Vga& vga = machine.vga();
+        const bool blink = (vga.attribute[pc::ATTR_MODE_CONTROL] & pc::ATTR_MODE_BLINK) != 0;
+        const uint8_t cursor_start = vga.crtc[pc::CRTC_CURSOR_START];
+        const bool cursor =
+            (cursor_start & pc::CRTC_CURSOR_DISABLE) == 0 &&
+            (cursor_start & SCAN_LINE_BITS) <= (vga.crtc[pc::CRTC_CURSOR_END] & SCAN_LINE_BITS);
+        const uint64_t frame = machine.frame();
+        const unsigned now_phase = (blink ? (frame / pc::CHARACTER_BLINK_FRAMES) % 2 : 0) |
+                                   (cursor ? ((frame / pc::CURSOR_BLINK_FRAMES) % 2) << 1 : 0);
+        const uint8_t* now_text = machine.memory().text_memory();
+        const bool same = attribute == vga.attribute && dac == vga.dac && crtc == vga.crtc &&
+                          display_enabled == vga.display_enabled && phase == now_phase &&
+                          std::memcmp(text.data(), now_text, text.size()) == 0;
+        if (same) return false;
+        attribute = vga.attribute;
+        dac = vga.dac;
+        crtc = vga.crtc;
+        display_enabled = vga.display_enabled;
+        phase = now_phase;
+        std::memcpy(text.data(), now_text, text.size());
+        return true;
+    }
+};
+
+int fitting_scale(int width, int height)
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / width, usable.h / height));
+}
+
+class WindowFrontEnd final : public FrontEnd {
+  public:
+    explicit WindowFrontEnd(bool aspect) : picture_(aspect) {}
+    ~WindowFrontEnd() override { close(); }
+
+    bool open(const CellviewOptions& options, std::string& error)
+    {
+        // The window's own pixels, not a texture: drawing a changed part
+        // costs that part only, with or without a graphics card.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        sdl_started_ = true;
+        const int height = options.aspect ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
+        const int scale =
+            options.scale != 0 ? static_cast<int>(options.scale) : fitting_scale(VGA_PICTURE_WIDTH, height);
+        window_ = SDL_CreateWindow("cellview", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   VGA_PICTURE_WIDTH * scale, height * scale, SDL_WINDOW_RESIZABLE);
+        if (window_ == nullptr) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    void attach(pc::Machine& machine) override
+    {
+        machine_ = &machine;
+        machine.set_pacer([this](pc::Tick target) { pace(target); });
+        machine.set_frame_callback([this](const pc::Machine& shown) { show_frame(shown); });
+    }
+
+    void close() override
+    {
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (sdl_started_) SDL_Quit();
+        sdl_started_ = false;
+    }
+
+    bool stopped_the_run() const override { return stopped_; }
+    int stop_status() override { return 0; }
+
+  private:
+    // The window's events are read after each sleep; a key comes in at most
+    // one sleep late, under a frame.
+    void pace(pc::Tick target)
+    {
+        const Clock::time_point due = clock_.deadline(target, Clock::now());
+        do {
+            const auto key_due = keys_.deadline();
+            std::this_thread::sleep_until(key_due ? std::min(due, *key_due) : due);
+            take_events();
+        } while (!stopped_ && Clock::now() < due);
+    }
+
+    // The whole frame is rendered from the state at its start, then the
+    // part that changed goes to the screen in one update.
+    void show_frame(const pc::Machine& shown)
+    {
+        if (stopped_) return;
+        if (!shown_.take(shown) && !exposed_) return;
+        pc::render_screen_into(shown.vga(), shown.memory(), shown.frame(), rendered_);
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return;
+        const SDL_Rect changed = picture_.draw(rendered_, *surface, exposed_);
+        exposed_ = false;
+        if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+
+    void take_events()
+    {
+        take_events_from_sdl();
+        std::vector<uint8_t> due;
+        keys_.take_due(Clock::now(), due);
+        for (uint8_t byte : due)
+            machine_->press_key_now(byte);
+    }
+
+    void take_events_from_sdl()
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            switch (event.type) {
+            case SDL_QUIT:
+                stop("the window was closed");
+                break;
+            case SDL_KEYDOWN:
+                key(event.key.keysym.scancode, true);
+                break;
+            case SDL_KEYUP:
+                key(event.key.keysym.scancode, false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    exposed_ = true;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void key(SDL_Scancode scancode, bool down)
+    {
+        const auto code = pc_key_for(scancode);
+        if (!code) return;
+        const auto held = std::find(held_.begin(), held_.end(), scancode);
+        if (down && held == held_.end()) held_.push_back(scancode);
+        if (!down && held != held_.end()) held_.erase(held);
+        if (down) {
+            keys_.press(*code, Clock::now());
+        } else {
+            keys_.release(*code, Clock::now());
+        }
+    }
+
+    // Keys held when the window loses the keyboard would never come up.
+    void release_all()
+    {
+        const std::vector<SDL_Scancode> held = held_;
+        for (SDL_Scancode scancode : held)
+            key(scancode, false);
+    }
+
+    void stop(const std::string& reason)
+    {
+        if (stopped_) return;
+        stopped_ = true;
+        machine_->request_stop(reason);
+    }
+
+    bool sdl_started_ = false;
+    SDL_Window* window_ = nullptr;
+    WindowPicture picture_;
+    pc::RgbImage rendered_;
+    PictureState shown_;
+    bool exposed_ = false;
+    RealTimeClock clock_;
+    ScanCodeQueue keys_;
+    std::vector<SDL_Scancode> held_;
+    pc::Machine* machine_ = nullptr;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+bool window_front_end_built()
+{
+    return true;
+}
+
+std::unique_ptr<FrontEnd> open_window_front_end(const CellviewOptions& options, std::string& error)
+{
+    auto front_end = std::make_unique<WindowFrontEnd>(options.aspect);
+    if (!front_end->open(options, error)) return nullptr;
+    return front_end;
+}
+
+} // namespace host

@@ -1,0 +1,408 @@
+// What the terminal front end sends: the VGA screen as terminal cells, and
+// only the cells that changed since the last frame.
+#include "host/terminal/cp437.h"
+#include "host/terminal/glyph_shapes.h"
+#include "host/headless/headless.h"
+#include "host/terminal/painter.h"
+#include "host/terminal/picture.h"
+#include "host/terminal/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+using host::TerminalCell;
+using host::TerminalColour;
+using host::TerminalSize;
+using Position = std::pair<unsigned, unsigned>;
+
+// A terminal that understands what the painter sends: cursor positions and
+// moves, 24-bit and default colours, clearing, scroll regions, UTF-8 text.
+// It notes the cells each batch of bytes writes, and anything it does not
+// understand.
+class TerminalModel {
+  public:
+    explicit TerminalModel(TerminalSize size) { grid.reset(size); }
+
+    void apply(const std::string& bytes)
+    {
+        written.clear();
+        size_t i = 0;
+        while (i < bytes.size()) {
+            if (bytes[i] == '\x1b') {
+                i = escape(bytes, i);
+                continue;
+            }
+            char32_t character = static_cast<unsigned char>(bytes[i]);
+            unsigned length = 1;
+            if (character >= 0xF0) {
+                character &= 0x07;
+                length = 4;
+            } else if (character >= 0xE0) {
+                character &= 0x0F;
+                length = 3;
+            } else if (character >= 0xC0) {
+                character &= 0x1F;
+                length = 2;
+            }
+            for (unsigned k = 1; k < length; ++k)
+                character = character << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+            i += length;
+            put(character);
+        }
+    }
+
+    host::TerminalGrid grid;
+    std::set<Position> written;
+    unsigned scrolls = 0;
+    std::string trouble;
+
+  private:
+    size_t escape(const std::string& bytes, size_t start)
+    {
+        if (bytes.compare(start, 2, "\x1b[") != 0) {
+            trouble += "escape without CSI; ";
+            return start + 1;
+        }
+        size_t end = start + 2;
+        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E))
+            ++end;
+        const std::string parameters = bytes.substr(start + 2, end - start - 2);
+        std::vector<unsigned> numbers;
+        std::string number;
+        for (char c : parameters + ";") {
+            if (c == ';') {
+                numbers.push_back(number.empty() ? 0u : static_cast<unsigned>(std::stoul(number)));
+                number.clear();
+            } else {
+                number += c;
+            }
+        }
+        switch (bytes[end]) {
+        case 'H':
+            row_ = std::max(numbers[0], 1u) - 1;
+            column_ = numbers.size() > 1 ? std::max(numbers[1], 1u) - 1 : 0;
+            break;
+        case 'C':
+            column_ += std::max(numbers[0], 1u);
+            break;
+        case 'J':
+            grid.reset(grid.size());
+            break;
+        case 'r':
+            region_top_ = numbers[0] == 0 ? 0 : numbers[0] - 1;
+            region_end_ = numbers.size() > 1 && numbers[1] != 0 ? numbers[1] : grid.size().rows;
+            row_ = column_ = 0;
+            break;
+        case 'S':
+        case 'T':
+            scroll(bytes[end] == 'S');
+            ++scrolls;
+            break;
+        case 'm':
+            colours(numbers);
+            break;
+        default:
+            trouble += "unexpected CSI " + parameters + bytes[end] + "; ";
+        }
+        return end + 1;
+    }
+
+    // One row up or down within the scroll region; the new row is blank.
+    void scroll(bool up)
+    {
+        const unsigned columns = grid.size().columns;
+        const unsigned last = region_end_ - 1;
+        for (unsigned step = 0; step + 1 < region_end_ - region_top_; ++step) {
+            const unsigned row = up ? region_top_ + step : last - step;
+            for (unsigned column = 0; column < columns; ++column)
+                grid.at(row, column) = grid.at(up ? row + 1 : row - 1, column);
+        }
+        for (unsigned column = 0; column < columns; ++column)
+            grid.at(up ? last : region_top_, column) = TerminalCell{};
+    }
+
+    void colours(const std::vector<unsigned>& n)
+    {
+        for (size_t k = 0; k < n.size(); ++k) {
+            if (n[k] == 0) {
+                foreground_ = background_ = host::DEFAULT_COLOUR;
+            } else if (n[k] == 39) {
+                foreground_ = host::DEFAULT_COLOUR;
+            } else if (n[k] == 49) {
+                background_ = host::DEFAULT_COLOUR;
+            } else if ((n[k] == 38 || n[k] == 48) && k + 4 < n.size() && n[k + 1] == 2) {
+                const TerminalColour colour = n[k + 2] << 16 | n[k + 3] << 8 | n[k + 4];
+                (n[k] == 38 ? foreground_ : background_) = colour;
+                k += 4;
+            } else {
+                trouble += "unexpected SGR " + std::to_string(n[k]) + "; ";
+            }
+        }
+    }
+
+    void put(char32_t character)
+    {
+        if (row_ >= grid.size().rows || column_ >= grid.size().columns) {
+            trouble += "text written off the screen; ";
+            return;
+        }
+        grid.at(row_, column_) = host::visible_cell(character, foreground_, background_);
+        written.insert({row_, column_});
+        ++column_;
+    }
+
+    unsigned row_ = 0;
+    unsigned column_ = 0;
+    unsigned region_top_ = 0;
+    unsigned region_end_ = grid.size().rows;
+    TerminalColour foreground_ = host::DEFAULT_COLOUR;
+    TerminalColour background_ = host::DEFAULT_COLOUR;
+};
+
+bool same_grid(const host::TerminalGrid& a, const host::TerminalGrid& b)
+{
+    if (a.size() != b.size()) return false;
+    for (unsigned row = 0; row < a.size().rows; ++row) {
+        for (unsigned column = 0; column < a.size().columns; ++column) {
+            if (a.at(row, column) != b.at(row, column)) return false;
+        }
+    }
+    return true;
+}
+
+// The VGA state of one frame of the program, or of a screen made up here.
+struct Screen {
+    pc::Vga vga;
+    pc::Memory memory;
+    uint64_t frame = 0;
+
+    void set_cell(unsigned row, unsigned column, uint8_t code, uint8_t attribute)
+    {
+        memory.text_memory()[(row * 80 + column) * 2] = code;
+        memory.text_memory()[(row * 80 + column) * 2 + 1] = attribute;
+    }
+    void fill_row(unsigned row, uint8_t code, uint8_t attribute)
+    {
+        for (unsigned column = 0; column < 80; ++column)
+            set_cell(row, column, code, attribute);
+    }
+    TerminalColour colour(unsigned index) const { return host::terminal_colour(vga.palette_colour(index)); }
+};
+
+Screen blank_screen(pc::StartMode mode)
+{
+    pc::MachineConfig config;
+    config.start_mode = mode;
+    const pc::Machine machine(config);
+    return Screen{machine.vga(), machine.memory(), 0};
+}
+
+Screen program_screen_at(uint64_t frame)
+{
+    host::HeadlessRun run;
+    run.machine().trace().enabled = false;
+    Screen screen;
+    pc::Machine& machine = run.machine();
+    run.on_frame([&](const pc::Machine& m) {
+        if (m.frame() != frame) return;
+        screen = Screen{m.vga(), m.memory(), m.frame()};
+        machine.request_stop("captured");
+    });
+    run.run(frame);
+    return screen;
+}
+
+class TerminalOutput : public ::testing::Test {
+  protected:
+    host::TerminalGrid compose(const Screen& screen, TerminalSize size, const std::string& status = "")
+    {
+        host::TerminalGrid grid;
+        grid.reset(size);
+        host::compose_terminal_screen(screen.vga, screen.memory, screen.frame, status, shapes_, grid);
+        return grid;
+    }
+
+    // Paints `picture` and returns what the terminal was sent.
+    std::string paint(const host::TerminalGrid& picture, host::RowSpan scrolling = {})
+    {
+        std::string out;
+        painter_.paint(picture, out, scrolling);
+        return out;
+    }
+
+    host::GlyphShapes shapes_;
+    host::TerminalPainter painter_;
+};
+
+TEST_F(TerminalOutput, TheFirstFrameDrawsTheWholeScreenAndAnUnchangedFrameSendsNothing)
+{
+    const Screen menu = program_screen_at(100);
+    const host::TerminalGrid picture = compose(menu, {80, 25});
+    TerminalModel terminal({80, 25});
+    terminal.apply(paint(picture));
+    EXPECT_EQ(terminal.trouble, "");
+    EXPECT_TRUE(same_grid(terminal.grid, picture));
+    EXPECT_EQ(paint(compose(menu, {80, 25})), "");
+}
+
+TEST_F(TerminalOutput, ANewColourFiveResendsOnlyTheCellsThatShowColourFive)
+{
+    Screen menu = program_screen_at(100);
+    TerminalModel terminal({80, 25});
+    terminal.apply(paint(compose(menu, {80, 25})));
+
+    menu.vga.dac[menu.vga.attribute[5]] = pc::Rgb{10, 50, 20};
+    const host::TerminalGrid picture = compose(menu, {80, 25});
+    terminal.apply(paint(picture));
+    EXPECT_EQ(terminal.trouble, "");
+    EXPECT_TRUE(same_grid(terminal.grid, picture));
+    ASSERT_FALSE(terminal.written.empty()) << "the selection bar is in colour 5";
+    const uint8_t* text = menu.memory.text_memory();
+    for (const Position& cell : terminal.written) {
+        SCOPED_TRACE(testing::Message() << "row " << cell.first << " column " << cell.second);
+        const uint8_t code = text[(cell.first * 80 + cell.second) * 2];
+        const uint8_t attribute = text[(cell.first * 80 + cell.second) * 2 + 1];
+        const bool background_5 = ((attribute >> 4) & 0x07) == 5;
+        const bool foreground_5 = (attribute & 0x0F) == 5 && host::cp437_character(code) != U' ';
+        EXPECT_TRUE(background_5 || foreground_5);
+    }
+}
+
+TEST_F(TerminalOutput, AStatusLineComesAndGoesWithOnlyItsOwnCells)
+{
+    const Screen menu = program_screen_at(100);
+    TerminalModel terminal({80, 25});
+    terminal.apply(paint(compose(menu, {80, 25})));
+
+    terminal.apply(paint(compose(menu, {80, 25}, "press Ctrl+C again to quit")));
+    ASSERT_FALSE(terminal.written.empty());
+    for (const Position& cell : terminal.written)
+        EXPECT_EQ(cell.first, 24u) << "a status line on a 25-row terminal lies over the last row";
+    std::string last_row;
+    for (unsigned column = 0; column < 80; ++column)
+        last_row += static_cast<char>(terminal.grid.at(24, column).character);
+    EXPECT_NE(last_row.find("press Ctrl+C again to quit"), std::string::npos);
+
+    const host::TerminalGrid picture = compose(menu, {80, 25});
+    terminal.apply(paint(picture));
+    EXPECT_TRUE(same_grid(terminal.grid, picture));
+    for (const Position& cell : terminal.written)
+        EXPECT_EQ(cell.first, 24u);
+}
+
+TEST_F(TerminalOutput, APictureMovedUpByARowIsScrolledByTheTerminalAndOnlyTheNewRowSent)
+{
+    Screen screen = blank_screen(pc::StartMode::Text80x25);
+    for (unsigned row = 0; row < 26; ++row) {
+        for (unsigned column = 0; column < 80; ++column)
+            screen.set_cell(row, column, static_cast<uint8_t>('A' + (row + column) % 26),
+                            static_cast<uint8_t>(1 + row % 7));
+    }
+    TerminalModel terminal({80, 30});
+    host::TerminalGrid grid;
+    grid.reset({80, 30});
+    terminal.apply(
+        paint(grid, host::compose_terminal_screen(screen.vga, screen.memory, 0, "", shapes_, grid)));
+
+    screen.vga.crtc[pc::CRTC_START_ADDRESS_LOW] = 80; // one row further into text memory
+    const host::RowSpan rows = host::compose_terminal_screen(screen.vga, screen.memory, 0, "", shapes_, grid);
+    terminal.apply(paint(grid, rows));
+    EXPECT_EQ(terminal.trouble, "");
+    EXPECT_EQ(terminal.scrolls, 1u);
+    EXPECT_TRUE(same_grid(terminal.grid, grid));
+    EXPECT_EQ(terminal.written.size(), 80u);
+    for (const Position& cell : terminal.written)
+        EXPECT_EQ(cell.first, rows.top + rows.count - 1) << "only the row that came in is sent";
+}
+
+TEST_F(TerminalOutput, HalfARowOfScrollShowsSolidHalvesAsHalfBlocksAndTextFromTheUpperRow)
+{
+    Screen screen = blank_screen(pc::StartMode::Text80x25);
+    screen.fill_row(3, 0xDB, 0x01);     // full blocks in colour 1
+    screen.fill_row(4, 0x20, 0x40);     // blanks on colour 4
+    screen.set_cell(3, 10, 'A', 0x07);  // a letter among the blocks
+    screen.set_cell(3, 20, 0xDC, 0x12); // lower half block: colour 2 below, 1 above
+    screen.set_cell(4, 20, 0xDF, 0x34); // upper half block: colour 4 above, 3 below
+    screen.vga.crtc[pc::CRTC_PRESET_ROW_SCAN] = 8;
+    const host::TerminalGrid grid = compose(screen, {80, 25});
+
+    struct Case {
+        unsigned column;
+        TerminalCell expected;
+    };
+    const Case cases[] = {
+        {0, {U'\u2580', screen.colour(1), screen.colour(4)}},
+        {10, {U'A', screen.colour(7), screen.colour(0)}},
+        {20, {U'\u2580', screen.colour(2), screen.colour(4)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(grid.at(3, c.column), c.expected);
+    }
+
+    screen.vga.crtc[pc::CRTC_PRESET_ROW_SCAN] = 0;
+    const host::TerminalGrid unscrolled = compose(screen, {80, 25});
+    EXPECT_EQ(unscrolled.at(3, 0), host::visible_cell(U'\u2588', screen.colour(1), screen.colour(0)));
+    EXPECT_EQ(unscrolled.at(4, 0), host::visible_cell(U' ', 0, screen.colour(4)));
+}
+
+TEST_F(TerminalOutput, FiftyRowsShowWholeOnATallTerminalAndAtHalfHeightOnAShortOne)
+{
+    Screen screen = blank_screen(pc::StartMode::Text80x50);
+    ASSERT_EQ(screen.vga.text_rows(), 50u);
+    screen.fill_row(0, 0xDB, 0x01);
+    screen.fill_row(1, 0x20, 0x20);
+    screen.fill_row(49, 'E', 0x0F);
+
+    const host::TerminalGrid tall = compose(screen, {80, 50});
+    EXPECT_EQ(tall.at(0, 5), host::visible_cell(U'\u2588', screen.colour(1), 0));
+    EXPECT_EQ(tall.at(49, 5).character, U'E');
+
+    const host::TerminalGrid short_terminal = compose(screen, {80, 30});
+    EXPECT_EQ(short_terminal.at(2, 5), (TerminalCell{U'\u2580', screen.colour(1), screen.colour(2)}));
+    std::string note;
+    for (unsigned column = 0; column < 80; ++column)
+        note += static_cast<char>(short_terminal.at(27, column).character);
+    EXPECT_NE(note.find("half height"), std::string::npos) << note;
+}
+
+TEST_F(TerminalOutput, ATerminalSmallerThan80By25GetsANoteInsteadOfThePicture)
+{
+    const Screen menu = program_screen_at(100);
+    const host::TerminalGrid grid = compose(menu, {60, 20});
+    std::string text;
+    for (unsigned row = 0; row < 20; ++row) {
+        for (unsigned column = 0; column < 60; ++column)
+            text += static_cast<char>(grid.at(row, column).character);
+        text += '\n';
+    }
+    EXPECT_NE(text.find("at least 80x25"), std::string::npos) << text;
+    EXPECT_NE(text.find("60x20"), std::string::npos) << text;
+}
+
+TEST(Cp437, ControlCodesAndTheHighHalfShowAsTheirVgaPictures)
+{
+    struct Case {
+        uint8_t code;
+        char32_t character;
+    };
+    const Case cases[] = {{0x00, U' '},      {0x01, U'\u263A'}, {0x1B, U'\u2190'}, {0x41, U'A'},
+                          {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0xB0, U'\u2591'}, {0xC4, U'\u2500'},
+                          {0xDB, U'\u2588'}, {0xDF, U'\u2580'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'},
+                          {0xFF, U' '}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        EXPECT_EQ(host::cp437_character(c.code), c.character);
+    }
+    std::set<char32_t> distinct;
+    for (unsigned code = 1; code < 0xFF; ++code)
+        distinct.insert(host::cp437_character(static_cast<uint8_t>(code)));
+    EXPECT_EQ(distinct.size(), 254u) << "every code but 00h and FFh has a character of its own";
+}
+
+} // namespace

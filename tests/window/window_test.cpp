@@ -1,0 +1,151 @@
+// The window front end: the VGA picture in a window's pixels, scaled by
+// whole numbers, stretched to 4:3 on request, only the part that changed
+// drawn again; and cellview in a window on SDL's dummy video driver.
+#include "host/window/picture.h"
+
+#include <SDL_surface.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using SurfacePointer = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePointer make_surface(int width, int height)
+{
+    return SurfacePointer(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888),
+                          &SDL_FreeSurface);
+}
+
+Uint32 pixel_at(const SDL_Surface& surface, int x, int y)
+{
+    return static_cast<const Uint32*>(surface.pixels)[y * surface.pitch / 4 + x];
+}
+
+// Each pixel a colour of its own, from its position.
+pc::RgbImage numbered_picture()
+{
+    pc::RgbImage picture;
+    picture.width = host::VGA_PICTURE_WIDTH;
+    picture.height = host::VGA_PICTURE_HEIGHT;
+    picture.rgb.resize(size_t{picture.width} * picture.height * 3);
+    for (unsigned y = 0; y < picture.height; ++y) {
+        for (unsigned x = 0; x < picture.width; ++x) {
+            uint8_t* p = &picture.rgb[(y * picture.width + x) * 3];
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(x >> 8 | y << 2);
+            p[2] = static_cast<uint8_t>(y);
+        }
+    }
+    return picture;
+}
+
+Uint32 colour_of(const pc::RgbImage& picture, unsigned x, unsigned y)
+{
+    const uint8_t* p = &picture.rgb[(y * picture.width + x) * 3];
+    return Uint32{p[0]} << 16 | Uint32{p[1]} << 8 | p[2];
+}
+
+TEST(WindowPicture, EachPixelBecomesASquareOfTheWholeNumberScaleThatFits)
+{
+    const SurfacePointer surface = make_surface(1500, 850); // room for twice 720x400, centred
+    host::WindowPicture window(false);
+    const pc::RgbImage picture = numbered_picture();
+    const SDL_Rect drawn = window.draw(picture, *surface, true);
+    EXPECT_EQ(drawn.w, 1500);
+    EXPECT_EQ(drawn.h, 850);
+    const int left = (1500 - 1440) / 2;
+    const int top = (850 - 800) / 2;
+    struct Case {
+        unsigned x, y;
+    };
+    for (const Case& c : {Case{0, 0}, Case{719, 0}, Case{300, 200}, Case{719, 399}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx)
+                EXPECT_EQ(pixel_at(*surface, left + 2 * c.x + dx, top + 2 * c.y + dy),
+                          colour_of(picture, c.x, c.y));
+        }
+    }
+    EXPECT_EQ(pixel_at(*surface, left - 1, top), 0u) << "black around the picture";
+}
+
+TEST(WindowPicture, AChangedCellIsTheOnlyPartDrawnAndSentAgain)
+{
+    const SurfacePointer surface = make_surface(1440, 800);
+    host::WindowPicture window(false);
+    pc::RgbImage picture = numbered_picture();
+    window.draw(picture, *surface, true);
+    EXPECT_EQ(window.draw(picture, *surface, false).w, 0) << "nothing changed";
+
+    // The cell at column 10, row 5: 9 pixels by 16 lines.
+    for (unsigned y = 80; y < 96; ++y) {
+        for (unsigned x = 90; x < 99; ++x)
+            picture.rgb[(y * picture.width + x) * 3] ^= 0xFF;
+    }
+    const SDL_Rect changed = window.draw(picture, *surface, false);
+    EXPECT_EQ(changed.x, 180);
+    EXPECT_EQ(changed.y, 160);
+    EXPECT_EQ(changed.w, 18);
+    EXPECT_EQ(changed.h, 32);
+    EXPECT_EQ(pixel_at(*surface, 181, 161), colour_of(picture, 90, 80));
+    EXPECT_EQ(pixel_at(*surface, 197, 191), colour_of(picture, 98, 95));
+}
+
+TEST(WindowPicture, FourThirdsStretchesTheFourHundredLinesOverFiveHundredAndForty)
+{
+    const SurfacePointer surface = make_surface(720, 540);
+    host::WindowPicture window(true);
+    const pc::RgbImage picture = numbered_picture();
+    window.draw(picture, *surface, true);
+    for (int y = 0; y < 540; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(pixel_at(*surface, 5, y), colour_of(picture, 5, static_cast<unsigned>(y * 400 / 540)));
+    }
+    EXPECT_EQ(pixel_at(*surface, 5, 539), colour_of(picture, 5, 399));
+}
+
+using namespace std::chrono_literals;
+
+TEST(CellviewWindow, RunsOnSdlsDummyDriverUntilAskedToEnd)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, "--window", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(500ms);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the window front end ended by itself";
+    kill(pid, SIGTERM);
+    const auto give_up = std::chrono::steady_clock::now() + 3s;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < give_up) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::sleep_for(10ms);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status)) << "SDL turns SIGTERM into a request to close the window";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
