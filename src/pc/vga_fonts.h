@@ -1,7 +1,7 @@
 // The VGA's character sets for code page 437: what the BIOS loads into the
 // font planes for 16-line text (80x25) and for 8-line text (80x50). One
 // byte per scan line, bit 7 the leftmost of the eight dots. The tables are
-// generated at build time from the console fonts.
+// taken at build time from a VGA BIOS ROM image.
 #pragma once
 
 #include <cstdint>

@@ -255,6 +255,46 @@ TEST_F(Renderer, the_50_line_mode_draws_8_line_cells_from_the_8x8_font)
     EXPECT_TRUE(shows_glyph(image, 392, 27, pc::font_8x8[0x9B], 8, WHITE, BLACK));
 }
 
+// Glyphs in which the VGA's fonts differ from other PC fonts: what a person
+// who knows the VGA looks at first.
+TEST_F(Renderer, glyphs_are_the_vgas_own_from_its_dotted_zero_to_its_8_line_dark_shade)
+{
+    constexpr uint8_t DOTTED_ZERO[] = {0x00, 0x00, 0x3C, 0x66, 0xC3, 0xC3, 0xDB, 0xDB,
+                                       0xC3, 0xC3, 0x66, 0x3C, 0x00, 0x00, 0x00, 0x00};
+    constexpr uint8_t HYPHEN_7_DOTS[] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFE,
+                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    constexpr uint8_t AT_FROM_LINE_3[] = {0x00, 0x00, 0x00, 0x7C, 0xC6, 0xC6, 0xDE, 0xDE,
+                                          0xDE, 0xDC, 0xC0, 0x7C, 0x00, 0x00, 0x00, 0x00};
+    constexpr uint8_t UPPER_INTEGRAL[] = {0x00, 0x00, 0x0E, 0x1B, 0x1B, 0x18, 0x18, 0x18,
+                                          0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
+    constexpr uint8_t DARK_SHADE_8[] = {0xDB, 0x77, 0xDB, 0xEE, 0xDB, 0x77, 0xDB, 0xEE};
+    constexpr uint8_t SLASHED_ZERO_8[] = {0x7C, 0xC6, 0xCE, 0xDE, 0xF6, 0xE6, 0x7C, 0x00};
+    constexpr uint8_t ONE_8[] = {0x30, 0x70, 0x30, 0x30, 0x30, 0x30, 0xFC, 0x00};
+    struct Case {
+        const char* what;
+        bool fifty_lines;
+        uint8_t character;
+        const uint8_t* lines;
+    };
+    const Case cases[] = {
+        {"zero, dotted in the middle", false, '0', DOTTED_ZERO},
+        {"hyphen, 7 dots wide", false, '-', HYPHEN_7_DOTS},
+        {"at sign, from line 3 down", false, '@', AT_FROM_LINE_3},
+        {"upper integral, its hook 2 lines high", false, 0xF4, UPPER_INTEGRAL},
+        {"8-line dark shade", true, 0xB2, DARK_SHADE_8},
+        {"8-line zero, slashed", true, '0', SLASHED_ZERO_8},
+        {"8-line one, its foot 6 dots wide", true, '1', ONE_8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.fifty_lines) switch_to_50_lines();
+        put(2, 7, c.character, 0x1E);
+        const unsigned height = c.fifty_lines ? 8 : 16;
+        EXPECT_TRUE(shows_glyph(render(), 2 * height, 7 * 9, c.lines, height, YELLOW, BLUE));
+    }
+}
+
 TEST_F(Renderer, the_cursor_covers_its_lines_in_the_cell_foreground_and_blinks_every_8_frames)
 {
     struct Case {

@@ -1,11 +1,8 @@
-// font2cpp: builds the VGA's two code page 437 character sets, 8x16 and
-// 8x8, from the console fonts and writes them as a C++ source that defines
-// pc::font_8x16 and pc::font_8x8 (see src/pc/vga_fonts.h).
-//
-// The 8x16 font holds code page 437 as it is. No 8x8 font does, but the
-// code page 865 one differs from 437 in three glyphs only, and the code
-// page 850 one has 437's glyphs for those three at other places.
-#include "psf_font.h"
+// font2cpp: takes the VGA's two code page 437 character sets, 8x16 and
+// 8x8, from a VGA BIOS ROM image and writes them as a C++ source that
+// defines pc::font_8x16 and pc::font_8x8 (see src/pc/vga_fonts.h). These
+// are the glyphs a VGA shows before any program loads a font of its own.
+#include "vga_rom_font.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,60 +11,39 @@
 #include <iostream>
 #include <sstream>
 
-using font2cpp::PsfFont;
-using font2cpp::PsfResult;
+using font2cpp::CharacterTable;
+using font2cpp::TableSearch;
 
 namespace {
 
 constexpr int EXIT_BAD_FONT = 1;
 constexpr int EXIT_USAGE = 2;
-constexpr unsigned GLYPHS = 256;
 
-constexpr const char* USAGE = "usage: font2cpp OUTPUT.cpp FONT_8X16 FONT_8X8_CP865 FONT_8X8_CP850\n"
-                              "  FONT_8X16       PSF font with the 256 glyphs of code page 437, 8x16\n"
-                              "  FONT_8X8_CP865  PSF font with the 256 glyphs of code page 865, 8x8\n"
-                              "  FONT_8X8_CP850  PSF font with the 256 glyphs of code page 850, 8x8\n"
-                              "Each may be gzipped.\n";
+constexpr const char* USAGE = "usage: font2cpp OUTPUT.cpp VGA_ROM\n"
+                              "  VGA_ROM  a VGA BIOS ROM image that holds the 8x16 and 8x8 character\n"
+                              "           tables of code page 437\n";
 
-struct BorrowedGlyph {
-    uint8_t cp437;
-    uint8_t cp850;
-    const char* name;
-};
-
-// Where code page 865 puts other letters and signs than 437 does.
-constexpr BorrowedGlyph FROM_CP850[] = {
-    {0x9B, 0xBD, "cent sign"},
-    {0x9D, 0xBE, "yen sign"},
-    {0xAF, 0xAF, "right guillemet"},
-};
-
-// Reads a font and checks that it has at least 256 glyphs of 8 by `height`.
-bool read_font(const std::string& path, unsigned height, PsfFont& font)
+// Finds the table of glyphs `height` lines high, or says why there is none.
+bool find_table(const std::vector<uint8_t>& rom, unsigned height, const std::string& path,
+                CharacterTable& table)
 {
-    PsfResult result = font2cpp::read_psf_file(path);
-    if (!result.error.empty()) {
-        std::cerr << "font2cpp: " << result.error << '\n';
+    TableSearch search = font2cpp::find_character_table(rom, height, path);
+    if (!search.error.empty()) {
+        std::cerr << "font2cpp: " << search.error << '\n';
         return false;
     }
-    if (result.font.width != 8 || result.font.height != height || result.font.glyph_count < GLYPHS) {
-        std::cerr << "font2cpp: " << path << ": has " << result.font.glyph_count << " glyphs of "
-                  << result.font.width << "x" << result.font.height << ", but 256 glyphs of 8x" << height
-                  << " are needed\n";
-        return false;
-    }
-    font = std::move(result.font);
+    table = std::move(search.table);
     return true;
 }
 
-void write_table(std::ostream& out, const char* name, const PsfFont& font)
+void write_table(std::ostream& out, const char* name, const CharacterTable& table)
 {
-    out << "const uint8_t " << name << "[256][" << font.height << "] = {\n";
+    out << "const uint8_t " << name << "[256][" << table.height << "] = {\n";
     char hex[8];
-    for (unsigned glyph = 0; glyph < GLYPHS; ++glyph) {
+    for (unsigned glyph = 0; glyph < font2cpp::TABLE_GLYPHS; ++glyph) {
         out << "    {";
-        for (unsigned row = 0; row < font.height; ++row) {
-            std::snprintf(hex, sizeof hex, "0x%02X", font.glyph(glyph)[row]);
+        for (unsigned row = 0; row < table.height; ++row) {
+            std::snprintf(hex, sizeof hex, "0x%02X", table.glyphs[glyph * table.height + row]);
             out << (row == 0 ? "" : ", ") << hex;
         }
         std::snprintf(hex, sizeof hex, "%02X", glyph);
@@ -94,25 +70,25 @@ bool write_file(const std::string& path, const std::string& contents)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
+    if (argc != 3) {
         std::cerr << USAGE;
         return EXIT_USAGE;
     }
     const std::string output = argv[1];
-    PsfFont font_8x16;
-    PsfFont font_8x8;
-    PsfFont cp850_8x8;
-    if (!read_font(argv[2], 16, font_8x16) || !read_font(argv[3], 8, font_8x8) ||
-        !read_font(argv[4], 8, cp850_8x8)) {
+    const std::string rom_path = argv[2];
+    std::vector<uint8_t> rom;
+    const std::string error = font2cpp::read_rom_file(rom_path, rom);
+    if (!error.empty()) {
+        std::cerr << "font2cpp: " << error << '\n';
         return EXIT_BAD_FONT;
     }
-    for (const BorrowedGlyph& borrowed : FROM_CP850) {
-        std::memcpy(&font_8x8.bitmaps[borrowed.cp437 * font_8x8.bytes_per_glyph],
-                    cp850_8x8.glyph(borrowed.cp850), font_8x8.bytes_per_glyph);
-    }
+    CharacterTable font_8x16;
+    CharacterTable font_8x8;
+    if (!find_table(rom, 16, rom_path, font_8x16) || !find_table(rom, 8, rom_path, font_8x8))
+        return EXIT_BAD_FONT;
 
     std::ostringstream out;
-    out << "// Generated by font2cpp from the console fonts; do not edit.\n"
+    out << "// Generated by font2cpp from the character tables of a VGA BIOS ROM; do not edit.\n"
            "#include \"pc/vga_fonts.h\"\n\n"
            "namespace pc {\n\n";
     write_table(out, "font_8x16", font_8x16);
