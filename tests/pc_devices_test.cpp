@@ -132,6 +132,21 @@ TEST(BiosVideo, EightByEightFontGivesFiftyRowsOnVgaAndFortyThreeOnEga)
     }
 }
 
+// The load leaves the cursor start at the bytes per character less 2 and
+// the end at 0: start 6 after end 0 for the 8x8 font, so no cursor shows.
+TEST(BiosVideo, EightByEightFontLoadLeavesCursorStartSixEndZero)
+{
+    pc::Machine machine;
+    pc::Registers regs;
+    regs.ax = 0x0100;
+    regs.cx = 0x0607;
+    machine.bios_video(regs);
+    regs.ax = 0x1112;
+    machine.bios_video(regs);
+    EXPECT_EQ(machine.vga().crtc[pc::CRTC_CURSOR_START], 0x06);
+    EXPECT_EQ(machine.vga().crtc[pc::CRTC_CURSOR_END], 0x00);
+}
+
 TEST(Machine, UnknownPortsReadAllOnesAndAreCounted)
 {
     pc::Machine machine;

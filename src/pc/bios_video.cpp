@@ -102,6 +102,11 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
 
 // Block 0 gets the 8x8 font; the CRTC and the BIOS data area are set for as
 // many 8-line rows as the displayed scan lines hold: 50 of 400, 43 of 350.
+// The load also programs the cursor, as the IBM BIOS does for its AL = 1xh
+// loads: start line bytes per character - 2, end line 0. With 8 lines that
+// is start 6 after end 0, which a VGA shows as no cursor at all until the
+// program sets a shape of its own. Only the CRTC's cursor registers are
+// written: the BIOS data area keeps the shape of the last shape call.
 void BiosVideo::load_8x8_font(Memory& memory, Vga& vga)
 {
     if (adapter == Adapter::Cga) return;
@@ -110,8 +115,8 @@ void BiosVideo::load_8x8_font(Memory& memory, Vga& vga)
     vga.crtc[CRTC_MAXIMUM_SCAN_LINE] =
         static_cast<uint8_t>((vga.crtc[CRTC_MAXIMUM_SCAN_LINE] & 0xE0) | (CHARACTER_HEIGHT_8X8 - 1));
     vga.crtc[CRTC_VERTICAL_DISPLAY_END] = static_cast<uint8_t>(end);
-    vga.crtc[CRTC_CURSOR_START] = 0x06;
-    vga.crtc[CRTC_CURSOR_END] = 0x07;
+    vga.crtc[CRTC_CURSOR_START] = CHARACTER_HEIGHT_8X8 - 2;
+    vga.crtc[CRTC_CURSOR_END] = 0;
     vga.crtc[0x14] = 0x07; // underline location
     memory.set_bios_data(BDA_ROWS_MINUS_ONE, static_cast<uint8_t>(rows - 1));
     memory.set_bios_data16(BDA_CHARACTER_HEIGHT, CHARACTER_HEIGHT_8X8);

@@ -8,7 +8,8 @@
 //   06h scroll up   a window; 0 lines blanks it
 //   08h read        character and attribute under the cursor
 //   0Fh get mode    mode, columns, page
-//   11h/12h         ROM 8x8 font into block 0: 8-line cells, rows recomputed
+//   11h/12h         ROM 8x8 font into block 0: 8-line cells, rows recomputed,
+//                   cursor start 6 after end 0 (none shown)
 //   12h/10h         EGA information (EGA and VGA answer)
 //   12h/20h         alternate print-screen routine
 //   1Ah/00h         display combination (VGA only)
