@@ -19,7 +19,7 @@ constexpr unsigned BYTES_PER_PIXEL = 3;
 
 constexpr uint8_t FIRST_LINE_GRAPHIC = 0xC0;
 constexpr uint8_t LAST_LINE_GRAPHIC = 0xDF;
-constexpr uint16_t ALL_NINE_DOTS = 0x1FF;
+constexpr uint16_t ALL_EIGHT_DOTS = 0xFF;
 
 // In 9-dot text, panning value 8 is no shift and 0-7 shift left by one to
 // eight dots; 9-15 do nothing useful and are taken as no shift.
@@ -46,6 +46,7 @@ struct FrameSetup {
     // the leftmost, with the ninth dot's rule applied.
     std::array<std::array<uint16_t, MAX_CHARACTER_HEIGHT>, FONT_GLYPHS> dots;
     unsigned character_height = 0;
+    bool line_graphics = false;
     bool hide_blinking = false;
     bool cursor_shown = false;
     unsigned cursor_first_line = 0;
@@ -77,6 +78,20 @@ void set_up_colours(const Vga& vga, FrameSetup& setup)
     }
 }
 
+// With line graphics on, the ninth dot of the codes C0h-DFh repeats the
+// eighth, so that their lines join the next cell's; every other ninth dot
+// is background.
+bool ninth_dot_copies_eighth(bool line_graphics, unsigned character)
+{
+    return line_graphics && character >= FIRST_LINE_GRAPHIC && character <= LAST_LINE_GRAPHIC;
+}
+
+// Eight dots of a character line widened to nine, bit 8 the leftmost.
+uint16_t nine_dots(unsigned eight, bool copy_eighth)
+{
+    return static_cast<uint16_t>(eight << 1 | (copy_eighth ? eight & 1u : 0u));
+}
+
 // The character height chooses the font the BIOS would have loaded; lines
 // below the font's are blank.
 void set_up_dots(const Vga& vga, FrameSetup& setup)
@@ -84,13 +99,12 @@ void set_up_dots(const Vga& vga, FrameSetup& setup)
     const bool small_font = setup.character_height <= FONT_8X8_LINES;
     const uint8_t* glyphs = small_font ? &font_8x8[0][0] : &font_8x16[0][0];
     const unsigned glyph_lines = small_font ? FONT_8X8_LINES : FONT_8X16_LINES;
-    const bool line_graphics = (vga.attribute[ATTR_MODE_CONTROL] & ATTR_MODE_LINE_GRAPHICS) != 0;
+    setup.line_graphics = (vga.attribute[ATTR_MODE_CONTROL] & ATTR_MODE_LINE_GRAPHICS) != 0;
     for (unsigned character = 0; character < FONT_GLYPHS; ++character) {
-        const bool copy_eighth =
-            line_graphics && character >= FIRST_LINE_GRAPHIC && character <= LAST_LINE_GRAPHIC;
+        const bool copy_eighth = ninth_dot_copies_eighth(setup.line_graphics, character);
         for (unsigned line = 0; line < setup.character_height; ++line) {
             const unsigned eight = line < glyph_lines ? glyphs[character * glyph_lines + line] : 0u;
-            setup.dots[character][line] = static_cast<uint16_t>(eight << 1 | (copy_eighth ? eight & 1u : 0u));
+            setup.dots[character][line] = nine_dots(eight, copy_eighth);
         }
     }
 }
@@ -111,12 +125,15 @@ void set_up_frame(const Vga& vga, uint64_t frame, FrameSetup& setup)
     setup.cursor_address = static_cast<uint16_t>(vga.cursor_location() & (TEXT_CELLS - 1));
 }
 
-// The nine dots of one line of one cell, bit 8 the leftmost.
+// The nine dots of one line of one cell, bit 8 the leftmost. On its lines
+// the cursor takes the place of the glyph's eight dots, and the ninth dot
+// follows the character's rule as a glyph's would: the cursor is nine dots
+// wide on the line-graphics codes only, eight on the rest.
 uint16_t cell_dots(const FrameSetup& setup, uint8_t character, uint8_t attribute, unsigned line,
                    bool under_cursor)
 {
     if (under_cursor && line >= setup.cursor_first_line && line <= setup.cursor_last_line)
-        return ALL_NINE_DOTS;
+        return nine_dots(ALL_EIGHT_DOTS, ninth_dot_copies_eighth(setup.line_graphics, character));
     if (setup.hide_blinking && (attribute & 0x80)) return 0;
     return setup.dots[character][line];
 }

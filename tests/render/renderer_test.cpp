@@ -318,10 +318,45 @@ TEST_F(Renderer, the_cursor_covers_its_lines_in_the_cell_foreground_and_blinks_e
         const pc::RgbImage image = render(c.frame);
         for (unsigned line = 0; line < 16; ++line) {
             const bool lit = line >= c.first_lit && line <= c.last_lit;
-            for (unsigned dot : {0u, 4u, 8u})
+            for (unsigned dot : {0u, 4u, 7u})
                 EXPECT_EQ(at(image, 5 * 9 + dot, 3 * 16 + line), lit ? YELLOW : BLUE) << "line " << line;
+            EXPECT_EQ(at(image, 5 * 9 + 8, 3 * 16 + line), BLUE) << "ninth dot of a space, line " << line;
         }
         EXPECT_EQ(at(image, 4 * 9, 3 * 16 + 14), BLACK) << "the next cell has no cursor";
+    }
+}
+
+// The cursor stands in for the glyph's eight dots, and the ninth dot
+// follows the character's rule: it is lit under the cursor only where the
+// ninth repeats the eighth.
+TEST_F(Renderer, the_cursor_is_nine_dots_wide_only_on_line_graphics_codes)
+{
+    struct Case {
+        uint8_t character;
+        bool line_graphics;
+        bool nine_wide;
+    };
+    const Case cases[] = {
+        {0xC4, true, true},   // horizontal line
+        {0xC0, true, true},   // first of the range, its eighth dot blank on the cursor lines
+        {0xC4, false, false}, // line graphics off
+        {0xB2, true, false},  // dark shade, just outside the range
+        {CAPITAL_A, true, false},
+    };
+    vga_.crtc[pc::CRTC_CURSOR_START] = 0x0D;
+    vga_.crtc[pc::CRTC_CURSOR_END] = 0x0E;
+    vga_.crtc[pc::CRTC_CURSOR_LOCATION_LOW] = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "character " << std::hex << int{c.character}
+                                          << (c.line_graphics ? " with" : " without") << " line graphics");
+        vga_.attribute[pc::ATTR_MODE_CONTROL] = c.line_graphics ? 0x0C : 0x08;
+        put(0, 6, c.character, 0x1E);
+        const pc::RgbImage image = render();
+        for (unsigned line : {13u, 14u}) {
+            for (unsigned dot = 0; dot < 8; ++dot)
+                EXPECT_EQ(at(image, 6 * 9 + dot, line), YELLOW) << "line " << line << " dot " << dot;
+            EXPECT_EQ(at(image, 6 * 9 + 8, line), c.nine_wide ? YELLOW : BLUE) << "line " << line;
+        }
     }
 }
 
