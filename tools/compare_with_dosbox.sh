@@ -40,70 +40,20 @@ for tool in dosbox Xvfb xdotool xwd convert; do
     command -v "$tool" > /dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=
-dosbox_pid=
-stop() {
-    kill "$1" 2> /dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL "$1" 2> /dev/null || true
-}
-clean_up() {
-    if [ -n "$dosbox_pid" ]; then stop "$dosbox_pid"; fi
-    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
-    rm -rf "$work"
-}
-trap clean_up EXIT
-trap 'exit 1' INT TERM
 fail() {
     echo "$0: $1" >&2
     exit 1
 }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    "$tools/run_dos.sh" --machine vgaonly "$build/dos" < /dev/null > "$work/dosbox.log" 2>&1 &
-dosbox_pid=$!
-window=
-for _ in $(seq $((WAIT_SECONDS * 10))); do
-    window=$(xdotool search --onlyvisible --class dosbox 2> /dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no DOSBox window appeared"
+# shellcheck source-path=SCRIPTDIR source=dosbox_on_xvfb.sh
+. "$tools/dosbox_on_xvfb.sh"
+start_dosbox "$tools/run_dos.sh" vgaonly "$build/dos"
 
 # A screenshot of DOSBox's window into $1; fails while the window is not
 # 720x400 (DOSBox opens it smaller, before the program sets its mode).
 take_shot() {
-    local key value left='' top='' width='' height=''
-    while IFS='=' read -r key value; do
-        case $key in
-        X) left=$value ;;
-        Y) top=$value ;;
-        WIDTH) width=$value ;;
-        HEIGHT) height=$value ;;
-        esac
-    done < <(xdotool getwindowgeometry --shell "$window")
+    window_geometry
     [ "${width}x${height}" = 720x400 ] || return 1
     xwd -root -silent | convert xwd:- -crop "720x400+${left}+${top}" +repage "$1"
-}
-
-press() {
-    xdotool windowfocus "$window"
-    xdotool keydown "$1"
-    sleep "$KEY_HOLD"
-    xdotool keyup "$1"
 }
 
 # The pixels of a picture, one "x y red green blue" line each, 0-255.

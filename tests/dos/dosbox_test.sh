@@ -39,70 +39,20 @@ done
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-work=$(mktemp -d)
-xvfb_pid=
-dosbox_pid=
-# Ends a process this script started: politely, then for good.
-stop() {
-    kill "$1" 2> /dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL "$1" 2> /dev/null || true
-}
-clean_up() {
-    if [ -n "$dosbox_pid" ]; then stop "$dosbox_pid"; fi
-    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
-    rm -rf "$work"
-}
-trap clean_up EXIT
-trap 'exit 1' INT TERM
-
 fail() {
     echo "FAILED on $machine: $1" >&2
     if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
     exit 1
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts
-# clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-
-# DOSBox keeps its own files under HOME; give it an empty one.
-HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    "$run_dos" --machine "$machine" "$exe_folder" < /dev/null > "$work/dosbox.log" 2>&1 &
-dosbox_pid=$!
-
-window=
-for _ in $(seq $((WAIT_SECONDS * 10))); do
-    window=$(xdotool search --onlyvisible --class dosbox 2> /dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$dosbox_pid" 2> /dev/null || fail "DOSBox ended before it opened a window: $(cat "$work/dosbox.log")"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no DOSBox window appeared"
+# shellcheck source-path=SCRIPTDIR source=../../tools/dosbox_on_xvfb.sh
+. "$(dirname "$run_dos")/dosbox_on_xvfb.sh"
+start_dosbox "$run_dos" "$machine" "$exe_folder"
 
 # Cell geometry from the window's size: DOSBox draws 80x25 text 640 or 720
 # pixels wide and 400 high.
 geometry() {
-    local key value
-    while IFS='=' read -r key value; do
-        case $key in
-        X) left=$value ;;
-        Y) top=$value ;;
-        WIDTH) width=$value ;;
-        HEIGHT) height=$value ;;
-        esac
-    done < <(xdotool getwindowgeometry --shell "$window")
+    window_geometry
     cell_width=$((width / 80))
     cell_height=$((height / 25))
 }
@@ -175,14 +125,6 @@ wait_for() {
         [ $SECONDS -lt $deadline ] || fail "$what did not appear within $WAIT_SECONDS s" "$shot"
         sleep 0.2
     done
-}
-
-# There is no window manager to give DOSBox the keyboard focus.
-press() {
-    xdotool windowfocus "$window"
-    xdotool keydown "$1"
-    sleep "$KEY_HOLD"
-    xdotool keyup "$1"
 }
 
 differs_from() {

@@ -1,0 +1,79 @@
+# shellcheck shell=bash
+# Sourced by the scripts that drive CELLVIEW.EXE in DOSBox on a virtual X
+# display. The caller defines `fail MESSAGE` and sets WAIT_SECONDS and
+# KEY_HOLD. This file makes a scratch folder, $work, and sees to it that
+# whatever it starts is ended and the folder removed when the caller exits;
+# start_dosbox RUN_DOS MACHINE EXE_FOLDER starts Xvfb and DOSBox and leaves
+# DISPLAY, $window, $dosbox_pid and $xvfb_pid set; window_geometry sets
+# $left, $top, $width and $height of the window on the screen; press KEY
+# holds a key for KEY_HOLD seconds.
+
+work=$(mktemp -d)
+xvfb_pid=
+dosbox_pid=
+# Ends a process this script started: politely, then for good.
+stop() {
+    kill "$1" 2> /dev/null || return 0
+    for _ in $(seq 20); do
+        kill -0 "$1" 2> /dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL "$1" 2> /dev/null || true
+}
+clean_up() {
+    if [ -n "$dosbox_pid" ]; then stop "$dosbox_pid"; fi
+    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
+    rm -rf "$work"
+}
+trap clean_up EXIT
+trap 'exit 1' INT TERM
+
+start_dosbox() {
+    local run_dos=$1 machine=$2 exe_folder=$3
+    # Xvfb picks a free display itself and writes its number once it accepts
+    # clients.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
+
+    # DOSBox keeps its own files under HOME; give it an empty one.
+    HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        "$run_dos" --machine "$machine" "$exe_folder" < /dev/null > "$work/dosbox.log" 2>&1 &
+    dosbox_pid=$!
+
+    window=
+    for _ in $(seq $((WAIT_SECONDS * 10))); do
+        window=$(xdotool search --onlyvisible --class dosbox 2> /dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        kill -0 "$dosbox_pid" 2> /dev/null || fail "DOSBox ended before it opened a window: $(cat "$work/dosbox.log")"
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no DOSBox window appeared"
+}
+
+# shellcheck disable=SC2034 # the four are for the caller
+window_geometry() {
+    local key value
+    while IFS='=' read -r key value; do
+        case $key in
+        X) left=$value ;;
+        Y) top=$value ;;
+        WIDTH) width=$value ;;
+        HEIGHT) height=$value ;;
+        esac
+    done < <(xdotool getwindowgeometry --shell "$window")
+}
+
+# There is no window manager to give DOSBox the keyboard focus.
+press() {
+    xdotool windowfocus "$window"
+    xdotool keydown "$1"
+    sleep "$KEY_HOLD"
+    xdotool keyup "$1"
+}
