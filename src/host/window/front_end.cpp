@@ -2,8 +2,8 @@
 
 #include "host/keys/real_time_clock.h"
 #include "host/keys/scan_code_queue.h"
-#include "host/window/sdl_keys.h"
 #include "host/window/picture.h"
+#include "host/window/sdl_keys.h"
 #include "pc/renderer.h"
 
 #include <SDL.h>
