@@ -19,8 +19,6 @@
 
 namespace pc {
 
-constexpr unsigned TEXT_COLUMNS = 80;
-
 // The CRTC counts text memory in cells of two bytes, character then
 // attribute; B800:0000 holds 16 Ki of them and the count wraps there.
 constexpr uint16_t TEXT_CELLS = TEXT_MEMORY_BYTES / 2;
