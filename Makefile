@@ -11,7 +11,7 @@ PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev z
 # What the DOS executable and its end-to-end test need besides.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 
-.PHONY: all deps dos-deps configure build run test test-sanitize dos run-dos bench pictures format clean
+.PHONY: all deps dos-deps configure build run test test-sanitize dos run-dos bench pictures golden format clean
 
 all: build
 
@@ -58,6 +58,11 @@ bench: build
 # The pictures in docs/, made again with build/snapshot.
 pictures: build
 	@cmake --build $(BUILD) --target pictures
+
+# The golden snapshots under tests/snapshot/golden, written again when the
+# art or the program changes what the screen shows on purpose.
+golden: build
+	@cmake --build $(BUILD) --target golden_snapshots
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

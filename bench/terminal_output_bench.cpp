@@ -2,9 +2,9 @@
 // compose the screen and work out the changed cells, and the bytes it
 // sends, on the menu while the bar pulses and on a page while it scrolls;
 // and how many frames pass from a key press to the frame that shows it.
-#include "host/terminal/glyph_shapes.h"
 #include "host/headless/headless.h"
 #include "host/keys/key_script.h"
+#include "host/terminal/glyph_shapes.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/screen.h"
 

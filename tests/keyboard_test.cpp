@@ -57,17 +57,25 @@ TEST_F(KeyboardTest, EachScanCodeSetsOrClearsItsEntry)
         const char* name;
         std::vector<uint8_t> bytes;
         std::vector<std::pair<uint8_t, uint8_t>> expected; // entry, value
+        // Entries set before the bytes arrive, so that an expected 0 is one
+        // the handler wrote: a handler that skipped the prefix bytes E0h and
+        // E1h would leave entries 60h and 61h at 1.
+        std::vector<uint8_t> set_before = {};
     };
     const Case cases[] = {
         {"make", {0x48}, {{0x48, 1}}},
         {"make then break", {0x48, 0xC8}, {{0x48, 0}}},
         {"typematic repeats keep it held", {0x50, 0x50, 0x50}, {{0x50, 1}}},
-        {"grey key behind E0 acts as the keypad key", {0xE0, 0x48}, {{0x48, 1}, {0x60, 0}}},
-        {"grey key release", {0xE0, 0x48, 0xE0, 0xC8}, {{0x48, 0}}},
-        {"shift codes around a grey key", {0xE0, 0xAA, 0xE0, 0x47}, {{0x47, 1}, {0x2A, 0}}},
+        {"grey key behind E0 acts as the keypad key", {0xE0, 0x48}, {{0x48, 1}, {0x60, 0}}, {0x60}},
+        {"grey key release", {0xE0, 0x48, 0xE0, 0xC8}, {{0x48, 0}, {0x60, 0}}, {0x60}},
+        {"shift codes around a grey key",
+         {0xE0, 0xAA, 0xE0, 0x47},
+         {{0x47, 1}, {0x2A, 0}, {0x60, 0}},
+         {0x2A, 0x60}},
         {"Pause sends E1 and leaves nothing held",
          {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5},
-         {{0x1D, 0}, {0x45, 0}, {0x61, 0}}},
+         {{0x1D, 0}, {0x45, 0}, {0x61, 0}},
+         {0x61}},
         {"two keys held at once", {0x1C, 0x01}, {{0x1C, 1}, {0x01, 1}}},
         {"unknown code 7Fh", {0x7F}, {{0x7F, 1}}},
     };
@@ -75,6 +83,8 @@ TEST_F(KeyboardTest, EachScanCodeSetsOrClearsItsEntry)
         SCOPED_TRACE(c.name);
         start();
         hook_keyboard();
+        for (uint8_t entry : c.set_before)
+            key_down[entry] = 1;
         for (uint8_t byte : c.bytes)
             machine().press_key_now(byte);
         take_keys();

@@ -40,6 +40,45 @@ TEST(Lifecycle, KeyboardIsHookedBeforeTheFirstScreenChangeAndGivenBackAfterTheLa
     EXPECT_EQ(run.machine().vector(9), (pc::FarAddress{pc::BIOS_SEGMENT, pc::BIOS_KEYBOARD_HANDLER_OFFSET}));
 }
 
+// From 80x43 or 80x50 text the start-up sets the cursor shape and the mode
+// before the menu is drawn: the handler is in place before either.
+TEST(Lifecycle, KeyboardIsHookedBeforeTheStartUpModeSetFromManyRowText)
+{
+    for (const pc::StartMode mode : {pc::StartMode::Text80x43, pc::StartMode::Text80x50}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        pc::MachineConfig config;
+        config.start_mode = mode;
+        host::HeadlessRun run(config);
+        run.add_keys(test::script("Esc@30"));
+        ASSERT_TRUE(run.run(BUDGET).program_ended);
+        const pc::Trace& trace = run.machine().trace();
+        const long mode_set =
+            test::first_index(trace, [](const pc::TraceEntry& e) { return test::is_bios_call(e, 0x00); });
+        ASSERT_GE(mode_set, 0) << "no mode set at the start";
+        EXPECT_LT(test::first_index(trace, sets_vector_9), test::first_index(trace, changes_screen));
+    }
+}
+
+// The normal cursor shape is set after the last clear and before the final
+// mode set, which a BIOS may not reset it with (an EGA keeps emulation off).
+TEST(Lifecycle, TheNormalCursorShapeIsSetBeforeTheFinalModeSet)
+{
+    host::HeadlessRun run;
+    run.add_keys(test::script("Esc@30"));
+    ASSERT_TRUE(run.run(BUDGET).program_ended);
+    const pc::Trace& trace = run.machine().trace();
+    const long clear =
+        test::last_index(trace, [](const pc::TraceEntry& e) { return test::is_bios_call(e, 0x06); });
+    const long mode_set =
+        test::last_index(trace, [](const pc::TraceEntry& e) { return test::is_bios_call(e, 0x00); });
+    const long normal_cursor = test::last_index(
+        trace, [](const pc::TraceEntry& e) { return test::is_bios_call(e, 0x01) && e.args[2] == 0x0607; });
+    ASSERT_GE(clear, 0);
+    EXPECT_GT(normal_cursor, clear);
+    EXPECT_LT(normal_cursor, mode_set);
+    EXPECT_EQ(mode_set, test::last_index(trace, changes_screen)) << "the mode set is the last change";
+}
+
 TEST(Lifecycle, EndsInABlank80x25ScreenWithTheNormalCursorFromAnyStartMode)
 {
     for (const pc::StartMode mode :
@@ -89,6 +128,17 @@ TEST(Lifecycle, EscMustBeHeldAtALoopTestAndThenReleased)
     const host::RunOutcome outcome = released.run(200);
     ASSERT_TRUE(outcome.program_ended);
     EXPECT_EQ(outcome.frames, 45u);
+}
+
+// Esc is tested before every pass, also while the repeat delay counts down
+// after a move: a tap inside the delay ends the program.
+TEST(Lifecycle, EscIsSeenWhileTheRepeatDelayCountsDown)
+{
+    host::HeadlessRun run;
+    run.add_keys(test::script("Down@10 Esc@12"));
+    const host::RunOutcome outcome = run.run(200);
+    ASSERT_TRUE(outcome.program_ended) << "Esc in the delay frames was not seen";
+    EXPECT_EQ(outcome.frames, 14u) << "ends as Esc is released";
 }
 
 TEST(Lifecycle, AnEscTapBetweenTwoLoopTestsIsNotSeen)

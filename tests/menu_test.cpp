@@ -87,6 +87,56 @@ TEST(Menu, KeysActInTheirOrderWithinOnePass)
     }
 }
 
+// The entries painted in the bar colour during one frame, in order: the
+// moves of one pass, as the trace shows them.
+std::vector<int> entries_barred_in(const pc::Trace& trace, uint64_t frame)
+{
+    std::vector<int> entries;
+    for (const auto& e : trace.entries) {
+        if (e.kind != pc::TraceKind::WriteByte || e.frame != frame || e.args[2] != cellview::ATTR_BAR)
+            continue;
+        const unsigned row = (e.args[1] / 2) / 80;
+        const unsigned column = (e.args[1] / 2) % 80;
+        // The first cell of each bar; rows 2-5 hold entries 0-3, rows 7-16 entries 4-13.
+        if (column == 57) entries.push_back(static_cast<int>(row < 6 ? row - 2 : row - 3));
+    }
+    return entries;
+}
+
+// Keys held together act in the order Up, Left, Down, Right or Tab, Home or
+// Page Up, End or Page Down, each on the entry the one before left. Each
+// case is one whose outcome another order would change.
+TEST(Menu, KeysHeldTogetherActInTheOrderUpLeftDownRightFirstLast)
+{
+    struct Case {
+        const char* name;
+        const char* keys; // the combination goes down at frame 40
+        int entry;
+        std::vector<int> barred; // in the pass at frame 40
+    };
+    const Case cases[] = {
+        {"Up before Down: from entry 0 Up stays, Down moves", "+Up@40 +Down@40", 1, {0, 1}},
+        {"Down before Home: Home undoes the move", "+Down@40 +Home@40", 0, {1, 0}},
+        {"Down before Page Up", "+Down@40 +PgUp@40", 0, {1, 0}},
+        {"Up before End: End has the last word", "Down@10 Down@20 +Up@40 +End@40", 13, {1, 13}},
+        {"Home before End", "Down@10 Down@20 +End@40 +Home@40", 13, {0, 13}},
+        {"Page Up before Page Down", "Down@10 +PgDn@40 +PgUp@40", 13, {0, 13}},
+        {"Up before Left, Left before Down", "Down@10 Down@20 +Left@40 +Down@40 +Up@40", 2, {1, 1, 2}},
+        {"Down before Tab", "Down@10 +Tab@40 +Down@40", 2, {2, 2}},
+        {"Right before Home", "Down@10 Down@20 +Home@40 +Right@40", 0, {2, 0}},
+        {"all six: Up, Left, Down, Tab, Home, End",
+         "Down@10 Down@20 +Up@40 +Left@40 +Down@40 +Tab@40 +Home@40 +End@40",
+         13,
+         {1, 1, 2, 2, 0, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MenuRun run = run_menu_keys(c.keys, 44);
+        EXPECT_EQ(run.final_entry, c.entry);
+        EXPECT_EQ(entries_barred_in(run.trace, 40), c.barred);
+    }
+}
+
 TEST(Menu, TheBarWalksTheWholeListAndStopsAtBothEnds)
 {
     const MenuRun down = run_menu_keys("+Down@10", 10 + 8 * 16);

@@ -2,6 +2,8 @@
 // back to the menu, checked frame by frame from the trace.
 #include "sim_support.h"
 
+#include "pc/screen_view.h"
+
 namespace {
 
 constexpr uint8_t EDITORIAL = 0;  // 49 rows
@@ -65,15 +67,44 @@ std::vector<long> copied_rows(const Viewed& v)
     return rows;
 }
 
+// The page heights as shipped. The pages lie back to back after the
+// 26-row menu image, so these also say where each one starts.
+constexpr unsigned SHIPPED_PAGE_ROWS[] = {49, 26, 180, 46, 24, 24, 24, 24, 24, 24, 20, 23, 19, 24};
+
+// Copies into text memory from the page of `item` as the shipped heights
+// place it: the top page row of each.
+std::vector<long> rows_copied_from_shipped_page(const pc::Trace& trace, uint8_t item, unsigned& first_rows)
+{
+    unsigned rows_before = 26;
+    for (uint8_t i = 0; i < item; ++i)
+        rows_before += SHIPPED_PAGE_ROWS[i];
+    const uint32_t start = rows_before * 160u;
+    const uint32_t end = start + SHIPPED_PAGE_ROWS[item] * 160u;
+    std::vector<long> rows;
+    for (const auto& e : trace.entries) {
+        if (e.kind != pc::TraceKind::CopyWords || e.args[0] != 0xB800) continue;
+        const uint32_t from = (e.args[2] - cellview::CONTENT_SEGMENT) * 16u + e.args[3];
+        if (from < start || from >= end) continue;
+        if (rows.empty()) first_rows = e.args[4] / 80u;
+        rows.push_back(static_cast<long>((from - start) / 160));
+    }
+    return rows;
+}
+
 TEST(Viewer, EveryEntryOpensItsOwnPageAtItsSize)
 {
     for (uint8_t item = 0; item < cellview::ITEM_COUNT; ++item) {
         SCOPED_TRACE(int(item));
-        const Viewed v = view(item, "", 200);
-        ASSERT_NE(v.page_shown, 0u);
-        const auto first = std::find_if(v.copies.begin(), v.copies.end(),
-                                        [](const test::PageCopy& c) { return c.first_row == 0; });
-        EXPECT_EQ(first->rows, std::min<unsigned>(cellview::menu_items[item].rows, 25));
+        const unsigned rows = SHIPPED_PAGE_ROWS[item];
+        const Viewed v = view(item, "End@140 Esc@500", 600);
+        unsigned first_rows = 0;
+        const std::vector<long> copied = rows_copied_from_shipped_page(v.trace, item, first_rows);
+        ASSERT_FALSE(copied.empty()) << "nothing copied from the page";
+        EXPECT_EQ(copied.front(), 0);
+        EXPECT_EQ(first_rows, std::min(rows, 25u));
+        // End scrolls a tall page until its last row is the screen's last.
+        EXPECT_EQ(copied.back(), rows > 25 ? static_cast<long>(rows - 25) : 0);
+        EXPECT_EQ(v.row_scan.size(), rows > 25 ? (rows - 25) * 2 + 1 : 0u);
     }
 }
 
@@ -238,7 +269,11 @@ TEST(Viewer, EveryScrolledPageLeavesTheScrollRegistersNeutral)
 
 TEST(Viewer, TheTallEntryIsShownStillAtTheTopOfA50RowScreen)
 {
-    host::HeadlessRun run;
+    // Started from a screen whose colour under the cursor is not the
+    // BIOS's own 07h, so that only a clear of all 50 rows leaves them so.
+    pc::MachineConfig config;
+    config.cursor_attribute = 0x9E; // cleared as 1Eh: the blink bit goes
+    host::HeadlessRun run(config);
     run.add_keys(test::script("End@10 Up@20 Enter@30 Esc@100"));
     std::vector<test::FrameRecord> frames;
     bool checked = false;
@@ -253,7 +288,7 @@ TEST(Viewer, TheTallEntryIsShownStillAtTheTopOfA50RowScreen)
                 const uint16_t expected = row < 19
                                               ? static_cast<uint16_t>(page[(row * 80 + col) * 2] |
                                                                       page[(row * 80 + col) * 2 + 1] << 8)
-                                              : 0x0720;
+                                              : 0x1E20;
                 ASSERT_EQ(m.cell(row, col), expected) << row << "," << col;
             }
         }
@@ -271,6 +306,113 @@ TEST(Viewer, TheTallEntryIsShownStillAtTheTopOfA50RowScreen)
     EXPECT_EQ(back->selected, TALL_TEXT);
     EXPECT_EQ(back->colour5, (pc::Rgb{42, 0, 42}));
     EXPECT_EQ(frames.back().colour5.red, 0) << "the pulse has taken over again";
+}
+
+// Opening a page writes the standard magenta into DAC register 5 right at
+// the start of a retrace, for a still page and a scrolling one alike.
+TEST(Viewer, OpeningAPageWritesMagentaAtTheRetraceStart)
+{
+    for (uint8_t item : {EDITORIAL, ART_ENTRY}) {
+        SCOPED_TRACE(int(item));
+        const Viewed v = view(item, "Esc@200", 260);
+        const auto& entries = v.trace.entries;
+        bool found = false;
+        for (size_t i = 0; i + 3 < entries.size() && !found; ++i) {
+            const auto& e = entries[i];
+            if (e.kind != pc::TraceKind::PortWrite || e.args[0] != 0x3C8 || e.args[1] != 5) continue;
+            if (entries[i + 1].args[1] != 42 || entries[i + 2].args[1] != 0 || entries[i + 3].args[1] != 42)
+                continue;
+            found = true;
+            EXPECT_EQ(e.line, pc::RETRACE_START_LINE) << pc::to_string(e);
+            EXPECT_LT(e.frame, v.page_shown + 1) << "written before the page is drawn";
+        }
+        EXPECT_TRUE(found) << "no magenta written";
+    }
+}
+
+// A still page watches Enter and Esc without pacing, so a tap that starts
+// and ends between two retraces still leaves it.
+TEST(Viewer, AStillPageSeesATapBetweenTwoRetraces)
+{
+    host::HeadlessRun run;
+    run.add_keys(test::script("Down@2 Down@10 Down@20 Down@30 Enter@40"));
+    run.machine().schedule_key(pc::line_start(100, 100), 0x01);
+    run.machine().schedule_key(pc::line_start(100, 300), 0x81);
+    std::vector<test::FrameRecord> frames;
+    run.on_frame(test::record_frames(frames));
+    run.run(120);
+    const auto on_page =
+        std::find_if(frames.begin(), frames.end(), [](const test::FrameRecord& f) { return f.frame == 90; });
+    ASSERT_NE(on_page, frames.end());
+    EXPECT_FALSE(on_page->menu) << "the page was not shown";
+    EXPECT_TRUE(frames.back().menu) << "the tap was not seen";
+    EXPECT_EQ(frames.back().selected, ART_ENTRY);
+}
+
+// A jump sets the repeat delay: a held Page Down jumps again only after 7
+// frames that only count it down.
+TEST(Viewer, AHeldPageDownJumpsAgainAfterSevenIdleFrames)
+{
+    const Viewed v = view(TUTORIAL, "+PgDn@140 -PgDn@260 Esc@300", 400);
+    ASSERT_GT(v.row_scan.size(), 60u);
+    EXPECT_EQ(v.row_scan[49].first, 189u) << "the first jump: 50 steps, one a frame";
+    EXPECT_EQ(v.row_scan[50].first, 189u + 8) << "then 7 frames of delay, then the second jump";
+}
+
+// Whatever the page, the menu comes back with the cursor hidden; after the
+// 80x50 entry the return is a real mode set, which shows it again.
+TEST(Viewer, TheCursorStaysHiddenOnTheMenuAfterAPage)
+{
+    struct Case {
+        const char* name;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"after the 80x50 entry", "End@10 Up@20 Enter@30 Esc@60"},
+        {"after a still page", "Down@2 Down@10 Down@20 Down@30 Enter@40 Esc@60"},
+        {"after a scrolling page", "Enter@10 Esc@60"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::HeadlessRun run;
+        run.add_keys(test::script(c.keys));
+        unsigned menu_frames = 0;
+        run.on_frame([&](const pc::Machine& m) {
+            if (m.frame() <= 62 || !test::menu_shown(m)) return;
+            ++menu_frames;
+            EXPECT_FALSE(pc::view_screen(m.vga(), m.memory(), m.frame()).cursor.shown)
+                << "frame " << m.frame();
+        });
+        run.run(100);
+        EXPECT_GT(menu_frames, 30u);
+    }
+}
+
+// Back from a page the menu is redrawn at the second retrace start after the
+// cursor is hidden: one whole frame passes with the screen as the page
+// left it.
+TEST(Viewer, TheMenuIsRedrawnAtTheSecondRetraceStartAfterTheCursorIsHidden)
+{
+    for (uint8_t item : {EDITORIAL, ART_ENTRY, TALL_TEXT}) {
+        SCOPED_TRACE(int(item));
+        const Viewed v = view(item, "Esc@200", 260);
+        const pc::Trace& trace = v.trace;
+        const long hidden = test::last_index(trace, [](const pc::TraceEntry& e) {
+            return test::is_bios_call(e, 0x01) && e.args[2] == 0x0700;
+        });
+        ASSERT_GE(hidden, 0);
+        const uint16_t menu_segment = cellview::menu_screen.segment;
+        const long redraw = test::last_index(trace, [&](const pc::TraceEntry& e) {
+            return e.kind == pc::TraceKind::CopyWords && e.args[0] == 0xB800 && e.args[2] == menu_segment;
+        });
+        ASSERT_GT(redraw, hidden);
+        const pc::TraceEntry& shape = trace.entries[hidden];
+        const pc::TraceEntry& copy = trace.entries[redraw];
+        EXPECT_EQ(copy.line, pc::RETRACE_START_LINE);
+        const uint64_t first_start_after =
+            shape.line < pc::RETRACE_START_LINE ? shape.frame : shape.frame + 1;
+        EXPECT_EQ(copy.frame, first_start_after + 1);
+    }
 }
 
 } // namespace

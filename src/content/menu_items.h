@@ -3,6 +3,7 @@
 // selection key leads to.
 #pragma once
 
+#include "display/screen.h"
 #include "platform/platform.h"
 
 #include <stdint.h>
@@ -13,8 +14,7 @@ constexpr uint8_t ITEM_COUNT = 14;
 constexpr uint8_t LAST_ITEM = 13;
 constexpr uint8_t ITEM_50_LINES = 12; // the entry drawn for 80x50 text
 
-constexpr uint16_t BYTES_PER_ROW = 160;
-constexpr uint16_t PARAGRAPHS_PER_ROW = BYTES_PER_ROW / 16;
+constexpr uint16_t PARAGRAPHS_PER_ROW = ROW_BYTES / 16;
 constexpr uint8_t MENU_IMAGE_ROWS = 26; // 25 shown, then one row of zero cells
 
 struct __attribute__((packed)) MenuItem {
@@ -46,7 +46,7 @@ constexpr uint32_t content_image_bytes()
     uint32_t rows = MENU_IMAGE_ROWS;
     for (uint8_t i = 0; i < ITEM_COUNT; ++i)
         rows += PAGE_ROWS[i];
-    return rows * BYTES_PER_ROW;
+    return rows * ROW_BYTES;
 }
 
 // Kept in memory rather than folded into the code, so that every segment

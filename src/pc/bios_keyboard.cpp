@@ -1,21 +1,24 @@
 #include "pc/bios_keyboard.h"
 
+#include "pc/ports.h"
+
 namespace pc {
 
 namespace {
 constexpr uint16_t BUFFER_START = BDA_KEYBOARD_BUFFER;
-constexpr uint16_t BUFFER_END = BDA_KEYBOARD_BUFFER + 32;
+constexpr uint16_t BUFFER_END = BDA_KEYBOARD_BUFFER + BDA_KEYBOARD_BUFFER_BYTES;
+constexpr uint8_t BREAK_BIT = 0x80;
 } // namespace
 
 void BiosKeyboard::service(KeyboardController& keyboard, InterruptController& pic, Memory& memory)
 {
-    const uint8_t scan_code = keyboard.read(0x60);
-    const uint8_t control = keyboard.read(0x61);
-    keyboard.write(0x61, static_cast<uint8_t>(control | 0x80));
-    keyboard.write(0x61, control);
+    const uint8_t scan_code = keyboard.read(PORT_KEYBOARD_DATA);
+    const uint8_t control = keyboard.read(PORT_SYSTEM_CONTROL);
+    keyboard.write(PORT_SYSTEM_CONTROL, static_cast<uint8_t>(control | KEYBOARD_ACKNOWLEDGE_BIT));
+    keyboard.write(PORT_SYSTEM_CONTROL, control);
     ++bytes_taken;
 
-    const bool make_code = (scan_code & 0x80) == 0;
+    const bool make_code = (scan_code & BREAK_BIT) == 0;
     if (make_code) {
         const uint16_t tail = memory.bios_data16(BDA_KEYBOARD_BUFFER_TAIL);
         const uint16_t next = static_cast<uint16_t>(tail + 2 >= BUFFER_END ? BUFFER_START : tail + 2);
@@ -24,7 +27,7 @@ void BiosKeyboard::service(KeyboardController& keyboard, InterruptController& pi
             memory.set_bios_data16(BDA_KEYBOARD_BUFFER_TAIL, next);
         }
     }
-    pic.write(0x20, 0x20);
+    pic.write(PORT_PIC_COMMAND, PIC_END_OF_INTERRUPT);
 }
 
 } // namespace pc

@@ -4,15 +4,12 @@
 // (scan code in the high byte, no ASCII translation).
 #pragma once
 
+#include "pc/bios_functions.h"
 #include "pc/interrupt_controller.h"
 #include "pc/keyboard_controller.h"
 #include "pc/memory.h"
 
 namespace pc {
-
-constexpr uint16_t BIOS_SEGMENT = 0xF000;
-constexpr uint16_t BIOS_KEYBOARD_HANDLER_OFFSET = 0xE987;
-constexpr uint16_t BIOS_IRET_OFFSET = 0xFF53;
 
 struct BiosKeyboard {
     uint64_t bytes_taken = 0;

@@ -1,5 +1,7 @@
 #include "pc/bios_video.h"
 
+#include "pc/ports.h"
+
 #include <algorithm>
 
 namespace pc {
@@ -7,13 +9,25 @@ namespace pc {
 namespace {
 
 constexpr uint8_t MODE_KEEP_MEMORY = 0x80;
-constexpr uint16_t COLOR_CRTC_BASE = 0x3D4;
 constexpr uint16_t BLANK_CELL = 0x0720;
 constexpr uint16_t PAGE_SIZE_80X25 = 0x1000;
-constexpr uint8_t COLUMNS = 80;
 constexpr uint8_t VIDEO_CONTROL_CURSOR_EMULATION_OFF = 0x01;
 constexpr uint8_t VIDEO_CONTROL_KEEP_MEMORY = 0x80;
 constexpr uint8_t CHARACTER_HEIGHT_8X8 = 8;
+constexpr uint8_t CRTC_UNDERLINE_LOCATION = 0x14;
+
+// The underline cursor of a mode set, as CGA-style lines of an 8-line cell.
+constexpr uint8_t MODE_SET_CURSOR_START = 0x06;
+constexpr uint8_t MODE_SET_CURSOR_END = 0x07;
+
+// What the EGA information call returns in BH, BL and CX: a colour
+// display, 256 KiB, switch setting 9.
+constexpr uint8_t EGA_INFORMATION_COLOUR = 0x00;
+constexpr uint8_t EGA_INFORMATION_256_KIB = 0x03;
+constexpr uint16_t EGA_INFORMATION_SWITCHES = 0x0009;
+// What the display combination call returns in BX: a VGA with a colour
+// display, no second display.
+constexpr uint16_t DISPLAY_COMBINATION_VGA_COLOUR = 0x0008;
 
 // Mode 3 on a VGA: 720x400, 9-dot cells 16 lines high, cursor lines 13-14.
 constexpr std::array<uint8_t, CRTC_REGISTER_COUNT> VGA_MODE_3_CRTC = {
@@ -63,8 +77,8 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         vga.crtc[CRTC_MAXIMUM_SCAN_LINE] = 0x47;
         vga.crtc[CRTC_OVERFLOW] = 0x1D;
         vga.crtc[CRTC_VERTICAL_DISPLAY_END] = 0xC7;
-        vga.crtc[CRTC_CURSOR_START] = 0x06;
-        vga.crtc[CRTC_CURSOR_END] = 0x07;
+        vga.crtc[CRTC_CURSOR_START] = MODE_SET_CURSOR_START;
+        vga.crtc[CRTC_CURSOR_END] = MODE_SET_CURSOR_END;
     }
     vga.attribute = MODE_3_ATTRIBUTES;
     vga.attribute_takes_value = false;
@@ -81,15 +95,15 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
     }
 
     memory.set_bios_data(BDA_VIDEO_MODE, static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY));
-    memory.set_bios_data16(BDA_COLUMNS, COLUMNS);
+    memory.set_bios_data16(BDA_COLUMNS, TEXT_COLUMNS);
     memory.set_bios_data16(BDA_PAGE_SIZE, PAGE_SIZE_80X25);
     memory.set_bios_data16(BDA_PAGE_START, 0);
     for (uint16_t page = 0; page < 8; ++page)
         memory.set_bios_data16(BDA_CURSOR_POSITIONS + page * 2, 0);
-    memory.set_bios_data(BDA_CURSOR_END, 0x07);
-    memory.set_bios_data(BDA_CURSOR_START, 0x06);
+    memory.set_bios_data(BDA_CURSOR_END, MODE_SET_CURSOR_END);
+    memory.set_bios_data(BDA_CURSOR_START, MODE_SET_CURSOR_START);
     memory.set_bios_data(BDA_ACTIVE_PAGE, 0);
-    memory.set_bios_data16(BDA_CRTC_BASE, COLOR_CRTC_BASE);
+    memory.set_bios_data16(BDA_CRTC_BASE, PORT_CRTC_INDEX);
     if (adapter != Adapter::Cga) {
         memory.set_bios_data(BDA_ROWS_MINUS_ONE, 24);
         memory.set_bios_data16(BDA_CHARACTER_HEIGHT, character_height);
@@ -117,10 +131,10 @@ void BiosVideo::load_8x8_font(Memory& memory, Vga& vga)
     vga.crtc[CRTC_VERTICAL_DISPLAY_END] = static_cast<uint8_t>(end);
     vga.crtc[CRTC_CURSOR_START] = CHARACTER_HEIGHT_8X8 - 2;
     vga.crtc[CRTC_CURSOR_END] = 0;
-    vga.crtc[0x14] = 0x07; // underline location
+    vga.crtc[CRTC_UNDERLINE_LOCATION] = CHARACTER_HEIGHT_8X8 - 1;
     memory.set_bios_data(BDA_ROWS_MINUS_ONE, static_cast<uint8_t>(rows - 1));
     memory.set_bios_data16(BDA_CHARACTER_HEIGHT, CHARACTER_HEIGHT_8X8);
-    memory.set_bios_data16(BDA_PAGE_SIZE, static_cast<uint16_t>(rows * COLUMNS * 2));
+    memory.set_bios_data16(BDA_PAGE_SIZE, static_cast<uint16_t>(rows * TEXT_COLUMNS * 2));
 }
 
 // With emulation on, CGA-style shapes for an 8-line cell are scaled to the
@@ -191,19 +205,19 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
     Registers out = in;
     const bool ega_or_vga = adapter != Adapter::Cga;
     switch (in.ah()) {
-    case 0x00: // SET VIDEO MODE
+    case VIDEO_SET_MODE:
         set_mode(in.al(), memory, vga);
         break;
-    case 0x01: // SET CURSOR SHAPE
+    case VIDEO_SET_CURSOR_SHAPE:
         set_cursor_shape(in.ch(), in.cl(), memory, vga);
         break;
-    case 0x02: // SET CURSOR POSITION
+    case VIDEO_SET_CURSOR_POSITION:
         set_cursor_position(in.bh(), in.dh(), in.dl(), memory, vga);
         break;
-    case 0x06: // SCROLL WINDOW UP
+    case VIDEO_SCROLL_UP:
         scroll_up(in, memory);
         break;
-    case 0x08: { // READ CHARACTER AND ATTRIBUTE AT CURSOR
+    case VIDEO_READ_CHARACTER: { // and its attribute, at the cursor
         const uint8_t page = in.bh() & 7;
         const uint8_t column = memory.bios_data(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + page * 2));
         const uint8_t row = memory.bios_data(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + page * 2 + 1));
@@ -213,31 +227,31 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         out.ax = memory.read16(address);
         break;
     }
-    case 0x0F: // GET VIDEO MODE
+    case VIDEO_GET_MODE:
         out.set_al(static_cast<uint8_t>(memory.bios_data(BDA_VIDEO_MODE) |
                                         (memory.bios_data(BDA_VIDEO_CONTROL) & VIDEO_CONTROL_KEEP_MEMORY)));
         out.set_ah(memory.bios_data(BDA_COLUMNS));
         out.set_bh(memory.bios_data(BDA_ACTIVE_PAGE));
         break;
-    case 0x11: // CHARACTER GENERATOR
-        if (in.al() == 0x12 && ega_or_vga) load_8x8_font(memory, vga);
+    case VIDEO_CHARACTER_GENERATOR:
+        if (in.al() == CHARACTER_GENERATOR_LOAD_ROM_8X8 && ega_or_vga) load_8x8_font(memory, vga);
         break;
-    case 0x12: // ALTERNATE SELECT
+    case VIDEO_ALTERNATE_SELECT:
         if (!ega_or_vga) break;
-        if (in.bl() == 0x10) { // EGA INFORMATION: colour, 256 KiB, switches 9
-            out.set_bh(0x00);
-            out.set_bl(0x03);
-            out.cx = 0x0009;
-        } else if (in.bl() == 0x20) { // ALTERNATE PRINT SCREEN
+        if (in.bl() == ALTERNATE_SELECT_EGA_INFORMATION) {
+            out.set_bh(EGA_INFORMATION_COLOUR);
+            out.set_bl(EGA_INFORMATION_256_KIB);
+            out.cx = EGA_INFORMATION_SWITCHES;
+        } else if (in.bl() == ALTERNATE_SELECT_PRINT_SCREEN) {
             alternate_print_screen = true;
-            memory.write16(linear(0, 5 * 4), ALTERNATE_PRINT_SCREEN_OFFSET);
-            memory.write16(linear(0, 5 * 4 + 2), 0xF000);
+            memory.write16(linear(0, PRINT_SCREEN_VECTOR * 4), BIOS_ALTERNATE_PRINT_SCREEN_OFFSET);
+            memory.write16(linear(0, PRINT_SCREEN_VECTOR * 4 + 2), BIOS_SEGMENT);
         }
         break;
-    case 0x1A: // DISPLAY COMBINATION
-        if (in.al() == 0x00 && adapter == Adapter::Vga) {
-            out.set_al(0x1A);
-            out.bx = 0x0008; // VGA with colour display, no second display
+    case VIDEO_DISPLAY_COMBINATION:
+        if (in.al() == DISPLAY_COMBINATION_READ && adapter == Adapter::Vga) {
+            out.set_al(DISPLAY_COMBINATION_ANSWER);
+            out.bx = DISPLAY_COMBINATION_VGA_COLOUR;
         }
         break;
     default:

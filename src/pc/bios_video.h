@@ -19,6 +19,7 @@
 #pragma once
 
 #include "pc/adapter.h"
+#include "pc/bios_functions.h"
 #include "pc/memory.h"
 #include "pc/vga.h"
 
@@ -41,8 +42,6 @@ struct Registers {
     void set_bl(uint8_t v) { bx = static_cast<uint16_t>((bx & 0xFF00) | v); }
     void set_bh(uint8_t v) { bx = static_cast<uint16_t>((bx & 0x00FF) | v << 8); }
 };
-
-constexpr uint16_t ALTERNATE_PRINT_SCREEN_OFFSET = 0xFF60;
 
 struct BiosVideo {
     Adapter adapter = Adapter::Vga;

@@ -1,11 +1,10 @@
 #include "pc/interrupt_controller.h"
 
+#include "pc/ports.h"
+
 namespace pc {
 
 namespace {
-constexpr uint16_t COMMAND_PORT = 0x20;
-constexpr uint16_t MASK_PORT = 0x21;
-constexpr uint8_t NON_SPECIFIC_EOI = 0x20;
 constexpr uint8_t VECTOR_BASE = 0x08;
 } // namespace
 
@@ -26,16 +25,16 @@ std::optional<uint8_t> InterruptController::acknowledge()
 
 uint8_t InterruptController::read(uint16_t port) const
 {
-    return port == MASK_PORT ? mask : requests;
+    return port == PORT_PIC_MASK ? mask : requests;
 }
 
 void InterruptController::write(uint16_t port, uint8_t value)
 {
-    if (port == MASK_PORT) {
+    if (port == PORT_PIC_MASK) {
         mask = value;
         return;
     }
-    if (port == COMMAND_PORT && value == NON_SPECIFIC_EOI) {
+    if (port == PORT_PIC_COMMAND && value == PIC_END_OF_INTERRUPT) {
         for (uint8_t line = 0; line < 8; ++line) {
             const uint8_t bit = static_cast<uint8_t>(1u << line);
             if (in_service & bit) {

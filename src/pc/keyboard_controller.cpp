@@ -1,14 +1,10 @@
 #include "pc/keyboard_controller.h"
 
+#include "pc/ports.h"
+
 #include <algorithm>
 
 namespace pc {
-
-namespace {
-constexpr uint16_t DATA_PORT = 0x60;
-constexpr uint16_t SYSTEM_CONTROL_PORT = 0x61;
-constexpr uint8_t ACKNOWLEDGE_BIT = 0x80;
-} // namespace
 
 void KeyboardController::schedule(Tick due, uint8_t value)
 {
@@ -34,13 +30,13 @@ std::optional<Tick> KeyboardController::next_delivery() const
 
 uint8_t KeyboardController::read(uint16_t port) const
 {
-    return port == DATA_PORT ? output : system_control;
+    return port == PORT_KEYBOARD_DATA ? output : system_control;
 }
 
 void KeyboardController::write(uint16_t port, uint8_t value)
 {
-    if (port != SYSTEM_CONTROL_PORT) return;
-    const bool rising = (value & ACKNOWLEDGE_BIT) && !(system_control & ACKNOWLEDGE_BIT);
+    if (port != PORT_SYSTEM_CONTROL) return;
+    const bool rising = (value & KEYBOARD_ACKNOWLEDGE_BIT) && !(system_control & KEYBOARD_ACKNOWLEDGE_BIT);
     if (rising) output_full = false;
     system_control = value;
 }

@@ -18,6 +18,9 @@
 
 namespace pc {
 
+// Bit 7 of the system control port: high then low acknowledges a byte.
+constexpr uint8_t KEYBOARD_ACKNOWLEDGE_BIT = 0x80;
+
 struct ScheduledByte {
     Tick due;
     uint8_t value;

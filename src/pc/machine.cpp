@@ -1,18 +1,47 @@
 #include "pc/machine.h"
 
+#include "pc/bios_functions.h"
+#include "pc/ports.h"
+
 #include <algorithm>
 
 namespace pc {
 
 namespace {
 
-constexpr uint16_t PIC_COMMAND_PORT = 0x20;
-constexpr uint16_t PIC_MASK_PORT = 0x21;
-constexpr uint16_t KEYBOARD_DATA_PORT = 0x60;
-constexpr uint16_t SYSTEM_CONTROL_PORT = 0x61;
-constexpr uint16_t VGA_INPUT_STATUS_PORT = 0x3DA;
-constexpr uint8_t KEYBOARD_VECTOR = 0x09;
 constexpr uint8_t MODE_COLOR_TEXT_80 = 0x03;
+
+// Which device answers each port the machine decodes. Any other port reads
+// FFh, takes no write, and is counted.
+enum class PortDevice : uint8_t { None, InterruptController, Keyboard, Vga };
+
+struct PortRoute {
+    IoPort port;
+    PortDevice device;
+};
+
+constexpr PortRoute PORT_MAP[] = {
+    {PORT_PIC_COMMAND, PortDevice::InterruptController},
+    {PORT_PIC_MASK, PortDevice::InterruptController},
+    {PORT_KEYBOARD_DATA, PortDevice::Keyboard},
+    {PORT_SYSTEM_CONTROL, PortDevice::Keyboard},
+    {PORT_ATTRIBUTE_WRITE, PortDevice::Vga},
+    {PORT_ATTRIBUTE_READ, PortDevice::Vga},
+    {PORT_DAC_READ_INDEX, PortDevice::Vga},
+    {PORT_DAC_WRITE_INDEX, PortDevice::Vga},
+    {PORT_DAC_DATA, PortDevice::Vga},
+    {PORT_CRTC_INDEX, PortDevice::Vga},
+    {PORT_CRTC_DATA, PortDevice::Vga},
+    {PORT_INPUT_STATUS_1, PortDevice::Vga},
+};
+
+PortDevice device_at(IoPort port)
+{
+    for (const PortRoute& route : PORT_MAP) {
+        if (route.port == port) return route.device;
+    }
+    return PortDevice::None;
+}
 
 // Power-on values of the BIOS data bytes this machine keeps outside video.
 constexpr uint8_t POST_VIDEO_CONTROL = 0x60;
@@ -21,9 +50,15 @@ constexpr uint8_t POST_VGA_FLAGS = 0x11;
 
 Tick bios_video_cost(uint8_t function, uint8_t subfunction)
 {
-    if (function == 0x00) return cost::BIOS_MODE_SET;
-    if (function == 0x11 && subfunction == 0x12) return cost::BIOS_FONT_LOAD;
+    if (function == VIDEO_SET_MODE) return cost::BIOS_MODE_SET;
+    if (function == VIDEO_CHARACTER_GENERATOR && subfunction == CHARACTER_GENERATOR_LOAD_ROM_8X8)
+        return cost::BIOS_FONT_LOAD;
     return cost::BIOS_CALL;
+}
+
+uint16_t function_and_subfunction(uint8_t function, uint8_t subfunction)
+{
+    return static_cast<uint16_t>(function << 8 | subfunction);
 }
 
 } // namespace
@@ -75,11 +110,11 @@ void Machine::reset()
         text[i * 2 + 1] = static_cast<uint8_t>(config_.start_screen[i] >> 8);
     }
     Registers position;
-    position.ax = 0x0200;
+    position.ax = function_and_subfunction(VIDEO_SET_CURSOR_POSITION, 0);
     position.dx = static_cast<uint16_t>(config_.cursor_row << 8 | config_.cursor_column);
     bios_.call(position, memory_, vga_);
     if (config_.cursor_attribute) {
-        const unsigned cell_index = config_.cursor_row * 80u + config_.cursor_column;
+        const unsigned cell_index = config_.cursor_row * TEXT_COLUMNS + config_.cursor_column;
         text[cell_index * 2 + 1] = *config_.cursor_attribute;
     }
 }
@@ -178,17 +213,22 @@ void Machine::record(TraceKind kind, std::initializer_list<uint16_t> args)
 uint8_t Machine::port_read(uint16_t port)
 {
     uint8_t value = 0xFF;
-    if (vga_.handles(port)) {
+    switch (device_at(port)) {
+    case PortDevice::Vga:
         value = vga_.read(port, clock_);
-    } else if (port == KEYBOARD_DATA_PORT || port == SYSTEM_CONTROL_PORT) {
+        break;
+    case PortDevice::Keyboard:
         value = keyboard_.read(port);
-    } else if (port == PIC_COMMAND_PORT || port == PIC_MASK_PORT) {
+        break;
+    case PortDevice::InterruptController:
         value = pic_.read(port);
-    } else {
+        break;
+    case PortDevice::None:
         ++unknown_port_accesses_;
+        break;
     }
     spend(cost::PORT_IO);
-    if (port == VGA_INPUT_STATUS_PORT) {
+    if (port == PORT_INPUT_STATUS_1) {
         note_poll(port, value);
     } else {
         note_operation();
@@ -200,33 +240,38 @@ void Machine::port_write(uint16_t port, uint8_t value)
 {
     note_operation();
     record(TraceKind::PortWrite, {port, value});
-    if (vga_.handles(port)) {
-        vga_.write(port, value);
-    } else if (port == SYSTEM_CONTROL_PORT) {
-        keyboard_.write(port, value);
-        deliver_keys();
-    } else if (port == PIC_COMMAND_PORT || port == PIC_MASK_PORT) {
-        pic_.write(port, value);
-    } else {
-        ++unknown_port_accesses_;
-    }
+    write_port_byte(port, value);
     spend(cost::PORT_IO);
 }
 
+// A 16-bit OUT writes its low byte to the port and its high byte to the
+// next one.
 void Machine::port_write16(uint16_t port, uint16_t value)
 {
     note_operation();
     record(TraceKind::PortWrite16, {port, value});
-    for (uint16_t i = 0; i < 2; ++i) {
-        const uint16_t target = static_cast<uint16_t>(port + i);
-        const uint8_t byte = static_cast<uint8_t>(value >> (8 * i));
-        if (vga_.handles(target)) {
-            vga_.write(target, byte);
-        } else {
-            ++unknown_port_accesses_;
-        }
-    }
+    write_port_byte(port, static_cast<uint8_t>(value));
+    write_port_byte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
     spend(cost::PORT_IO);
+}
+
+void Machine::write_port_byte(uint16_t port, uint8_t value)
+{
+    switch (device_at(port)) {
+    case PortDevice::Vga:
+        vga_.write(port, value);
+        break;
+    case PortDevice::Keyboard:
+        keyboard_.write(port, value);
+        deliver_keys();
+        break;
+    case PortDevice::InterruptController:
+        pic_.write(port, value);
+        break;
+    case PortDevice::None:
+        ++unknown_port_accesses_;
+        break;
+    }
 }
 
 // ---- BIOS and DOS ---------------------------------------------------------------
@@ -250,7 +295,8 @@ FarAddress Machine::dos_get_vector(uint8_t number)
 {
     note_operation();
     const FarAddress handler = vector(number);
-    record(TraceKind::Dos, {static_cast<uint16_t>(0x3500 | number), handler.segment, handler.offset});
+    record(TraceKind::Dos,
+           {function_and_subfunction(DOS_GET_VECTOR, number), handler.segment, handler.offset});
     spend(cost::DOS_CALL);
     return handler;
 }
@@ -258,7 +304,8 @@ FarAddress Machine::dos_get_vector(uint8_t number)
 void Machine::dos_set_vector(uint8_t number, FarAddress handler)
 {
     note_operation();
-    record(TraceKind::Dos, {static_cast<uint16_t>(0x2500 | number), handler.segment, handler.offset});
+    record(TraceKind::Dos,
+           {function_and_subfunction(DOS_SET_VECTOR, number), handler.segment, handler.offset});
     const uint32_t entry = linear(0, static_cast<uint16_t>(number * 4));
     memory_.write16(entry, handler.offset);
     memory_.write16(entry + 2, handler.segment);
@@ -320,7 +367,8 @@ void Machine::load(FarAddress address, const uint8_t* bytes, size_t count)
 
 uint16_t Machine::cell(unsigned row, unsigned column) const
 {
-    return memory_.read16(linear(TEXT_MEMORY_SEGMENT, static_cast<uint16_t>((row * 80 + column) * 2)));
+    return memory_.read16(
+        linear(TEXT_MEMORY_SEGMENT, static_cast<uint16_t>((row * TEXT_COLUMNS + column) * 2)));
 }
 
 // ---- interrupts and keys --------------------------------------------------------
@@ -344,7 +392,7 @@ bool Machine::run_bios_interrupt(uint8_t number)
         return true;
     }
     if (handler == FarAddress{BIOS_SEGMENT, BIOS_IRET_OFFSET}) {
-        pic_.write(PIC_COMMAND_PORT, 0x20);
+        pic_.write(PORT_PIC_COMMAND, PIC_END_OF_INTERRUPT);
         return true;
     }
     return false;

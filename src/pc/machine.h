@@ -143,6 +143,7 @@ class Machine {
     void spend(Tick cost);
     void advance_to(Tick target);
     void deliver_keys();
+    void write_port_byte(uint16_t port, uint8_t value);
     void note_operation() { recent_polls_count_ = 0; }
     void note_poll(uintptr_t target, uint8_t value);
     bool polls_repeat() const;

@@ -12,11 +12,13 @@ constexpr uint32_t MEMORY_BYTES = 1u << 20;
 constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
 constexpr uint16_t TEXT_MEMORY_SEGMENT = 0xB800;
 constexpr uint32_t TEXT_MEMORY_BYTES = 32 * 1024;
+constexpr unsigned TEXT_COLUMNS = 80; // cells in a row of the text modes
 
 // BIOS data area, offsets from 0040:0000.
 constexpr uint16_t BDA_KEYBOARD_BUFFER_HEAD = 0x1A; // word
 constexpr uint16_t BDA_KEYBOARD_BUFFER_TAIL = 0x1C; // word
 constexpr uint16_t BDA_KEYBOARD_BUFFER = 0x1E;      // 16 words
+constexpr uint16_t BDA_KEYBOARD_BUFFER_BYTES = 32;
 constexpr uint16_t BDA_VIDEO_MODE = 0x49;
 constexpr uint16_t BDA_COLUMNS = 0x4A;          // word
 constexpr uint16_t BDA_PAGE_SIZE = 0x4C;        // word, bytes per display page

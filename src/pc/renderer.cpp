@@ -11,8 +11,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t SCAN_LINE_MASK = 0x1F;
-
 // One more cell than the screen is wide is fetched, for panning to bring in.
 constexpr unsigned FETCHED_COLUMNS = TEXT_COLUMNS + 1;
 constexpr unsigned BYTES_PER_PIXEL = 3;
@@ -20,13 +18,6 @@ constexpr unsigned BYTES_PER_PIXEL = 3;
 constexpr uint8_t FIRST_LINE_GRAPHIC = 0xC0;
 constexpr uint8_t LAST_LINE_GRAPHIC = 0xDF;
 constexpr uint16_t ALL_EIGHT_DOTS = 0xFF;
-
-// In 9-dot text, panning value 8 is no shift and 0-7 shift left by one to
-// eight dots; 9-15 do nothing useful and are taken as no shift.
-unsigned panning_shift(uint8_t pel_panning)
-{
-    return pel_panning < 8 ? pel_panning + 1u : 0u;
-}
 
 // The pixels of three dots side by side, red, green and blue each; a cell's
 // line is three of these. Padded so that one 16-byte copy moves it, the
@@ -39,36 +30,36 @@ constexpr unsigned MAX_CHARACTER_HEIGHT = 32;
 
 // Everything about the frame that does not change from cell to cell.
 struct FrameSetup {
-    // For every attribute and every pattern of three dots, their pixels,
-    // with blink's background rule applied.
+    // For every pair of text colours, background times 16 plus foreground,
+    // and every pattern of three dots, their pixels.
     std::array<DotGroup, 256 * GROUP_PATTERNS> groups;
     // The nine dots of every character on every line of the cell, bit 8
     // the leftmost, with the ninth dot's rule applied.
     std::array<std::array<uint16_t, MAX_CHARACTER_HEIGHT>, FONT_GLYPHS> dots;
     unsigned character_height = 0;
     bool line_graphics = false;
-    bool hide_blinking = false;
-    bool cursor_shown = false;
     unsigned cursor_first_line = 0;
     unsigned cursor_last_line = 0;
-    uint16_t cursor_address = 0;
 };
 
-void set_up_colours(const Vga& vga, FrameSetup& setup)
+unsigned colour_pair(const ShownCell& cell)
+{
+    return cell.background * 16u + cell.foreground;
+}
+
+void set_up_colours(const ScreenView& view, FrameSetup& setup)
 {
     std::array<std::array<uint8_t, BYTES_PER_PIXEL>, 16> colours;
     for (unsigned colour = 0; colour < colours.size(); ++colour) {
-        const Rgb six_bit = vga.palette_colour(static_cast<uint8_t>(colour));
+        const Rgb six_bit = view.colours[colour];
         colours[colour] = {eight_bit_intensity(six_bit.red), eight_bit_intensity(six_bit.green),
                            eight_bit_intensity(six_bit.blue)};
     }
-    const bool blink_enabled = (vga.attribute[ATTR_MODE_CONTROL] & ATTR_MODE_BLINK) != 0;
-    const unsigned background_mask = blink_enabled ? 0x07 : 0x0F;
-    for (unsigned attribute = 0; attribute < 256; ++attribute) {
-        const auto& foreground = colours[attribute & 0x0F];
-        const auto& background = colours[(attribute >> 4) & background_mask];
+    for (unsigned pair = 0; pair < 256; ++pair) {
+        const auto& foreground = colours[pair & 0x0F];
+        const auto& background = colours[pair >> 4];
         for (unsigned pattern = 0; pattern < GROUP_PATTERNS; ++pattern) {
-            DotGroup& group = setup.groups[attribute * GROUP_PATTERNS + pattern];
+            DotGroup& group = setup.groups[pair * GROUP_PATTERNS + pattern];
             for (unsigned dot = 0; dot < DOTS_PER_GROUP; ++dot) {
                 const bool lit = (pattern >> (DOTS_PER_GROUP - 1 - dot)) & 1u;
                 std::memcpy(&group[dot * BYTES_PER_PIXEL], (lit ? foreground : background).data(),
@@ -94,12 +85,12 @@ uint16_t nine_dots(unsigned eight, bool copy_eighth)
 
 // The character height chooses the font the BIOS would have loaded; lines
 // below the font's are blank.
-void set_up_dots(const Vga& vga, FrameSetup& setup)
+void set_up_dots(const ScreenView& view, FrameSetup& setup)
 {
     const bool small_font = setup.character_height <= FONT_8X8_LINES;
     const uint8_t* glyphs = small_font ? &font_8x8[0][0] : &font_8x16[0][0];
     const unsigned glyph_lines = small_font ? FONT_8X8_LINES : FONT_8X16_LINES;
-    setup.line_graphics = (vga.attribute[ATTR_MODE_CONTROL] & ATTR_MODE_LINE_GRAPHICS) != 0;
+    setup.line_graphics = view.line_graphics;
     for (unsigned character = 0; character < FONT_GLYPHS; ++character) {
         const bool copy_eighth = ninth_dot_copies_eighth(setup.line_graphics, character);
         for (unsigned line = 0; line < setup.character_height; ++line) {
@@ -109,33 +100,25 @@ void set_up_dots(const Vga& vga, FrameSetup& setup)
     }
 }
 
-void set_up_frame(const Vga& vga, uint64_t frame, FrameSetup& setup)
+void set_up_frame(const ScreenView& view, FrameSetup& setup)
 {
-    setup.character_height = vga.character_height();
-    set_up_colours(vga, setup);
-    set_up_dots(vga, setup);
-    setup.hide_blinking = (vga.attribute[ATTR_MODE_CONTROL] & ATTR_MODE_BLINK) != 0 &&
-                          (frame / CHARACTER_BLINK_FRAMES) % 2 == 1;
-
-    const uint8_t cursor_start = vga.crtc[CRTC_CURSOR_START];
-    setup.cursor_first_line = cursor_start & SCAN_LINE_MASK;
-    setup.cursor_last_line = vga.crtc[CRTC_CURSOR_END] & SCAN_LINE_MASK;
-    // A start line below the end line covers no line at all.
-    setup.cursor_shown = (cursor_start & CRTC_CURSOR_DISABLE) == 0 && (frame / CURSOR_BLINK_FRAMES) % 2 == 0;
-    setup.cursor_address = static_cast<uint16_t>(vga.cursor_location() & (TEXT_CELLS - 1));
+    setup.character_height = view.cell_height;
+    set_up_colours(view, setup);
+    set_up_dots(view, setup);
+    setup.cursor_first_line = view.cursor.start_line;
+    setup.cursor_last_line = view.cursor.end_line;
 }
 
 // The nine dots of one line of one cell, bit 8 the leftmost. On its lines
 // the cursor takes the place of the glyph's eight dots, and the ninth dot
 // follows the character's rule as a glyph's would: the cursor is nine dots
 // wide on the line-graphics codes only, eight on the rest.
-uint16_t cell_dots(const FrameSetup& setup, uint8_t character, uint8_t attribute, unsigned line,
-                   bool under_cursor)
+uint16_t cell_dots(const FrameSetup& setup, const ShownCell& cell, unsigned line)
 {
-    if (under_cursor && line >= setup.cursor_first_line && line <= setup.cursor_last_line)
-        return nine_dots(ALL_EIGHT_DOTS, ninth_dot_copies_eighth(setup.line_graphics, character));
-    if (setup.hide_blinking && (attribute & 0x80)) return 0;
-    return setup.dots[character][line];
+    if (cell.under_cursor && line >= setup.cursor_first_line && line <= setup.cursor_last_line)
+        return nine_dots(ALL_EIGHT_DOTS, ninth_dot_copies_eighth(setup.line_graphics, cell.character));
+    if (cell.blinked_out) return 0;
+    return setup.dots[cell.character][line];
 }
 
 } // namespace
@@ -149,10 +132,15 @@ RgbImage render_screen(const Vga& vga, const Memory& memory, uint64_t frame)
 
 void render_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, RgbImage& image)
 {
+    render_screen_into(view_screen(vga, memory, frame), image);
+}
+
+void render_screen_into(const ScreenView& view, RgbImage& image)
+{
     image.width = SCREEN_WIDTH;
-    image.height = vga.displayed_scan_lines();
+    image.height = view.scan_lines;
     image.rgb.resize(size_t{image.width} * image.height * BYTES_PER_PIXEL);
-    if (!vga.display_enabled) {
+    if (!view.display_enabled) {
         std::fill(image.rgb.begin(), image.rgb.end(), uint8_t{0});
         return;
     }
@@ -160,27 +148,24 @@ void render_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, Rg
     // Some 48 KiB, rebuilt every frame, so kept off the stack.
     const auto frame_setup = std::make_unique<FrameSetup>();
     FrameSetup& setup = *frame_setup;
-    set_up_frame(vga, frame, setup);
-    const uint8_t* text = memory.text_memory();
-    const unsigned shift = panning_shift(vga.pel_panning());
-    const unsigned columns = shift == 0 ? TEXT_COLUMNS : FETCHED_COLUMNS;
+    set_up_frame(view, setup);
+    const unsigned shift = view.panning_dots;
+    const unsigned columns = view.cell_columns;
     // Room for the padding of the last group.
     std::array<uint8_t, FETCHED_COLUMNS * CELL_WIDTH * BYTES_PER_PIXEL + sizeof(DotGroup)> line_pixels{};
 
     for (unsigned y = 0; y < image.height; ++y) {
         // The preset row scan starts the first row that many lines down, so
         // every later line comes from that much further into the text.
-        const unsigned text_line = y + vga.preset_row_scan();
+        const unsigned text_line = y + view.preset_row_scan;
         const unsigned row = text_line / setup.character_height;
         const unsigned line = text_line % setup.character_height;
         uint8_t* out = line_pixels.data();
+        const ShownCell* cells = &view.cells[size_t{row} * columns];
         for (unsigned column = 0; column < columns; ++column) {
-            const uint16_t address = displayed_cell(vga, row, column);
-            const uint8_t character = text[address * 2u];
-            const uint8_t attribute = text[address * 2u + 1];
-            const unsigned dots = cell_dots(setup, character, attribute, line,
-                                            setup.cursor_shown && address == setup.cursor_address);
-            const DotGroup* groups = &setup.groups[attribute * GROUP_PATTERNS];
+            const ShownCell& cell = cells[column];
+            const unsigned dots = cell_dots(setup, cell, line);
+            const DotGroup* groups = &setup.groups[colour_pair(cell) * GROUP_PATTERNS];
             std::memcpy(out, groups[dots >> 6].data(), sizeof(DotGroup));
             std::memcpy(out + GROUP_BYTES, groups[(dots >> 3) & 7u].data(), sizeof(DotGroup));
             std::memcpy(out + 2 * GROUP_BYTES, groups[dots & 7u].data(), sizeof(DotGroup));

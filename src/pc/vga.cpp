@@ -1,17 +1,10 @@
 #include "pc/vga.h"
 
+#include "pc/ports.h"
+
 namespace pc {
 
 namespace {
-constexpr uint16_t ATTRIBUTE_WRITE = 0x3C0;
-constexpr uint16_t ATTRIBUTE_READ = 0x3C1;
-constexpr uint16_t DAC_READ_INDEX = 0x3C7;
-constexpr uint16_t DAC_WRITE_INDEX = 0x3C8;
-constexpr uint16_t DAC_DATA = 0x3C9;
-constexpr uint16_t CRTC_INDEX = 0x3D4;
-constexpr uint16_t CRTC_DATA = 0x3D5;
-constexpr uint16_t INPUT_STATUS_1 = 0x3DA;
-
 constexpr uint8_t STATUS_DISPLAY_DISABLED = 0x01;
 constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
 constexpr uint8_t PALETTE_ADDRESS_SOURCE = 0x20;
@@ -24,49 +17,32 @@ void Vga::reset()
     *this = Vga{};
 }
 
-bool Vga::handles(uint16_t port) const
-{
-    switch (port) {
-    case ATTRIBUTE_WRITE:
-    case ATTRIBUTE_READ:
-    case DAC_READ_INDEX:
-    case DAC_WRITE_INDEX:
-    case DAC_DATA:
-    case CRTC_INDEX:
-    case CRTC_DATA:
-    case INPUT_STATUS_1:
-        return true;
-    default:
-        return false;
-    }
-}
-
 uint8_t Vga::read(uint16_t port, const Clock& clock)
 {
     switch (port) {
-    case INPUT_STATUS_1: {
+    case PORT_INPUT_STATUS_1: {
         attribute_takes_value = false;
         uint8_t status = 0;
         if (clock.in_vertical_blank()) status |= STATUS_DISPLAY_DISABLED;
         if (clock.in_vertical_retrace()) status |= STATUS_VERTICAL_RETRACE;
         return status;
     }
-    case ATTRIBUTE_WRITE:
+    case PORT_ATTRIBUTE_WRITE:
         return static_cast<uint8_t>(attribute_index | (display_enabled ? PALETTE_ADDRESS_SOURCE : 0));
-    case ATTRIBUTE_READ:
+    case PORT_ATTRIBUTE_READ:
         return attribute_index < ATTRIBUTE_REGISTER_COUNT ? attribute[attribute_index] : 0xFF;
-    case DAC_DATA: {
+    case PORT_DAC_DATA: {
         const Rgb& colour = dac[dac_read_index];
         const uint8_t component = dac_component;
         dac_component = static_cast<uint8_t>((dac_component + 1) % 3);
         if (dac_component == 0) ++dac_read_index;
         return component == 0 ? colour.red : component == 1 ? colour.green : colour.blue;
     }
-    case DAC_WRITE_INDEX:
+    case PORT_DAC_WRITE_INDEX:
         return dac_write_index;
-    case CRTC_INDEX:
+    case PORT_CRTC_INDEX:
         return crtc_index;
-    case CRTC_DATA:
+    case PORT_CRTC_DATA:
         return crtc_index < CRTC_REGISTER_COUNT ? crtc[crtc_index] : 0xFF;
     default:
         return 0xFF;
@@ -76,7 +52,7 @@ uint8_t Vga::read(uint16_t port, const Clock& clock)
 void Vga::write(uint16_t port, uint8_t value)
 {
     switch (port) {
-    case ATTRIBUTE_WRITE:
+    case PORT_ATTRIBUTE_WRITE:
         if (attribute_takes_value) {
             if (attribute_index < ATTRIBUTE_REGISTER_COUNT) attribute[attribute_index] = value;
         } else {
@@ -85,15 +61,15 @@ void Vga::write(uint16_t port, uint8_t value)
         }
         attribute_takes_value = !attribute_takes_value;
         break;
-    case DAC_READ_INDEX:
+    case PORT_DAC_READ_INDEX:
         dac_read_index = value;
         dac_component = 0;
         break;
-    case DAC_WRITE_INDEX:
+    case PORT_DAC_WRITE_INDEX:
         dac_write_index = value;
         dac_component = 0;
         break;
-    case DAC_DATA: {
+    case PORT_DAC_DATA: {
         const uint8_t intensity = value & 0x3F;
         if (dac_component == 0) dac_pending.red = intensity;
         if (dac_component == 1) dac_pending.green = intensity;
@@ -104,10 +80,10 @@ void Vga::write(uint16_t port, uint8_t value)
         dac_component = static_cast<uint8_t>((dac_component + 1) % 3);
         break;
     }
-    case CRTC_INDEX:
+    case PORT_CRTC_INDEX:
         crtc_index = value;
         break;
-    case CRTC_DATA:
+    case PORT_CRTC_DATA:
         if (crtc_index < CRTC_REGISTER_COUNT) crtc[crtc_index] = value;
         break;
     default:

@@ -76,7 +76,6 @@ struct Vga {
 
     void reset();
 
-    bool handles(uint16_t port) const;
     uint8_t read(uint16_t port, const Clock& clock);
     void write(uint16_t port, uint8_t value);
 

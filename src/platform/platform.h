@@ -30,7 +30,6 @@ constexpr uint16_t VGA_ATTRIBUTE_CONTROL = 0x3C0; // alternates index / value
 constexpr uint16_t VGA_DAC_WRITE_INDEX = 0x3C8;
 constexpr uint16_t VGA_DAC_DATA = 0x3C9; // red, green, blue, then the next register
 constexpr uint16_t VGA_CRTC_INDEX = 0x3D4;
-constexpr uint16_t VGA_CRTC_DATA = 0x3D5;
 constexpr uint16_t VGA_INPUT_STATUS = 0x3DA; // read: status; also resets 3C0h to index
 
 constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20;
@@ -39,11 +38,6 @@ constexpr uint8_t VGA_STATUS_VERTICAL_RETRACE = 0x08;
 constexpr uint8_t ATTRIBUTE_PALETTE_ADDRESS_SOURCE = 0x20; // index bit: display enabled
 constexpr uint8_t ATTRIBUTE_HORIZONTAL_PEL_PANNING = 0x13;
 constexpr uint8_t CRTC_PRESET_ROW_SCAN = 0x08;
-constexpr uint8_t CRTC_MAXIMUM_SCAN_LINE = 0x09;
-constexpr uint8_t CRTC_CURSOR_START = 0x0A;
-constexpr uint8_t CRTC_CURSOR_END = 0x0B;
-constexpr uint8_t CRTC_CURSOR_LOCATION_HIGH = 0x0E;
-constexpr uint8_t CRTC_CURSOR_LOCATION_LOW = 0x0F;
 
 uint8_t port_read(uint16_t port);
 void port_write(uint16_t port, uint8_t value);
@@ -51,10 +45,11 @@ void port_write(uint16_t port, uint8_t value);
 void port_write16(uint16_t port, uint16_t value);
 
 // ---- BIOS video services (interrupt 10h) -----------------------------------
+// Both back ends take the register image of each call from video_calls.h.
 constexpr uint8_t VIDEO_MODE_COLOR_TEXT_80 = 0x03;
 constexpr uint8_t VIDEO_MODE_GREY_TEXT_80 = 0x02;
-constexpr uint8_t EGA_INFO_NOT_PRESENT = 0x10; // BL unchanged by function 12h/10h
-constexpr uint8_t DISPLAY_COMBINATION_SUPPORTED = 0x1A;
+constexpr uint8_t EGA_INFO_NOT_PRESENT = 0x10;          // BL unchanged by function 12h/10h
+constexpr uint8_t DISPLAY_COMBINATION_SUPPORTED = 0x1A; // AL returned by function 1Ah/00h on a VGA
 
 struct VideoModeInfo {
     uint8_t mode;    // AL of function 0Fh

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -120,6 +122,49 @@ TEST_F(Snapshot, the_picture_shows_the_bar_in_the_colour_of_dac_register_5)
     EXPECT_EQ(bar[1], eight_bit(green));
     EXPECT_EQ(bar[2], eight_bit(blue));
     EXPECT_GT(green, 0u) << "the bar is lit at this frame";
+}
+
+// Golden snapshots: the cells of a few screens as committed under
+// tests/snapshot/golden. When the art or the program changes on purpose,
+// `make golden` writes them again (CELLVIEW_WRITE_GOLDEN=1 makes this test
+// write instead of compare); the diff then shows what changed.
+struct GoldenCase {
+    const char* file;
+    const char* keys;
+    const char* frame;
+};
+
+const GoldenCase GOLDEN_CASES[] = {
+    {"menu_at_frame_130.cells", "", "130"},
+    {"tutorial_mid_scroll.cells", "Down@10 Down@20 Enter@30 +Down@50", "91"},
+    {"menu_after_80x50_entry.cells", "End@10 Up@20 Enter@30 Esc@60", "80"},
+};
+
+class GoldenCells : public test::ScratchFolderTest {};
+
+TEST_F(GoldenCells, the_screens_match_the_committed_cells)
+{
+    const bool write = std::getenv("CELLVIEW_WRITE_GOLDEN") != nullptr;
+    for (const GoldenCase& c : GOLDEN_CASES) {
+        SCOPED_TRACE(c.file);
+        const fs::path golden = fs::path(GOLDEN_DIR) / c.file;
+        const std::string written = write ? golden.string() : path(c.file);
+        std::vector<std::string> arguments{"--frame", c.frame, "--cells", written};
+        if (*c.keys != '\0') arguments.insert(arguments.begin(), {"--keys", c.keys});
+        const test::CommandRun run = run_snapshot(arguments);
+        ASSERT_EQ(run.status, 0) << run.output;
+        if (write) continue;
+
+        const std::vector<std::string> expected = lines_of(golden);
+        const std::vector<std::string> actual = lines_of(written);
+        ASSERT_FALSE(expected.empty()) << golden << " is missing: make golden writes it";
+        for (size_t line = 0; line < std::max(expected.size(), actual.size()); ++line) {
+            const std::string want = line < expected.size() ? expected[line] : "(no line)";
+            const std::string got = line < actual.size() ? actual[line] : "(no line)";
+            ASSERT_EQ(got, want) << "line " << line + 1 << " differs from " << golden
+                                 << " (make golden writes it again when the change is meant)";
+        }
+    }
 }
 
 TEST_F(Snapshot, a_program_that_ends_before_the_frame_is_an_error)

@@ -1,8 +1,8 @@
 // What the terminal front end sends: the VGA screen as terminal cells, and
 // only the cells that changed since the last frame.
+#include "host/headless/headless.h"
 #include "host/terminal/cp437.h"
 #include "host/terminal/glyph_shapes.h"
-#include "host/headless/headless.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/screen.h"

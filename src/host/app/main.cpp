@@ -30,19 +30,15 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     const host::CellviewOptions& options = parsed.options;
-    if (options.display == host::CellviewOptions::Display::Window && !host::window_front_end_built()) {
-        std::cerr << "cellview: --window is not built in: this cellview was built without SDL2\n";
-        return EXIT_USAGE;
-    }
+    const bool window = options.display == host::CellviewOptions::Display::Window;
 
     std::string error;
     const std::unique_ptr<host::FrontEnd> front_end =
-        options.display == host::CellviewOptions::Display::Window
-            ? host::open_window_front_end(options, error)
-            : host::open_terminal_front_end(error);
+        window ? host::open_window_front_end(options, error) : host::open_terminal_front_end(error);
     if (!front_end) {
         std::cerr << "cellview: " << error << '\n';
-        return EXIT_FAILED;
+        // Asking a build without SDL2 for a window is a usage error.
+        return window && !host::window_front_end_built() ? EXIT_USAGE : EXIT_FAILED;
     }
 
     pc::Machine machine;

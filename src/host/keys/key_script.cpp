@@ -1,5 +1,7 @@
 #include "host/keys/key_script.h"
 
+#include "host/keys/pc_keys.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -14,9 +16,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey NAMED_KEYS[] = {
-    {"Esc", {0x01, false}}, {"Enter", {0x1C, false}}, {"Tab", {0x0F, false}},  {"Up", {0x48, true}},
-    {"Down", {0x50, true}}, {"Left", {0x4B, true}},   {"Right", {0x4D, true}}, {"Home", {0x47, true}},
-    {"End", {0x4F, true}},  {"PgUp", {0x49, true}},   {"PgDn", {0x51, true}},
+    {"Esc", pc_key::ESC},   {"Enter", pc_key::ENTER},  {"Tab", pc_key::TAB},        {"Up", pc_key::UP},
+    {"Down", pc_key::DOWN}, {"Left", pc_key::LEFT},    {"Right", pc_key::RIGHT},    {"Home", pc_key::HOME},
+    {"End", pc_key::END},   {"PgUp", pc_key::PAGE_UP}, {"PgDn", pc_key::PAGE_DOWN},
 };
 
 template <typename Number> std::optional<Number> parse_number(std::string_view text, int base)

@@ -25,6 +25,8 @@ constexpr uint8_t BREAK_BIT = 0x80;
 struct KeyCode {
     uint8_t make;
     bool extended;
+    bool operator==(const KeyCode& other) const { return make == other.make && extended == other.extended; }
+    bool operator!=(const KeyCode& other) const { return !(*this == other); }
 };
 
 std::optional<KeyCode> key_by_name(std::string_view name);

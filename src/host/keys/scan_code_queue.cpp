@@ -4,15 +4,6 @@
 
 namespace host {
 
-namespace {
-
-bool same_key(KeyCode a, KeyCode b)
-{
-    return a.make == b.make && a.extended == b.extended;
-}
-
-} // namespace
-
 void ScanCodeQueue::add(const std::vector<uint8_t>& bytes, Clock::time_point due)
 {
     last_due_ = due;
@@ -24,7 +15,7 @@ void ScanCodeQueue::press(KeyCode key, Clock::time_point now)
 {
     const Clock::time_point due = std::max(now, last_due_);
     const auto found = std::find_if(pressed_.begin(), pressed_.end(),
-                                    [key](const auto& pressed) { return same_key(pressed.first, key); });
+                                    [key](const auto& pressed) { return pressed.first == key; });
     if (found == pressed_.end()) pressed_.emplace_back(key, due);
     add(make_bytes(key), due);
 }
@@ -33,7 +24,7 @@ void ScanCodeQueue::release(KeyCode key, Clock::time_point now)
 {
     Clock::time_point due = std::max(now, last_due_);
     const auto found = std::find_if(pressed_.begin(), pressed_.end(),
-                                    [key](const auto& pressed) { return same_key(pressed.first, key); });
+                                    [key](const auto& pressed) { return pressed.first == key; });
     if (found != pressed_.end()) {
         due = std::max(due, found->second + SHORTEST_PRESS);
         pressed_.erase(found);

@@ -2,9 +2,9 @@
 // at given frames, and writes what the screen shows at one frame as a PNG
 // picture, as text, or both.
 #include "host/headless/headless.h"
+#include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
-#include "host/snapshot/options.h"
 #include "pc/renderer.h"
 
 #include <fstream>

@@ -1,10 +1,10 @@
 #include "host/terminal/front_end.h"
 
-#include "host/terminal/glyph_shapes.h"
-#include "host/terminal/owned_terminal.h"
 #include "host/keys/real_time_clock.h"
+#include "host/terminal/glyph_shapes.h"
 #include "host/terminal/grid.h"
 #include "host/terminal/keyboard.h"
+#include "host/terminal/owned_terminal.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/screen.h"
 #include "host/terminal/signals.h"

@@ -4,19 +4,10 @@
 
 namespace host {
 
-namespace {
-
-bool same_key(KeyCode a, KeyCode b)
-{
-    return a.make == b.make && a.extended == b.extended;
-}
-
-} // namespace
-
 void KeyHolds::strike(KeyCode code, Clock::time_point now, ScanCodeQueue& keys)
 {
     const auto found =
-        std::find_if(keys_.begin(), keys_.end(), [code](const Key& key) { return same_key(key.code, code); });
+        std::find_if(keys_.begin(), keys_.end(), [code](const Key& key) { return key.code == code; });
     keys.press(code, now);
     if (found == keys_.end()) {
         keys_.push_back(Key{code, true, false, now, now + timing_.tap});

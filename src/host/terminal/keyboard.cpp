@@ -6,15 +6,6 @@
 
 namespace host {
 
-namespace {
-
-bool same_key(KeyCode a, KeyCode b)
-{
-    return a.make == b.make && a.extended == b.extended;
-}
-
-} // namespace
-
 TerminalKeyboard::TerminalKeyboard(bool kitty_events, KeyHoldTiming timing)
     : decoder_(kitty_events), holds_(timing)
 {
@@ -67,8 +58,7 @@ void TerminalKeyboard::handle(const std::vector<TerminalKeyEvent>& events, Clock
             ++suspends_;
             continue;
         }
-        const auto down = std::find_if(reported_down_.begin(), reported_down_.end(),
-                                       [&](KeyCode key) { return same_key(key, event.key); });
+        const auto down = std::find(reported_down_.begin(), reported_down_.end(), event.key);
         switch (event.action) {
         case KeyAction::Strike:
             holds_.strike(event.key, now, queue_);

@@ -6,9 +6,9 @@
 // than a few frames (see ScanCodeQueue).
 #pragma once
 
-#include "host/terminal/key_holds.h"
 #include "host/keys/scan_code_queue.h"
 #include "host/terminal/input.h"
+#include "host/terminal/key_holds.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "host/terminal/picture.h"
 
 #include "host/terminal/cp437.h"
-#include "pc/renderer.h"
+#include "pc/screen_view.h"
 
 #include <array>
 
@@ -10,8 +10,6 @@ namespace host {
 namespace {
 
 constexpr char32_t UPPER_HALF_BLOCK = U'\u2580';
-constexpr uint8_t BLINK_BIT = 0x80;
-constexpr uint8_t BLANK_CODE = 0x20;
 
 // One text cell as the VGA would draw it this frame.
 struct TextCell {
@@ -20,35 +18,25 @@ struct TextCell {
     TerminalColour background;
 };
 
+// The screen view in terminal colours.
 class TextScreen {
   public:
-    TextScreen(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame)
-        : vga_(vga), text_(memory.text_memory())
+    explicit TextScreen(const pc::ScreenView& view) : view_(view)
     {
-        for (uint8_t colour = 0; colour < colours_.size(); ++colour)
-            colours_[colour] = vga.display_enabled ? terminal_colour(vga.palette_colour(colour)) : 0;
-        const bool blink = (vga.attribute[pc::ATTR_MODE_CONTROL] & pc::ATTR_MODE_BLINK) != 0;
-        background_mask_ = blink ? 0x07 : 0x0F;
-        hide_blinking_ = blink && (frame / pc::CHARACTER_BLINK_FRAMES) % 2 == 1;
+        for (unsigned colour = 0; colour < colours_.size(); ++colour)
+            colours_[colour] = terminal_colour(view.colours[colour]);
     }
 
     TextCell cell(unsigned row, unsigned column) const
     {
-        if (!vga_.display_enabled) return TextCell{BLANK_CODE, 0, 0};
-        const uint16_t address = pc::displayed_cell(vga_, row, column);
-        const uint8_t code = text_[address * 2u];
-        const uint8_t attribute = text_[address * 2u + 1];
-        const bool hidden = hide_blinking_ && (attribute & BLINK_BIT) != 0;
-        return TextCell{hidden ? BLANK_CODE : code, colours_[attribute & 0x0F],
-                        colours_[(attribute >> 4) & background_mask_]};
+        const pc::ShownCell& shown = view_.cell(row, column);
+        return TextCell{shown.blinked_out ? pc::BLANK_CHARACTER : shown.character, colours_[shown.foreground],
+                        colours_[shown.background]};
     }
 
   private:
-    const pc::Vga& vga_;
-    const uint8_t* text_;
+    const pc::ScreenView& view_;
     std::array<TerminalColour, 16> colours_{};
-    uint8_t background_mask_ = 0x0F;
-    bool hide_blinking_ = false;
 };
 
 TerminalCell as_text(const TextCell& cell)
@@ -102,20 +90,20 @@ TerminalColour terminal_colour(pc::Rgb colour)
            TerminalColour{pc::eight_bit_intensity(colour.green)} << 8 | pc::eight_bit_intensity(colour.blue);
 }
 
-PictureLayout picture_layout(const pc::Vga& vga, unsigned terminal_rows)
+PictureLayout picture_layout(const pc::ScreenView& view, unsigned terminal_rows)
 {
-    const unsigned text_rows = vga.text_rows();
+    const unsigned text_rows = view.rows;
     if (text_rows <= terminal_rows) return PictureLayout{text_rows, false};
     return PictureLayout{(text_rows + 1) / 2, true};
 }
 
-void draw_picture(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame, PictureLayout layout,
-                  GlyphShapes& shapes, TerminalGrid& grid, unsigned top, unsigned left)
+void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes, TerminalGrid& grid,
+                  unsigned top, unsigned left)
 {
-    const TextScreen screen(vga, memory, frame);
-    const unsigned height = vga.character_height();
+    const TextScreen screen(view);
+    const unsigned height = view.cell_height;
     const GlyphShapeTable& shape = shapes.for_height(height);
-    const unsigned scan = vga.preset_row_scan();
+    const unsigned scan = view.preset_row_scan;
     // The text row under the middle scan line of a band of `height` lines
     // starting `first_line` lines into the picture.
     const auto row_under_middle = [&](unsigned first_line) {

@@ -1,6 +1,6 @@
-// The VGA's text picture as terminal cells: one terminal cell per text
-// cell, CP437 shown as Unicode, 24-bit colours from the DAC through the
-// attribute palette, blinking characters hidden in the off phase.
+// The VGA's text picture as terminal cells, drawn from the screen view:
+// one terminal cell per text cell, CP437 shown as Unicode, the view's
+// colours in 24 bits, blinking characters hidden in the off phase.
 //
 // Smooth scrolling moves the picture up by the preset row scan, a part of a
 // text row. At half a row, each terminal row stands for the lower half of
@@ -22,8 +22,7 @@
 
 #include "host/terminal/glyph_shapes.h"
 #include "host/terminal/grid.h"
-#include "pc/memory.h"
-#include "pc/vga.h"
+#include "pc/screen_view.h"
 
 #include <cstdint>
 
@@ -36,12 +35,12 @@ struct PictureLayout {
     bool half_height = false;
 };
 
-PictureLayout picture_layout(const pc::Vga& vga, unsigned terminal_rows);
+PictureLayout picture_layout(const pc::ScreenView& view, unsigned terminal_rows);
 
-// Draws what the screen shows during `frame` into `grid`, its top left cell
-// at `top`, `left`; the grid must have room for it.
-void draw_picture(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame, PictureLayout layout,
-                  GlyphShapes& shapes, TerminalGrid& grid, unsigned top, unsigned left);
+// Draws what the screen shows into `grid`, its top left cell at `top`,
+// `left`; the grid must have room for it.
+void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes, TerminalGrid& grid,
+                  unsigned top, unsigned left);
 
 // 6-bit DAC colour as 0xRRGGBB.
 TerminalColour terminal_colour(pc::Rgb colour);

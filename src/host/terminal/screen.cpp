@@ -1,6 +1,7 @@
 #include "host/terminal/screen.h"
 
 #include "host/terminal/picture.h"
+#include "pc/screen_view.h"
 
 #include <algorithm>
 #include <vector>
@@ -65,18 +66,19 @@ RowSpan compose_terminal_screen(const pc::Vga& vga, const pc::Memory& memory, ui
         compose_size_note(grid);
         return RowSpan{};
     }
-    const PictureLayout layout = picture_layout(vga, size.rows);
+    const pc::ScreenView view = pc::view_screen(vga, memory, frame);
+    const PictureLayout layout = picture_layout(view, size.rows);
     const unsigned spare_rows = size.rows - layout.rows;
     const unsigned top = spare_rows / 2;
     const unsigned left = (size.columns - PICTURE_COLUMNS) / 2;
-    draw_picture(vga, memory, frame, layout, shapes, grid, top, left);
+    draw_picture(view, layout, shapes, grid, top, left);
 
     const RowSpan picture{top, layout.rows};
 
     std::string line = status;
     if (line.empty() && layout.half_height && spare_rows > 0)
-        line = std::to_string(vga.text_rows()) + " text rows shown at half height: a terminal of " +
-               std::to_string(vga.text_rows()) + " rows shows them whole";
+        line = std::to_string(view.rows) + " text rows shown at half height: a terminal of " +
+               std::to_string(view.rows) + " rows shows them whole";
     if (line.empty()) return picture;
     const unsigned row = spare_rows > 0 ? top + layout.rows : top + layout.rows - 1;
     put_text(grid, row, left, " " + line, PICTURE_COLUMNS, STATUS_FOREGROUND, STATUS_BACKGROUND);

@@ -2,17 +2,17 @@
 
 #include "host/keys/real_time_clock.h"
 #include "host/keys/scan_code_queue.h"
-#include "host/window/sdl_keys.h"
 #include "host/window/picture.h"
+#include "host/window/sdl_keys.h"
 #include "pc/renderer.h"
+#include "pc/screen_view.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -20,44 +20,6 @@ namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr uint8_t SCAN_LINE_BITS = 0x1F;
-
-// What the picture depends on, to tell a frame that shows nothing new.
-struct PictureState {
-    std::array<uint8_t, pc::ATTRIBUTE_REGISTER_COUNT> attribute{};
-    std::array<pc::Rgb, 256> dac{};
-    std::array<uint8_t, pc::CRTC_REGISTER_COUNT> crtc{};
-    bool display_enabled = false;
-    unsigned phase = 0; // of blinking characters and the cursor, where they show
-    std::vector<uint8_t> text = std::vector<uint8_t>(pc::TEXT_MEMORY_BYTES);
-
-    // Copies the state of `machine`; true when it differs from the one held.
-    bool take(const pc::Machine& machine)
-    {
-        const pc::Vga& vga = machine.vga();
-        const bool blink = (vga.attribute[pc::ATTR_MODE_CONTROL] & pc::ATTR_MODE_BLINK) != 0;
-        const uint8_t cursor_start = vga.crtc[pc::CRTC_CURSOR_START];
-        const bool cursor =
-            (cursor_start & pc::CRTC_CURSOR_DISABLE) == 0 &&
-            (cursor_start & SCAN_LINE_BITS) <= (vga.crtc[pc::CRTC_CURSOR_END] & SCAN_LINE_BITS);
-        const uint64_t frame = machine.frame();
-        const unsigned now_phase = (blink ? (frame / pc::CHARACTER_BLINK_FRAMES) % 2 : 0) |
-                                   (cursor ? ((frame / pc::CURSOR_BLINK_FRAMES) % 2) << 1 : 0);
-        const uint8_t* now_text = machine.memory().text_memory();
-        const bool same = attribute == vga.attribute && dac == vga.dac && crtc == vga.crtc &&
-                          display_enabled == vga.display_enabled && phase == now_phase &&
-                          std::memcmp(text.data(), now_text, text.size()) == 0;
-        if (same) return false;
-        attribute = vga.attribute;
-        dac = vga.dac;
-        crtc = vga.crtc;
-        display_enabled = vga.display_enabled;
-        phase = now_phase;
-        std::memcpy(text.data(), now_text, text.size());
-        return true;
-    }
-};
 
 int fitting_scale(int width, int height)
 {
@@ -125,12 +87,15 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
     // The whole frame is rendered from the state at its start, then the
-    // part that changed goes to the screen in one update.
+    // part that changed goes to the screen in one update. A frame whose
+    // view is the last one's shows nothing new.
     void show_frame(const pc::Machine& shown)
     {
         if (stopped_) return;
-        if (!shown_.take(shown) && !exposed_) return;
-        pc::render_screen_into(shown.vga(), shown.memory(), shown.frame(), rendered_);
+        pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
+        if (viewing_ == shown_ && !exposed_) return;
+        std::swap(viewing_, shown_);
+        pc::render_screen_into(shown_, rendered_);
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
         const SDL_Rect changed = picture_.draw(rendered_, *surface, exposed_);
@@ -206,7 +171,8 @@ class WindowFrontEnd final : public FrontEnd {
     SDL_Window* window_ = nullptr;
     WindowPicture picture_;
     pc::RgbImage rendered_;
-    PictureState shown_;
+    pc::ScreenView viewing_;
+    pc::ScreenView shown_;
     bool exposed_ = false;
     RealTimeClock clock_;
     ScanCodeQueue keys_;

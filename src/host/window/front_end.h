@@ -11,8 +11,8 @@
 // keyboard.
 #pragma once
 
-#include "host/app/options.h"
 #include "host/app/front_end.h"
+#include "host/app/options.h"
 
 #include <memory>
 #include <string>

@@ -1,24 +1,13 @@
 // The BIOS video services (interrupt 10h) and the BIOS data area.
 #include "platform/dos/far_memory.h"
 #include "platform/platform.h"
+#include "platform/video_calls.h"
 
 namespace cellview {
 
 namespace {
 
 constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
-
-struct VideoRegisters {
-    uint16_t ax;
-    uint16_t bx;
-    uint16_t cx;
-    uint16_t dx;
-};
-
-uint16_t function(uint8_t ah, uint8_t al)
-{
-    return static_cast<uint16_t>(ah << 8 | al);
-}
 
 // Some video BIOSes change BP, DS or ES during a call (scrolling a window is
 // the best known case), and a BIOS written for a 386 may leave the high
@@ -58,55 +47,54 @@ uint8_t low_byte(uint16_t value)
 
 void bios_set_video_mode(uint8_t mode)
 {
-    video_interrupt({function(0x00, mode), 0, 0, 0});
+    video_interrupt(video_call::set_mode(mode));
 }
 
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line)
 {
-    video_interrupt({function(0x01, 0), 0, function(start_line, end_line), 0});
+    video_interrupt(video_call::set_cursor_shape(start_line, end_line));
 }
 
 void bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
 {
-    video_interrupt({function(0x02, 0), function(page, 0), 0, function(row, column)});
+    video_interrupt(video_call::set_cursor_position(page, row, column));
 }
 
 void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                     uint8_t right)
 {
-    video_interrupt(
-        {function(0x06, lines), function(attribute, 0), function(top, left), function(bottom, right)});
+    video_interrupt(video_call::scroll_up(lines, attribute, top, left, bottom, right));
 }
 
 uint8_t bios_read_attribute_at_cursor(uint8_t page)
 {
-    return high_byte(video_interrupt({function(0x08, 0), function(page, 0), 0, 0}).ax);
+    return high_byte(video_interrupt(video_call::read_character_and_attribute(page)).ax);
 }
 
 VideoModeInfo bios_get_video_mode()
 {
-    const uint16_t ax = video_interrupt({function(0x0F, 0), 0, 0, 0}).ax;
+    const uint16_t ax = video_interrupt(video_call::get_mode()).ax;
     return VideoModeInfo{low_byte(ax), high_byte(ax)};
 }
 
 void bios_load_rom_8x8_font(uint8_t block)
 {
-    video_interrupt({function(0x11, 0x12), block, 0, 0});
+    video_interrupt(video_call::load_rom_8x8_font(block));
 }
 
 void bios_select_alternate_print_screen()
 {
-    video_interrupt({function(0x12, 0x00), 0x20, 0, 0});
+    video_interrupt(video_call::select_alternate_print_screen());
 }
 
 uint8_t bios_ega_information()
 {
-    return low_byte(video_interrupt({function(0x12, 0x00), 0x10, 0, 0}).bx);
+    return low_byte(video_interrupt(video_call::ega_information()).bx);
 }
 
 uint8_t bios_display_combination()
 {
-    return low_byte(video_interrupt({function(0x1A, 0x00), 0, 0, 0}).ax);
+    return low_byte(video_interrupt(video_call::display_combination()).ax);
 }
 
 uint8_t bios_data_read(uint16_t offset)

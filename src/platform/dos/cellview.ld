@@ -1,6 +1,6 @@
 /* The program segment of CELLVIEW.EXE: code, constant data, data, BSS and
    stack from offset 0 of one real-mode segment, which must therefore stay
-   within 64 KiB. The start-up is first, so the entry point is offset 0.
+   within 64 KiB (mzexe refuses a larger one). The start-up is first, so the entry point is offset 0.
    The images lie before this segment in the executable; they are not
    linked here. Unknown sections fail the link (--orphan-handling=error),
    so nothing is placed where the loader or the start-up does not expect. */
@@ -46,7 +46,6 @@ SECTIONS
         . += STACK_BYTES;
         __stack_top = .;
     }
-    ASSERT(__stack_top <= 0xFFF0, "the program segment is larger than 64 KiB")
 
     /DISCARD/ : {
         *(.rel.*)

@@ -6,6 +6,7 @@
 #include "main/main.h"
 #include "main/program_data.h"
 #include "platform/platform.h"
+#include "platform/video_calls.h"
 
 #include <stdexcept>
 
@@ -58,14 +59,15 @@ pc::Machine& before_operation()
     return machine();
 }
 
-pc::Registers registers(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
+// One interrupt 10h call, the registers as the BIOS leaves them.
+pc::Registers video_interrupt(const VideoRegisters& in)
 {
     pc::Registers r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    return r;
+    r.ax = in.ax;
+    r.bx = in.bx;
+    r.cx = in.cx;
+    r.dx = in.dx;
+    return before_operation().bios_video(r);
 }
 
 } // namespace
@@ -119,58 +121,54 @@ void port_write16(uint16_t port, uint16_t value)
 
 void bios_set_video_mode(uint8_t mode)
 {
-    before_operation().bios_video(sim::registers(mode));
+    sim::video_interrupt(video_call::set_mode(mode));
 }
 
 void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line)
 {
-    before_operation().bios_video(
-        sim::registers(0x0100, 0, static_cast<uint16_t>(start_line << 8 | end_line)));
+    sim::video_interrupt(video_call::set_cursor_shape(start_line, end_line));
 }
 
 void bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
 {
-    before_operation().bios_video(sim::registers(0x0200, static_cast<uint16_t>(page << 8), 0,
-                                                 static_cast<uint16_t>(row << 8 | column)));
+    sim::video_interrupt(video_call::set_cursor_position(page, row, column));
 }
 
 void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                     uint8_t right)
 {
-    before_operation().bios_video(
-        sim::registers(static_cast<uint16_t>(0x0600 | lines), static_cast<uint16_t>(attribute << 8),
-                       static_cast<uint16_t>(top << 8 | left), static_cast<uint16_t>(bottom << 8 | right)));
+    sim::video_interrupt(video_call::scroll_up(lines, attribute, top, left, bottom, right));
 }
 
 uint8_t bios_read_attribute_at_cursor(uint8_t page)
 {
-    return before_operation().bios_video(sim::registers(0x0800, static_cast<uint16_t>(page << 8))).ah();
+    return sim::video_interrupt(video_call::read_character_and_attribute(page)).ah();
 }
 
 VideoModeInfo bios_get_video_mode()
 {
-    const pc::Registers out = before_operation().bios_video(sim::registers(0x0F00));
+    const pc::Registers out = sim::video_interrupt(video_call::get_mode());
     return VideoModeInfo{out.al(), out.ah()};
 }
 
 void bios_load_rom_8x8_font(uint8_t block)
 {
-    before_operation().bios_video(sim::registers(0x1112, block));
+    sim::video_interrupt(video_call::load_rom_8x8_font(block));
 }
 
 void bios_select_alternate_print_screen()
 {
-    before_operation().bios_video(sim::registers(0x1200, 0x0020));
+    sim::video_interrupt(video_call::select_alternate_print_screen());
 }
 
 uint8_t bios_ega_information()
 {
-    return before_operation().bios_video(sim::registers(0x1200, 0x0010)).bl();
+    return sim::video_interrupt(video_call::ega_information()).bl();
 }
 
 uint8_t bios_display_combination()
 {
-    return before_operation().bios_video(sim::registers(0x1A00)).al();
+    return sim::video_interrupt(video_call::display_combination()).al();
 }
 
 uint8_t bios_data_read(uint16_t offset)

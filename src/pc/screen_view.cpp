@@ -1,0 +1,99 @@
+#include "pc/screen_view.h"
+
+#include <cstddef>
+
+namespace pc {
+
+namespace {
+
+constexpr uint8_t SCAN_LINE_MASK = 0x1F;
+constexpr uint8_t BLINK_BIT = 0x80;
+
+// In 9-dot text, panning value 8 is no shift and 0-7 shift left by one to
+// eight dots; 9-15 do nothing useful and are taken as no shift.
+unsigned panning_dots(uint8_t pel_panning)
+{
+    return pel_panning < 8 ? pel_panning + 1u : 0u;
+}
+
+void view_cursor(const Vga& vga, uint64_t frame, ShownCursor& cursor)
+{
+    const uint8_t start = vga.crtc[CRTC_CURSOR_START];
+    cursor.start_line = start & SCAN_LINE_MASK;
+    cursor.end_line = vga.crtc[CRTC_CURSOR_END] & SCAN_LINE_MASK;
+    // A start line below the end line covers no line at all.
+    cursor.shown = vga.display_enabled && (start & CRTC_CURSOR_DISABLE) == 0 &&
+                   cursor.start_line <= cursor.end_line && (frame / CURSOR_BLINK_FRAMES) % 2 == 0;
+    const unsigned from_start = (vga.cursor_location() - vga.start_address()) & (TEXT_CELLS - 1u);
+    cursor.row = from_start / TEXT_COLUMNS;
+    cursor.column = from_start % TEXT_COLUMNS;
+}
+
+} // namespace
+
+const ShownCell& ScreenView::cell(unsigned row, unsigned column) const
+{
+    static const ShownCell outside{};
+    if (row >= cell_rows || column >= cell_columns) return outside;
+    return cells[row * cell_columns + column];
+}
+
+bool ScreenView::operator==(const ScreenView& other) const
+{
+    return display_enabled == other.display_enabled && scan_lines == other.scan_lines &&
+           cell_height == other.cell_height && rows == other.rows &&
+           preset_row_scan == other.preset_row_scan && pel_panning == other.pel_panning &&
+           line_graphics == other.line_graphics && colours == other.colours && cursor == other.cursor &&
+           cell_rows == other.cell_rows && cell_columns == other.cell_columns && cells == other.cells;
+}
+
+ScreenView view_screen(const Vga& vga, const Memory& memory, uint64_t frame)
+{
+    ScreenView view;
+    view_screen_into(vga, memory, frame, view);
+    return view;
+}
+
+void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, ScreenView& view)
+{
+    const bool enabled = vga.display_enabled;
+    const uint8_t mode = vga.attribute[ATTR_MODE_CONTROL];
+    view.display_enabled = enabled;
+    view.scan_lines = vga.displayed_scan_lines();
+    view.cell_height = vga.character_height();
+    view.rows = vga.text_rows();
+    view.preset_row_scan = vga.preset_row_scan();
+    view.pel_panning = vga.pel_panning();
+    view.panning_dots = panning_dots(view.pel_panning);
+    view.line_graphics = (mode & ATTR_MODE_LINE_GRAPHICS) != 0;
+    for (uint8_t colour = 0; colour < view.colours.size(); ++colour)
+        view.colours[colour] = enabled ? vga.palette_colour(colour) : Rgb{0, 0, 0};
+    view_cursor(vga, frame, view.cursor);
+
+    view.cell_rows = (view.scan_lines + view.preset_row_scan + view.cell_height - 1) / view.cell_height;
+    view.cell_columns = view.panning_dots == 0 ? TEXT_COLUMNS : TEXT_COLUMNS + 1;
+    view.cells.assign(std::size_t{view.cell_rows} * view.cell_columns, ShownCell{});
+    if (!enabled) return;
+
+    // With blink on, attribute bit 7 blinks the cell instead of brightening
+    // its background.
+    const bool blink = (mode & ATTR_MODE_BLINK) != 0;
+    const uint8_t background_mask = blink ? 0x07 : 0x0F;
+    const bool blink_off_phase = blink && (frame / CHARACTER_BLINK_FRAMES) % 2 == 1;
+    const uint16_t cursor_address = static_cast<uint16_t>(vga.cursor_location() & (TEXT_CELLS - 1));
+    const uint8_t* text = memory.text_memory();
+    ShownCell* out = view.cells.data();
+    for (unsigned row = 0; row < view.cell_rows; ++row) {
+        for (unsigned column = 0; column < view.cell_columns; ++column, ++out) {
+            const uint16_t address = displayed_cell(vga, row, column);
+            const uint8_t attribute = text[address * 2u + 1];
+            out->character = text[address * 2u];
+            out->foreground = attribute & 0x0F;
+            out->background = (attribute >> 4) & background_mask;
+            out->blinked_out = blink_off_phase && (attribute & BLINK_BIT) != 0;
+            out->under_cursor = view.cursor.shown && address == cursor_address;
+        }
+    }
+}
+
+} // namespace pc

@@ -1,0 +1,104 @@
+// What the VGA shows in one frame, read once from its registers and text
+// memory: per visible cell the character, the two text colours the
+// attribute picks and whether blinking hides the character now; the
+// colours those show through the attribute palette and the DAC; the
+// cursor; and how the picture is placed (preset row scan, pel panning,
+// rows, cell height).
+//
+// The rules for blink, the cursor and colour live here alone; the pixel
+// renderer, the terminal picture and the window all draw from this view.
+// It does not know fonts or pixels.
+#pragma once
+
+#include "pc/memory.h"
+#include "pc/vga.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+// The CRTC counts text memory in cells of two bytes, character then
+// attribute; B800:0000 holds 16 Ki of them and the count wraps there.
+constexpr uint16_t TEXT_CELLS = TEXT_MEMORY_BYTES / 2;
+
+// The cell shown at a row and column of the text, counted from the start
+// address.
+inline uint16_t displayed_cell(const Vga& vga, unsigned row, unsigned column)
+{
+    return static_cast<uint16_t>((vga.start_address() + row * TEXT_COLUMNS + column) & (TEXT_CELLS - 1));
+}
+
+// The cursor is on for 8 frames, then off for 8; blinking characters are
+// shown for 16 frames, then hidden for 16.
+constexpr uint64_t CURSOR_BLINK_FRAMES = 8;
+constexpr uint64_t CHARACTER_BLINK_FRAMES = 16;
+
+constexpr uint8_t BLANK_CHARACTER = 0x20;
+
+struct ShownCell {
+    uint8_t character = BLANK_CHARACTER;
+    uint8_t foreground = 0;    // text colour 0-15, the attribute's low four bits
+    uint8_t background = 0;    // text colour 0-15; 0-7 while attribute bit 7 means blink
+    bool blinked_out = false;  // a blinking cell in its off phase: background only
+    bool under_cursor = false; // the cursor is drawn over this cell this frame
+
+    bool operator==(const ShownCell& other) const
+    {
+        return character == other.character && foreground == other.foreground &&
+               background == other.background && blinked_out == other.blinked_out &&
+               under_cursor == other.under_cursor;
+    }
+};
+
+struct ShownCursor {
+    bool shown = false;  // enabled, start line not below end line, and in its on phase
+    unsigned row = 0;    // from the top left of the picture; may lie below it
+    unsigned column = 0; // 0-79
+    uint8_t start_line = 0;
+    uint8_t end_line = 0;
+
+    bool operator==(const ShownCursor& other) const
+    {
+        return shown == other.shown && row == other.row && column == other.column &&
+               start_line == other.start_line && end_line == other.end_line;
+    }
+};
+
+struct ScreenView {
+    bool display_enabled = false;
+    unsigned scan_lines = 0;       // the picture's height
+    unsigned cell_height = 0;      // scan lines of a character row
+    unsigned rows = 0;             // whole text rows the mode shows
+    uint8_t preset_row_scan = 0;   // lines of the first row scrolled off the top
+    uint8_t pel_panning = 0;       // the register's value; 8 is no shift in 9-dot text
+    unsigned panning_dots = 0;     // dots the picture is moved left, 0-8
+    bool line_graphics = false;    // the ninth dot of C0h-DFh repeats the eighth
+    std::array<Rgb, 16> colours{}; // each text colour as shown, through the palette and the DAC
+    ShownCursor cursor;
+
+    // Every row a displayed scan line falls in (one more than `rows` while
+    // the preset row scan moves the picture), and one column more than 80
+    // while panning brings it in from the right.
+    unsigned cell_rows = 0;
+    unsigned cell_columns = 0;
+    std::vector<ShownCell> cells; // row after row
+
+    // A cell outside those held is a blank in colour 0.
+    const ShownCell& cell(unsigned row, unsigned column) const;
+    Rgb foreground(const ShownCell& cell) const { return colours[cell.foreground]; }
+    Rgb background(const ShownCell& cell) const { return colours[cell.background]; }
+
+    bool operator==(const ScreenView& other) const;
+    bool operator!=(const ScreenView& other) const { return !(*this == other); }
+};
+
+// What the screen shows during `frame`. While the display is disabled every
+// cell is a blank, every colour black and the cursor off.
+ScreenView view_screen(const Vga& vga, const Memory& memory, uint64_t frame);
+
+// The same into `view`, whose cells are kept from call to call.
+void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, ScreenView& view);
+
+} // namespace pc
