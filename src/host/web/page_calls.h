@@ -1,0 +1,18 @@
+// What the module calls on the page (written in page_library.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Draws a picture of RGBA pixels, row after row, on the page's canvas.
+void cellview_page_show(const uint8_t* rgba, unsigned width, unsigned height, double frame);
+// Suspends the run until the browser next paints.
+void cellview_page_wait_for_paint();
+// Suspends the run for good: the page keeps what it shows.
+void cellview_page_hold();
+// A message for the visitor, in the page's message area.
+void cellview_page_say(const char* message);
+// The program ended with `exit_code`.
+void cellview_page_ended(int exit_code);
+}
