@@ -69,10 +69,12 @@ run-web: web
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(BUILD)/web
 
 # The headless and per-frame costs, then the real program in real time (about
-# half a minute; the window cases want an X display, xvfb-run gives one).
+# half a minute; the window cases want an X display, xvfb-run gives one),
+# then one frame natively and in WebAssembly and the page in Chromium.
 bench: build
 	@$(BUILD)/bench/cellview_bench
 	@$(BUILD)/bench/cellview_real_time_bench
+	@bench/run_web_benches.sh $(BUILD)
 
 # The pictures in docs/, made again with build/snapshot.
 pictures: build

@@ -19,6 +19,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,26 +30,65 @@ namespace {
 constexpr unsigned RGBA_BYTES = 4;
 constexpr uint8_t OPAQUE = 0xFF;
 
-// The picture of one frame as canvas pixels, handed to the page.
+// Whether two lines of pixels are the same, compared a word at a time:
+// WebAssembly's byte loops would cost more than the rendering.
+bool same_line(const uint8_t* a, const uint8_t* b, size_t bytes)
+{
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
+        uint64_t word_a = 0;
+        uint64_t word_b = 0;
+        std::memcpy(&word_a, a + i, sizeof word_a);
+        std::memcpy(&word_b, b + i, sizeof word_b);
+        if (word_a != word_b) return false;
+    }
+    for (; i < bytes; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+// The picture of one frame as canvas pixels, handed to the page: only the
+// lines that changed since the picture before (on the menu, the bar's as
+// it pulses) are converted and drawn again.
 class PagePicture {
   public:
     void show(const pc::Machine& machine)
     {
         pc::render_screen_into(machine.vga(), machine.memory(), machine.frame(), rendered_);
-        const size_t pixels = static_cast<size_t>(rendered_.width) * rendered_.height;
-        rgba_.resize(pixels * RGBA_BYTES);
-        for (size_t i = 0; i < pixels; ++i) {
-            rgba_[i * RGBA_BYTES + 0] = rendered_.rgb[i * 3 + 0];
-            rgba_[i * RGBA_BYTES + 1] = rendered_.rgb[i * 3 + 1];
-            rgba_[i * RGBA_BYTES + 2] = rendered_.rgb[i * 3 + 2];
-            rgba_[i * RGBA_BYTES + 3] = OPAQUE;
+        const unsigned width = rendered_.width;
+        const unsigned height = rendered_.height;
+        const size_t rgb_line = static_cast<size_t>(width) * 3;
+        const size_t rgba_line = static_cast<size_t>(width) * RGBA_BYTES;
+        const bool new_size = previous_.size() != rendered_.rgb.size();
+        if (new_size) {
+            previous_.assign(rendered_.rgb.size(), 0);
+            rgba_.assign(rgba_line * height, 0);
         }
-        cellview_page_show(rgba_.data(), rendered_.width, rendered_.height,
+        unsigned first_changed = height;
+        unsigned end_changed = 0;
+        for (unsigned line = 0; line < height; ++line) {
+            const uint8_t* rgb = &rendered_.rgb[line * rgb_line];
+            uint8_t* before = &previous_[line * rgb_line];
+            if (!new_size && same_line(rgb, before, rgb_line)) continue;
+            std::memcpy(before, rgb, rgb_line);
+            uint8_t* rgba = &rgba_[line * rgba_line];
+            for (unsigned x = 0; x < width; ++x, rgb += 3, rgba += RGBA_BYTES) {
+                rgba[0] = rgb[0];
+                rgba[1] = rgb[1];
+                rgba[2] = rgb[2];
+                rgba[3] = OPAQUE;
+            }
+            first_changed = std::min(first_changed, line);
+            end_changed = line + 1;
+        }
+        cellview_page_show(rgba_.data(), width, height, first_changed, end_changed,
                            static_cast<double>(machine.frame()));
     }
 
   private:
     pc::RgbImage rendered_;
+    std::vector<uint8_t> previous_; // the picture last shown, as rendered
     std::vector<uint8_t> rgba_;
 };
 

@@ -25,6 +25,7 @@
   let wasmBinary = null;
   let current = null; // the running instance's page object and module
   let image = null;
+  let drawnBy = null; // the page object whose pictures the canvas shows
   let startOnKey = false;
   let canOpenFiles = false;
   const held = new Set();
@@ -66,16 +67,24 @@
     releaseAll();
     const page = {
       retired: false,
-      show(rgba, width, height, frame) {
+      show(rgba, width, height, firstChanged, endChanged, frame) {
         if (page.retired) return;
-        if (screen.width !== width || screen.height !== height || !image) {
+        let first = firstChanged;
+        let end = endChanged;
+        if (screen.width !== width || screen.height !== height || !image || page !== drawnBy) {
           screen.width = width;
           screen.height = height;
           image = context.createImageData(width, height);
+          drawnBy = page;
+          first = 0;
+          end = height;
           layout();
         }
-        image.data.set(rgba);
-        context.putImageData(image, 0, 0);
+        if (first < end) {
+          const lineBytes = width * 4;
+          image.data.set(rgba.subarray(first * lineBytes, end * lineBytes), first * lineBytes);
+          context.putImageData(image, 0, 0, 0, first, width, end - first);
+        }
         screen.dataset.frame = String(frame);
       },
       say(text) {
