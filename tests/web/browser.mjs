@@ -61,15 +61,20 @@ export async function openBrowser() {
   };
 }
 
-// A page that records every console message and uncaught error.
+// A page that records every console message and uncaught error, and
+// every address it asks for other than the test's own data: URLs.
 export async function openPage(browser, url) {
   const page = await browser.newPage();
   const said = [];
+  const fetched = [];
   page.on('console', (message) => said.push(`console.${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => said.push(`error: ${error.message}`));
+  page.on('request', (request) => {
+    if (!request.url().startsWith('data:')) fetched.push(request.url());
+  });
   await page.setViewport({ width: 1000, height: 760 });
   await page.goto(url);
-  return { page: page, said: said };
+  return { page: page, said: said, fetched: fetched };
 }
 
 export async function waitFor(page, what, test, ms = 10000) {

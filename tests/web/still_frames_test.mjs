@@ -3,6 +3,9 @@
 // pixel, at scale 1.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { comparePng, openBrowser, openPage, serve, snapshotPng, waitFor } from './browser.mjs';
 
 let server;
@@ -48,5 +51,17 @@ test('a bad key script is named on the page and nothing is shown', async () => {
   assert.match(message, /^bad key script: .*Bogus/);
   assert.equal(await page.$eval('#screen', (screen) => screen.dataset.frame), undefined);
   assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('the page is its three files, under 400 KB gzipped, and asks for nothing else', async () => {
+  const files = ['index.html', 'cellview.js', 'cellview.wasm'];
+  const gzipped = files.reduce(
+    (sum, file) => sum + gzipSync(readFileSync(path.join(process.env.CELLVIEW_WEB_DIR, file)), { level: 9 }).length, 0);
+  assert.ok(gzipped < 400 * 1024, `${gzipped} bytes gzipped`);
+  const { page, fetched } = await openPage(chromium.browser, `${server.url}index.html?frame=30`);
+  await waitFor(page, 'frame 30 shown', `document.getElementById('screen').dataset.frame === '30'`);
+  const addresses = fetched.map((address) => new URL(address)).map((url) => url.origin + url.pathname);
+  assert.deepEqual(addresses.sort(), files.map((file) => server.url + file).sort());
   await page.close();
 });
