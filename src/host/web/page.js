@@ -60,15 +60,14 @@
     }
   }
 
-  // A new instance; the one before is retired: it is never woken again
-  // and its pictures and messages are ignored.
-  async function newInstance() {
-    if (current) current.page.retired = true;
-    releaseAll();
+  // A module instance with the page object it draws and talks through.
+  // Until it is adopted it may only speak; once retired it is never woken
+  // again and its pictures and messages are ignored.
+  async function makeInstance() {
     const page = {
       retired: false,
       show(rgba, width, height, firstChanged, endChanged, frame) {
-        if (page.retired) return;
+        if (page.retired || current?.page !== page) return;
         let first = firstChanged;
         let end = endChanged;
         if (screen.width !== width || screen.height !== height || !image || page !== drawnBy) {
@@ -97,15 +96,21 @@
       },
     };
     const module = await createCellview({ wasmBinary: wasmBinary, page: page });
-    current = { page: page, module: module };
-    return module;
+    return { page: page, module: module };
+  }
+
+  function adopt(instance) {
+    if (current) current.page.retired = true;
+    releaseAll();
+    current = instance;
   }
 
   async function runBuiltIn() {
     startOnKey = false;
     say('');
-    const module = await newInstance();
-    module._cellview_run_real_time();
+    const instance = await makeInstance();
+    adopt(instance);
+    instance.module._cellview_run_real_time();
   }
 
   function sendKey(code, down) {
@@ -144,7 +149,8 @@
       return;
     }
     const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
-    const module = await newInstance();
+    const instance = await makeInstance();
+    const module = instance.module;
     files.forEach((file, i) => {
       const bytes = new Uint8Array(contents[i]);
       const pointer = module._malloc(Math.max(1, bytes.length));
@@ -152,10 +158,14 @@
       withString(module, file.name, (name) => module._cellview_add_file(name, pointer, bytes.length));
       module._free(pointer);
     });
+    // Files that make no issue leave the run that was showing as it was.
     if (module._cellview_open_own_files() === 0) {
-      runBuiltIn();
+      instance.page.retired = true;
       return;
     }
+    say('');
+    startOnKey = false;
+    adopt(instance);
     module._cellview_run_real_time();
   }
 
@@ -203,16 +213,19 @@
       document.body.classList.add('still');
       layout();
       const frame = Number(params.get('frame'));
-      const module = await newInstance();
-      withString(module, params.get('keys') || '', (keys) => module._cellview_run_to_frame(frame, keys));
+      const instance = await makeInstance();
+      adopt(instance);
+      withString(instance.module, params.get('keys') || '',
+                 (keys) => instance.module._cellview_run_to_frame(frame, keys));
       return;
     }
     listen();
     layout();
-    const module = await newInstance();
-    canOpenFiles = module._cellview_can_open_files() !== 0;
+    const instance = await makeInstance();
+    canOpenFiles = instance.module._cellview_can_open_files() !== 0;
     if (!canOpenFiles) document.getElementById('files-note').textContent = NO_OWN_FILES;
-    module._cellview_run_real_time();
+    adopt(instance);
+    instance.module._cellview_run_real_time();
   }
 
   main();

@@ -7,8 +7,11 @@ mergeInto(LibraryManager.library, {
                         endChanged, frame);
   },
   cellview_page_wait_for_paint: function () {
+    // A retired instance is left asleep for good.
     return Asyncify.handleSleep(function (wakeUp) {
-      requestAnimationFrame(function () { wakeUp(); });
+      requestAnimationFrame(function () {
+        if (!Module['page'].retired) wakeUp();
+      });
     });
   },
   cellview_page_hold: function () {
