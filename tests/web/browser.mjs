@@ -44,7 +44,7 @@ export async function serve(directory) {
 }
 
 export async function openBrowser() {
-  const puppeteer = createRequire(path.join(settings.packages, 'package.json'))('puppeteer-core');
+  const puppeteer = createRequire(path.resolve(settings.packages, 'package.json'))('puppeteer-core');
   const profile = mkdtempSync(path.join(tmpdir(), 'cellview-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];

@@ -166,3 +166,16 @@ test('Esc on the menu ends the program, and a key starts it again', async () => 
   assert.deepEqual(said, []);
   await page.close();
 });
+
+test('the built-in issue link starts the issue again from its menu', async () => {
+  const { page, said } = await startPage();
+  const first = await barTop(page);
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  await page.click('#issue-link');
+  await waitFor(page, 'a new run', `Number(document.getElementById('screen').dataset.frame) < 40`);
+  assert.equal(await barTop(page), first, 'the bar is on the first entry');
+  assert.equal(await page.evaluate(() => location.hash), '#issue');
+  assert.deepEqual(said, []);
+  await page.close();
+});

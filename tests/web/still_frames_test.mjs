@@ -54,6 +54,15 @@ test('a bad key script is named on the page and nothing is shown', async () => {
   await page.close();
 });
 
+test('a run that ends before the frame says when it ended', async () => {
+  const { page, said } = await openPage(chromium.browser, `${server.url}index.html?frame=200&keys=Esc@10`);
+  await waitFor(page, 'the message', `document.getElementById('messages').textContent !== ''`);
+  const message = await page.$eval('#messages', (area) => area.textContent);
+  assert.match(message, /^the program ended at frame \d+, before frame 200$/);
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
 test('the page is its three files, under 400 KB gzipped, and asks for nothing else', async () => {
   const files = ['index.html', 'cellview.js', 'cellview.wasm'];
   const gzipped = files.reduce(
