@@ -1,0 +1,111 @@
+// The web page's costs, in Debian's Chromium: what one simulated frame
+// costs in WebAssembly against the native build (the same run with no one
+// watching: the page's still mode and the snapshot command, each timed to
+// a near and a far frame), the page's script time per frame in real time,
+// and the CPU the page takes while the menu pulses (its renderer process
+// and the whole browser).
+// Usage: node web_page_bench.mjs  (with the settings run_web_benches.sh gives)
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { openBrowser, openPage, serve, settings, sleep, waitFor } from '../tests/web/browser.mjs';
+
+const NEAR = 20;
+const FAR = 300020;
+const REPEATS = 3;
+const CPU_SECONDS = 10;
+const CLOCK_TICKS = 100; // of /proc's CPU times (USER_HZ)
+
+async function stillPageMs(browser, url, frame) {
+  let best = Infinity;
+  for (let i = 0; i < REPEATS; ++i) {
+    const started = performance.now();
+    const { page } = await openPage(browser, `${url}index.html?frame=${frame}`);
+    await waitFor(page, `frame ${frame}`, `document.getElementById('screen').dataset.frame === '${frame}'`, 120000);
+    best = Math.min(best, performance.now() - started);
+    await page.close();
+  }
+  return best;
+}
+
+function snapshotMs(frame) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'cellview-bench-'));
+  let best = Infinity;
+  for (let i = 0; i < REPEATS; ++i) {
+    const started = performance.now();
+    execFileSync(settings.snapshot, ['--frame', String(frame), '--png', path.join(folder, 'frame.png')]);
+    best = Math.min(best, performance.now() - started);
+  }
+  rmSync(folder, { recursive: true, force: true });
+  return best;
+}
+
+// CPU seconds of every process under `root`, and of the renderers alone.
+function cpuSeconds(root) {
+  const parents = new Map();
+  const times = new Map();
+  const renderers = new Set();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      times.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / CLOCK_TICKS);
+      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('--type=renderer')) renderers.add(Number(entry));
+    } catch {
+      // the process ended while it was read
+    }
+  }
+  const under = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p) ?? 0) if (p === root) return true;
+    return false;
+  };
+  let all = 0;
+  let rendering = 0;
+  for (const [pid, seconds] of times) {
+    if (!under(pid)) continue;
+    all += seconds;
+    if (renderers.has(pid)) rendering += seconds;
+  }
+  return { all: all, renderer: rendering };
+}
+
+const server = await serve(settings.webDir);
+const chromium = await openBrowser();
+try {
+  const wasmMs = (await stillPageMs(chromium.browser, server.url, FAR)) -
+                 (await stillPageMs(chromium.browser, server.url, NEAR));
+  const nativeMs = snapshotMs(FAR) - snapshotMs(NEAR);
+  const wasmFrameUs = (wasmMs * 1000) / (FAR - NEAR);
+  const nativeFrameUs = (nativeMs * 1000) / (FAR - NEAR);
+  console.log(`one simulated menu frame, no picture: wasm ${wasmFrameUs.toFixed(1)} us, ` +
+              `native ${nativeFrameUs.toFixed(1)} us (wasm/native ${(wasmFrameUs / nativeFrameUs).toFixed(2)})`);
+
+  const { page } = await openPage(chromium.browser, `${server.url}index.html`);
+  await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const metric = async (name) =>
+    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+  const frameBefore = await page.$eval('#screen', (screen) => Number(screen.dataset.frame));
+  const scriptBefore = await metric('ScriptDuration');
+  const cpuBefore = cpuSeconds(chromium.browser.process().pid);
+  const started = performance.now();
+  await sleep(CPU_SECONDS * 1000);
+  const wallSeconds = (performance.now() - started) / 1000;
+  const cpuAfter = cpuSeconds(chromium.browser.process().pid);
+  const scriptAfter = await metric('ScriptDuration');
+  const frames = (await page.$eval('#screen', (screen) => Number(screen.dataset.frame))) - frameBefore;
+  console.log(`real time: ${(frames / wallSeconds).toFixed(1)} frames a second shown; script ` +
+              `${(((scriptAfter - scriptBefore) * 1e6) / frames).toFixed(0)} us a frame ` +
+              `(simulation, picture and putImageData)`);
+  console.log(`CPU while the menu pulses: renderer process ` +
+              `${((100 * (cpuAfter.renderer - cpuBefore.renderer)) / wallSeconds).toFixed(1)}% of a core, ` +
+              `all of Chromium ${((100 * (cpuAfter.all - cpuBefore.all)) / wallSeconds).toFixed(1)}%`);
+  await page.close();
+} finally {
+  await chromium.close();
+  server.close();
+}

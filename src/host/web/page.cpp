@@ -1,0 +1,228 @@
+// The web page's side of the module: the same program on the same
+// simulated PC as the host build, shown on the page's canvas and fed the
+// page's keys. What the page calls is the handful of functions in the
+// extern "C" block at the end; what it is called back with is declared in
+// page_calls.h and written in page_library.js.
+//
+// The program's code is one long loop of polls, as on a PC, so the run is
+// suspended (Asyncify) wherever the simulated PC would sleep until the
+// wall clock catches up, and resumed when the browser next paints.
+#include "host/headless/headless.h"
+#include "host/keys/scan_code_queue.h"
+#include "host/web/browser_keys.h"
+#include "host/web/frame_schedule.h"
+#include "host/web/own_files.h"
+#include "host/web/page_calls.h"
+#include "pc/machine.h"
+#include "pc/renderer.h"
+#include "platform/sim/binding.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned RGBA_BYTES = 4;
+constexpr uint8_t OPAQUE = 0xFF;
+
+// Whether two lines of pixels are the same, compared a word at a time:
+// WebAssembly's byte loops would cost more than the rendering.
+bool same_line(const uint8_t* a, const uint8_t* b, size_t bytes)
+{
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
+        uint64_t word_a = 0;
+        uint64_t word_b = 0;
+        std::memcpy(&word_a, a + i, sizeof word_a);
+        std::memcpy(&word_b, b + i, sizeof word_b);
+        if (word_a != word_b) return false;
+    }
+    for (; i < bytes; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+// The picture of one frame as canvas pixels, handed to the page: only the
+// lines that changed since the picture before (on the menu, the bar's as
+// it pulses) are converted and drawn again.
+class PagePicture {
+  public:
+    void show(const pc::Machine& machine)
+    {
+        pc::render_screen_into(machine.vga(), machine.memory(), machine.frame(), rendered_);
+        const unsigned width = rendered_.width;
+        const unsigned height = rendered_.height;
+        const size_t rgb_line = static_cast<size_t>(width) * 3;
+        const size_t rgba_line = static_cast<size_t>(width) * RGBA_BYTES;
+        const bool new_size = previous_.size() != rendered_.rgb.size();
+        if (new_size) {
+            previous_.assign(rendered_.rgb.size(), 0);
+            rgba_.assign(rgba_line * height, 0);
+        }
+        unsigned first_changed = height;
+        unsigned end_changed = 0;
+        for (unsigned line = 0; line < height; ++line) {
+            const uint8_t* rgb = &rendered_.rgb[line * rgb_line];
+            uint8_t* before = &previous_[line * rgb_line];
+            if (!new_size && same_line(rgb, before, rgb_line)) continue;
+            std::memcpy(before, rgb, rgb_line);
+            uint8_t* rgba = &rgba_[line * rgba_line];
+            for (unsigned x = 0; x < width; ++x, rgb += 3, rgba += RGBA_BYTES) {
+                rgba[0] = rgb[0];
+                rgba[1] = rgb[1];
+                rgba[2] = rgb[2];
+                rgba[3] = OPAQUE;
+            }
+            first_changed = std::min(first_changed, line);
+            end_changed = line + 1;
+        }
+        cellview_page_show(rgba_.data(), width, height, first_changed, end_changed,
+                           static_cast<double>(machine.frame()));
+    }
+
+  private:
+    pc::RgbImage rendered_;
+    std::vector<uint8_t> previous_; // the picture last shown, as rendered
+    std::vector<uint8_t> rgba_;
+};
+
+// The simulated PC held to the browser's painting: each time the browser
+// paints, the PC runs the whole frames the wall clock allows and the page
+// shows the last of them.
+class RealTimePage {
+  public:
+    explicit RealTimePage(pc::Machine& machine) : machine_(machine)
+    {
+        machine.set_pacer([this](pc::Tick target) { pace(target); });
+        machine.set_frame_callback([this](const pc::Machine& shown) {
+            if (shown.frame() >= due_) picture_.show(shown);
+        });
+    }
+
+    void key(host::KeyCode code, bool down)
+    {
+        const auto now = host::ScanCodeQueue::Clock::now();
+        if (down) {
+            keys_.press(code, now);
+        } else {
+            keys_.release(code, now);
+        }
+    }
+
+  private:
+    void pace(pc::Tick target)
+    {
+        deliver_keys();
+        while (target > pc::frame_start(due_)) {
+            cellview_page_wait_for_paint();
+            due_ = schedule_.frame_due(emscripten_get_now(), machine_.frame());
+            deliver_keys();
+        }
+    }
+
+    void deliver_keys()
+    {
+        due_bytes_.clear();
+        keys_.take_due(host::ScanCodeQueue::Clock::now(), due_bytes_);
+        for (uint8_t byte : due_bytes_)
+            machine_.press_key_now(byte);
+    }
+
+    pc::Machine& machine_;
+    host::FrameSchedule schedule_;
+    uint64_t due_ = 0;
+    host::ScanCodeQueue keys_;
+    std::vector<uint8_t> due_bytes_;
+    PagePicture picture_;
+};
+
+std::unique_ptr<RealTimePage> real_time_page;
+std::vector<host::OwnFile> own_files;
+
+void say(const std::string& message)
+{
+    cellview_page_say(message.c_str());
+}
+
+} // namespace
+
+extern "C" {
+
+// Runs the program in real time until it ends, then tells the page.
+void cellview_run_real_time()
+{
+    auto machine = std::make_unique<pc::Machine>();
+    machine->trace().enabled = false;
+    real_time_page = std::make_unique<RealTimePage>(*machine);
+    cellview::sim::run_program(*machine);
+    real_time_page.reset();
+    cellview_page_ended(machine->exit_code().value_or(0));
+}
+
+// Runs the program with no one watching, pressing the keys of `key_script`
+// at their frames, shows frame `frame` and stays there: the page holds
+// that one picture for good.
+void cellview_run_to_frame(uint32_t frame, const char* key_script)
+{
+    const host::ParsedScript script = host::parse_key_script(key_script);
+    if (!script.error.empty()) {
+        say("bad key script: " + script.error);
+        return;
+    }
+    if (frame < 1) {
+        say("the frame must be 1 or more");
+        return;
+    }
+    auto run = std::make_unique<host::HeadlessRun>();
+    run->machine().trace().enabled = false;
+    run->add_keys(script.events);
+    PagePicture picture;
+    run->on_frame([&picture, frame](const pc::Machine& machine) {
+        if (machine.frame() != frame) return;
+        picture.show(machine);
+        cellview_page_hold();
+    });
+    const host::RunOutcome outcome = run->run(frame);
+    say("the program ended at frame " + std::to_string(outcome.frames) + ", before frame " +
+        std::to_string(frame));
+}
+
+// A key of the page's keyboard went down or up; true when it is a PC key,
+// which the page then keeps from the browser.
+int cellview_key(const char* code, int down)
+{
+    const std::optional<host::KeyCode> key = host::pc_key_for_browser_code(code);
+    if (!key) return 0;
+    if (real_time_page) real_time_page->key(*key, down != 0);
+    return 1;
+}
+
+int cellview_can_open_files()
+{
+    return host::own_files_supported() ? 1 : 0;
+}
+
+void cellview_add_file(const char* name, const uint8_t* bytes, uint32_t length)
+{
+    own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length)});
+}
+
+// Opens the files added so far as an issue of their own for the next run;
+// false, with the messages shown on the page, when they make none.
+int cellview_open_own_files()
+{
+    std::string messages;
+    const std::vector<host::OwnFile> files = std::move(own_files);
+    own_files.clear();
+    const bool opened = host::open_own_files(files, messages);
+    if (!messages.empty()) say(messages);
+    return opened ? 1 : 0;
+}
+
+} // extern "C"

@@ -1,0 +1,232 @@
+// The page around the module: it makes one module instance per run of the
+// program, draws what the instance shows on the canvas, hands it the
+// keyboard, and offers the visitor's own files.
+//
+// index.html?frame=N&keys=SCRIPT shows frame N of a run with no one
+// watching, the keys of SCRIPT pressed at their frames, at scale 1, and
+// stays there; the canvas then has data-frame="N".
+(function () {
+  'use strict';
+
+  const VGA_WIDTH = 720;
+  const ASPECT_HEIGHT = 540; // 720x400 on a 4:3 monitor
+  const NO_OWN_FILES = 'Opening your own files is not available in this build of the page: it shows the built-in issue only.';
+
+  const params = new URLSearchParams(location.search);
+  const still = params.has('frame');
+  const screen = document.getElementById('screen');
+  const context = screen.getContext('2d', { alpha: false });
+  const messages = document.getElementById('messages');
+  const scaleChoice = document.getElementById('scale');
+  const aspectChoice = document.getElementById('aspect');
+  const filesArea = document.getElementById('files');
+  const fileInput = document.getElementById('file-input');
+
+  let wasmBinary = null;
+  let current = null; // the running instance's page object and module
+  let image = null;
+  let drawnBy = null; // the page object whose pictures the canvas shows
+  let startOnKey = false;
+  let canOpenFiles = false;
+  const held = new Set();
+
+  function say(text) {
+    messages.textContent = text;
+  }
+
+  // Whole-number scaling only, so that every VGA pixel is a square of
+  // screen pixels; at 4:3 the lines are stretched by the browser's
+  // nearest-neighbour scaling, as the window repeats them.
+  function layout() {
+    const aspect = !still && aspectChoice.checked;
+    const height = aspect ? ASPECT_HEIGHT : screen.height;
+    let scale = still ? 1 : Number(scaleChoice.value);
+    if (scale === 0) {
+      const room = Math.min((window.innerWidth - 24) / VGA_WIDTH, (window.innerHeight - 140) / height);
+      scale = Math.max(1, Math.floor(room));
+    }
+    screen.style.width = VGA_WIDTH * scale + 'px';
+    screen.style.height = height * scale + 'px';
+  }
+
+  function withString(module, text, use) {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const pointer = module._malloc(size);
+    module.stringToUTF8(text, pointer, size);
+    try {
+      return use(pointer);
+    } finally {
+      module._free(pointer);
+    }
+  }
+
+  // A module instance with the page object it draws and talks through.
+  // Until it is adopted it may only speak; once retired it is never woken
+  // again and its pictures and messages are ignored.
+  async function makeInstance() {
+    const page = {
+      retired: false,
+      show(rgba, width, height, firstChanged, endChanged, frame) {
+        if (page.retired || current?.page !== page) return;
+        let first = firstChanged;
+        let end = endChanged;
+        if (screen.width !== width || screen.height !== height || !image || page !== drawnBy) {
+          screen.width = width;
+          screen.height = height;
+          image = context.createImageData(width, height);
+          drawnBy = page;
+          first = 0;
+          end = height;
+          layout();
+        }
+        if (first < end) {
+          const lineBytes = width * 4;
+          image.data.set(rgba.subarray(first * lineBytes, end * lineBytes), first * lineBytes);
+          context.putImageData(image, 0, 0, 0, first, width, end - first);
+        }
+        screen.dataset.frame = String(frame);
+      },
+      say(text) {
+        if (!page.retired) say(text);
+      },
+      ended() {
+        if (page.retired) return;
+        say('cellview has ended (Esc on the menu). Press a key to start it again.');
+        startOnKey = true;
+      },
+    };
+    const module = await createCellview({ wasmBinary: wasmBinary, page: page });
+    return { page: page, module: module };
+  }
+
+  function adopt(instance) {
+    if (current) current.page.retired = true;
+    releaseAll();
+    current = instance;
+  }
+
+  async function runBuiltIn() {
+    startOnKey = false;
+    say('');
+    const instance = await makeInstance();
+    adopt(instance);
+    instance.module._cellview_run_real_time();
+  }
+
+  function sendKey(code, down) {
+    if (!current) return false;
+    return withString(current.module, code, (pointer) => current.module._cellview_key(pointer, down ? 1 : 0)) !== 0;
+  }
+
+  // A key held when the page loses the keyboard would never come up.
+  function releaseAll() {
+    for (const code of held) sendKey(code, false);
+    held.clear();
+  }
+
+  function onKey(event, down) {
+    if (still || event.target === fileInput) return;
+    if (startOnKey) {
+      if (down) runBuiltIn();
+      event.preventDefault();
+      return;
+    }
+    if (!sendKey(event.code, down)) return;
+    if (down) {
+      held.add(event.code);
+    } else {
+      held.delete(event.code);
+    }
+    // The PC has the key; the browser's own shortcuts keep their modifiers.
+    if (!event.ctrlKey && !event.metaKey) event.preventDefault();
+  }
+
+  async function openFiles(fileList) {
+    const files = Array.from(fileList);
+    if (files.length === 0) return;
+    if (!canOpenFiles) {
+      say(NO_OWN_FILES);
+      return;
+    }
+    const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
+    const instance = await makeInstance();
+    const module = instance.module;
+    files.forEach((file, i) => {
+      const bytes = new Uint8Array(contents[i]);
+      const pointer = module._malloc(Math.max(1, bytes.length));
+      module.HEAPU8.set(bytes, pointer);
+      withString(module, file.name, (name) => module._cellview_add_file(name, pointer, bytes.length));
+      module._free(pointer);
+    });
+    // Files that make no issue leave the run that was showing as it was.
+    if (module._cellview_open_own_files() === 0) {
+      instance.page.retired = true;
+      return;
+    }
+    say('');
+    startOnKey = false;
+    adopt(instance);
+    module._cellview_run_real_time();
+  }
+
+  function showBuiltIn(event) {
+    if (event) event.preventDefault();
+    if (still) return;
+    history.replaceState(null, '', '#issue');
+    runBuiltIn();
+  }
+
+  function listen() {
+    window.addEventListener('keydown', (event) => onKey(event, true));
+    window.addEventListener('keyup', (event) => onKey(event, false));
+    window.addEventListener('blur', releaseAll);
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) releaseAll();
+    });
+    window.addEventListener('resize', layout);
+    scaleChoice.addEventListener('change', layout);
+    aspectChoice.addEventListener('change', layout);
+    document.getElementById('issue-link').addEventListener('click', showBuiltIn);
+    window.addEventListener('hashchange', () => {
+      if (location.hash === '#issue') showBuiltIn();
+    });
+    fileInput.addEventListener('change', () => {
+      openFiles(fileInput.files);
+      fileInput.value = '';
+    });
+    filesArea.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      filesArea.classList.add('over');
+    });
+    filesArea.addEventListener('dragleave', () => filesArea.classList.remove('over'));
+    filesArea.addEventListener('drop', (event) => {
+      event.preventDefault();
+      filesArea.classList.remove('over');
+      openFiles(event.dataTransfer.files);
+    });
+  }
+
+  async function main() {
+    const response = await fetch('cellview.wasm');
+    wasmBinary = await response.arrayBuffer();
+    if (still) {
+      document.body.classList.add('still');
+      layout();
+      const frame = Number(params.get('frame'));
+      const instance = await makeInstance();
+      adopt(instance);
+      withString(instance.module, params.get('keys') || '',
+                 (keys) => instance.module._cellview_run_to_frame(frame, keys));
+      return;
+    }
+    listen();
+    layout();
+    const instance = await makeInstance();
+    canOpenFiles = instance.module._cellview_can_open_files() !== 0;
+    if (!canOpenFiles) document.getElementById('files-note').textContent = NO_OWN_FILES;
+    adopt(instance);
+    instance.module._cellview_run_real_time();
+  }
+
+  main();
+})();

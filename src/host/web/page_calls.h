@@ -1,0 +1,21 @@
+// What the module calls on the page (written in page_library.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Draws a picture of RGBA pixels, row after row, on the page's canvas:
+// lines `first_changed` to before `end_changed` are new (none when the
+// first is not before the end), the others as last drawn.
+void cellview_page_show(const uint8_t* rgba, unsigned width, unsigned height, unsigned first_changed,
+                        unsigned end_changed, double frame);
+// Suspends the run until the browser next paints.
+void cellview_page_wait_for_paint();
+// Suspends the run for good: the page keeps what it shows.
+void cellview_page_hold();
+// A message for the visitor, in the page's message area.
+void cellview_page_say(const char* message);
+// The program ended with `exit_code`.
+void cellview_page_ended(int exit_code);
+}

@@ -1,0 +1,181 @@
+// The page in real time, as a visitor uses it: the bar pulses, keys
+// pressed through the browser move it, open a page, scroll it while Down
+// is held, and Esc comes back; the run keeps to the wall clock; nothing is
+// said on the console.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { comparePng, definePageHelpers, openBrowser, openPage, serve, sleep, snapshotPng, waitFor } from './browser.mjs';
+
+const FRAMES_PER_SECOND = 70.086;
+const ROW_PIXELS = 16; // a text row of 80x25
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await serve(process.env.CELLVIEW_WEB_DIR);
+  chromium = await openBrowser();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.close();
+});
+
+async function startPage() {
+  const opened = await openPage(chromium.browser, `${server.url}index.html`);
+  await waitFor(opened.page, 'the first frames', `Number(document.getElementById('screen').dataset.frame) > 20`);
+  return opened;
+}
+
+function frameShown(page) {
+  return page.$eval('#screen', (screen) => Number(screen.dataset.frame));
+}
+
+// The lines whose pixels change from look to look: on the menu, only the
+// bar's background changes, as the pulse rewrites its colour.
+async function changingLines(page, looks = 4, apartMs = 70) {
+  await definePageHelpers(page);
+  return page.evaluate(async (count, apart) => {
+    const width = document.getElementById('screen').width;
+    const first = readScreen();
+    const lines = new Set();
+    for (let look = 1; look < count; ++look) {
+      await new Promise((resolve) => setTimeout(resolve, apart));
+      const now = readScreen();
+      for (let i = 0; i < now.length; ++i) {
+        if (now[i] !== first[i]) lines.add(Math.floor(i / 4 / width));
+      }
+    }
+    return [...lines].sort((a, b) => a - b);
+  }, looks, apartMs);
+}
+
+async function barTop(page) {
+  const lines = await changingLines(page);
+  assert.ok(lines.length > 0, 'the bar pulses');
+  assert.ok(lines.at(-1) - lines[0] < ROW_PIXELS, `the changing lines ${lines[0]}-${lines.at(-1)} are one text row`);
+  return lines[0];
+}
+
+async function tap(page, key) {
+  await page.keyboard.down(key);
+  await sleep(60);
+  await page.keyboard.up(key);
+  await sleep(250);
+}
+
+test('the bar green changes between two screenshots, and only its green', async () => {
+  const { page, said } = await startPage();
+  const screen = await page.$('#screen');
+  const before = await screen.screenshot({ encoding: 'base64' });
+  await sleep(150);
+  const later = await screen.screenshot({ encoding: 'base64' });
+  const changed = await page.evaluate(async (shots) => {
+    const pixels = [];
+    for (const shot of shots) {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${shot}`)).blob());
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      pixels.push(context.getImageData(0, 0, bitmap.width, bitmap.height).data);
+    }
+    let green = 0;
+    let other = 0;
+    for (let i = 0; i < pixels[0].length; i += 4) {
+      if (pixels[0][i] !== pixels[1][i] || pixels[0][i + 2] !== pixels[1][i + 2]) ++other;
+      else if (pixels[0][i + 1] !== pixels[1][i + 1]) ++green;
+    }
+    return { green: green, other: other };
+  }, [before, later]);
+  assert.ok(changed.green > 0, 'some pixels changed their green');
+  assert.equal(changed.other, 0, 'no red or blue changed');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('the run keeps to 70.086 frames a second and never runs ahead', async () => {
+  const { page, said } = await startPage();
+  const startFrame = await frameShown(page);
+  const started = Date.now();
+  await sleep(2000);
+  const frames = (await frameShown(page)) - startFrame;
+  const allowed = ((Date.now() - started) / 1000) * FRAMES_PER_SECOND;
+  assert.ok(frames <= allowed + 3, `${frames} frames in the time of ${allowed.toFixed(1)}`);
+  assert.ok(frames >= allowed * 0.5, `${frames} frames in the time of ${allowed.toFixed(1)}`);
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('keys move the bar, open a page, scroll it while Down is held, and Esc returns', async () => {
+  const { page, said } = await startPage();
+  const first = await barTop(page);
+  await tap(page, 'ArrowDown');
+  assert.equal(await barTop(page), first + ROW_PIXELS, 'Down moves the bar one entry');
+  await tap(page, 'ArrowDown');
+  assert.equal(await barTop(page), first + 2 * ROW_PIXELS);
+
+  await tap(page, 'Enter');
+  const top = snapshotPng('Down@10 Down@20 Enter@30', 80);
+  let compared;
+  for (let tries = 0; tries < 40; ++tries) {
+    compared = await comparePng(page, top);
+    if (compared.differing === 0) break;
+    await sleep(50);
+  }
+  assert.equal(compared.differing, 0, 'Enter opens the tutorial at its top');
+
+  await page.keyboard.down('ArrowDown');
+  await sleep(300);
+  assert.ok((await changingLines(page, 3, 60)).length > 0, 'the page scrolls while Down is held');
+  await page.keyboard.up('ArrowDown');
+  await sleep(300);
+  assert.deepEqual(await changingLines(page, 3, 60), [], 'the page stops when Down comes up');
+  assert.ok((await comparePng(page, top)).differing > 0, 'the page has moved from its top');
+
+  await tap(page, 'Escape');
+  await sleep(200);
+  assert.equal(await barTop(page), first + 2 * ROW_PIXELS, 'Esc returns to the menu, the bar where it was');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('a key held when the page loses the focus comes up', async () => {
+  const { page, said } = await startPage();
+  await tap(page, 'ArrowDown');
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  await sleep(300);
+  await page.keyboard.down('ArrowDown');
+  await sleep(300);
+  assert.ok((await changingLines(page, 3, 60)).length > 0, 'the page scrolls while Down is held');
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await sleep(300);
+  assert.deepEqual(await changingLines(page, 3, 60), [], 'the page stops with Down still down');
+  await page.keyboard.up('ArrowDown');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('Esc on the menu ends the program, and a key starts it again', async () => {
+  const { page, said } = await startPage();
+  await tap(page, 'Escape');
+  await waitFor(page, 'the end', `document.getElementById('messages').textContent.includes('has ended')`);
+  await tap(page, 'Space');
+  await waitFor(page, 'a new run', `Number(document.getElementById('screen').dataset.frame) < 40`);
+  await barTop(page);
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('the built-in issue link starts the issue again from its menu', async () => {
+  const { page, said } = await startPage();
+  const first = await barTop(page);
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  await page.click('#issue-link');
+  await waitFor(page, 'a new run', `Number(document.getElementById('screen').dataset.frame) < 40`);
+  assert.equal(await barTop(page), first, 'the bar is on the first entry');
+  assert.equal(await page.evaluate(() => location.hash), '#issue');
+  assert.deepEqual(said, []);
+  await page.close();
+});
