@@ -1,50 +1,72 @@
 # Front door of the build: each target first makes sure the Debian packages
-# it needs are there, then configures and builds with CMake in build/.
+# it needs are there (one check, and one install for all of them), then
+# configures and builds with CMake in build/.
 
 BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Directory chatter off, "Built target" lines off: a build that changes
+# nothing prints nothing.
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TARGET_MESSAGES=OFF
+MAKEFLAGS += --no-print-directory
+PREFIX := /usr/local
+DESTDIR :=
 
-# What building and testing the host program needs.
-PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev \
-            console-data clang libclang-rt-14-dev libsdl2-dev
-# What the DOS executable and its end-to-end test need besides.
+# The Debian packages, by what needs them. The fonts of the pictures.
+FONT_PACKAGES := console-data
+# Building and running the viewer: compiler, CMake, PNG for snapshot, SDL2
+# for --window.
+BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libsdl2-dev $(FONT_PACKAGES)
+# What CPack needs to work out the Debian package's dependencies.
+DEB_PACKAGES := dpkg-dev file
+# The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
+# check and the Debian package's test.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc $(DEB_PACKAGES)
+# The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 
-.PHONY: all deps dos-deps configure build run test test-sanitize dos run-dos bench pictures format clean
+# What `packages` makes sure of: each target below sets it for itself and
+# for everything it depends on, so one make command checks once.
+NEEDS = $(BUILD_PACKAGES)
+test test-deps test-sanitize bench: NEEDS = $(BUILD_PACKAGES) $(TEST_PACKAGES) $(DOS_PACKAGES)
+run-dos dos-deps: NEEDS = $(BUILD_PACKAGES) $(DOS_PACKAGES)
+deb: NEEDS = $(BUILD_PACKAGES) $(DEB_PACKAGES)
+
+.PHONY: all packages deps test-deps dos-deps configure build run test test-sanitize dos run-dos \
+        bench pictures install deb format clean
 
 all: build
 
-deps:
-	@tools/ensure_packages.sh $(PACKAGES)
+packages:
+	@tools/ensure_packages.sh --log $(BUILD)/packages.log $(NEEDS)
 
-dos-deps:
-	@tools/ensure_packages.sh $(DOS_PACKAGES)
+deps test-deps dos-deps: packages
 
-configure: deps
+configure: packages
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the viewer is built, not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target cellview
 	@$(BUILD)/cellview
 
 # Every test, the DOSBox run of the real executable included.
-test: dos-deps build
+test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests once more, built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the second compiler's warnings count too.
-test-sanitize: deps dos-deps
+test-sanitize: packages
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # The real-mode executable, build/dos/CELLVIEW.EXE, and a run of it in DOSBox
 # with only the build/dos folder mounted.
-dos: dos-deps configure
-	@cmake --build $(BUILD) --target cellview_exe
+dos: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target cellview_exe
 
 run-dos: dos
 	@tools/run_dos.sh $(BUILD)/dos
@@ -58,6 +80,16 @@ bench: build
 # The pictures in docs/, made again with build/snapshot.
 pictures: build
 	@cmake --build $(BUILD) --target pictures
+
+# cellview, snapshot, CELLVIEW.EXE and the man page under PREFIX, staged
+# under DESTDIR when it is set.
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The same files as a Debian package, build/cellview_VERSION_ARCH.deb.
+deb: build
+	@cd $(BUILD) && cpack -G DEB > cpack.log || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/*.deb
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
