@@ -36,13 +36,14 @@ int main(int argc, char** argv)
     }
 
     std::string error;
+    bool unsuitable_terminal = false;
     const std::unique_ptr<host::FrontEnd> front_end =
         options.display == host::CellviewOptions::Display::Window
             ? host::open_window_front_end(options, error)
-            : host::open_terminal_front_end(error);
+            : host::open_terminal_front_end(error, unsuitable_terminal);
     if (!front_end) {
         std::cerr << "cellview: " << error << '\n';
-        return EXIT_FAILED;
+        return unsuitable_terminal ? EXIT_USAGE : EXIT_FAILED;
     }
 
     pc::Machine machine;

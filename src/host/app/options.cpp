@@ -8,9 +8,10 @@ const char CELLVIEW_USAGE[] = R"(usage: cellview [--terminal | --window [--aspec
 
 Shows the viewer running on a simulated PC, in real time.
 
-  --terminal   in this terminal, in 24-bit colour (the default); the
-               terminal needs at least 80x25 characters, and 50 rows to
-               show 80x50 text whole
+  --terminal   in this terminal (the default), in 24-bit colour where
+               COLORTERM says truecolor or 24bit, else in 256 colours; the
+               terminal needs cursor addressing, a UTF-8 locale and at
+               least 80x25 characters, and 50 rows to show 80x50 text whole
   --window     in a window, 720x400 pixels times a whole number
   --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
   --scale N    window pixels per VGA pixel (default: as large as fits)

@@ -2,8 +2,8 @@
 
 #include "host/keys/real_time_clock.h"
 #include "host/keys/scan_code_queue.h"
-#include "host/window/sdl_keys.h"
 #include "host/window/picture.h"
+#include "host/window/sdl_keys.h"
 #include "pc/renderer.h"
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -81,6 +82,14 @@ class WindowFrontEnd final : public FrontEnd {
             return false;
         }
         sdl_started_ = true;
+        // Without a display SDL falls back to a driver that shows nothing;
+        // that is only wanted when asked for by name.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+            error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
         const int height = options.aspect ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
         const int scale =
             options.scale != 0 ? static_cast<int>(options.scale) : fitting_scale(VGA_PICTURE_WIDTH, height);
