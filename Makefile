@@ -88,7 +88,7 @@ install: build
 
 # The same files as a Debian package, build/cellview_VERSION_ARCH.deb.
 deb: build
-	@cd $(BUILD) && cpack -G DEB > cpack.log || { cat cpack.log; exit 1; }
+	@cd $(BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/*.deb
 
 format:

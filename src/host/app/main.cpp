@@ -25,6 +25,10 @@ int main(int argc, char** argv)
         std::cout << host::CELLVIEW_USAGE;
         return 0;
     }
+    if (parsed.version) {
+        std::cout << "cellview " << CELLVIEW_VERSION << '\n';
+        return 0;
+    }
     if (!parsed.error.empty()) {
         std::cerr << "cellview: " << parsed.error << '\n' << host::CELLVIEW_USAGE;
         return EXIT_USAGE;

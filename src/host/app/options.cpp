@@ -16,6 +16,7 @@ Shows the viewer running on a simulated PC, in real time.
   --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
   --scale N    window pixels per VGA pixel (default: as large as fits)
   --help       this text
+  --version    the version of cellview
 
 Keys go to the PC as a PC keyboard would send them: arrows, Home, End,
 Page Up, Page Down, Enter, Esc. Esc on the menu quits. In the terminal,
@@ -44,6 +45,8 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             parsed.help = true;
+        } else if (argument == "--version") {
+            parsed.version = true;
         } else if (argument == "--terminal") {
             terminal_asked = true;
         } else if (argument == "--window") {
