@@ -34,9 +34,9 @@ done
 if [ "$(id -u)" -ne 0 ]; then
     echo "Some Debian packages this needs are missing. Install them as root with:" >&2
     if command -v sudo >/dev/null 2>&1; then
-        echo "  sudo apt-get update && sudo apt-get install -y$missing" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$missing" >&2
     else
-        echo "  su -c 'apt-get update && apt-get install -y$missing'" >&2
+        echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends$missing'" >&2
     fi
     echo "then run the same make command again." >&2
     exit $NOT_INSTALLED

@@ -70,7 +70,7 @@ FAKE
 [ "$1" = -c ] || exit 1
 FAKE_UID=0 exec sh -c "$2"
 FAKE
-    chmod +x "$bin"/*
+    chmod +x "$bin/dpkg-query" "$bin/apt-get" "$bin/id" "$bin/sudo.fake" "$bin/su"
 }
 
 # run_case NAME UID SUDO(yes|no) LISTS(missing|fresh|stale) INSTALL_FAILS PACKAGE...
@@ -146,17 +146,17 @@ expect_contains "$output" "E: Unable to locate package libgtest-dev" "output"
 run_case user_with_sudo_gets_a_sudo_command_that_works 1000 yes missing no cmake g++ dosbox
 expect_equal "$status" 2 "status"
 expect_equal "$calls" "" "apt-get calls"
-expect_contains "$output" "  sudo apt-get update && sudo apt-get install -y g++ dosbox" "command"
+expect_contains "$output" "  sudo apt-get update && sudo apt-get install -y --no-install-recommends g++ dosbox" "command"
 run_printed_command
 expect_equal "$calls" "apt-get update
-apt-get install -y g++ dosbox" "apt-get calls of the printed command"
+apt-get install -y --no-install-recommends g++ dosbox" "apt-get calls of the printed command"
 
 run_case user_without_sudo_gets_an_su_command_that_works 1000 no missing no g++ dosbox
 expect_equal "$status" 2 "status"
-expect_contains "$output" "  su -c 'apt-get update && apt-get install -y g++ dosbox'" "command"
+expect_contains "$output" "  su -c 'apt-get update && apt-get install -y --no-install-recommends g++ dosbox'" "command"
 run_printed_command
 expect_equal "$calls" "apt-get update
-apt-get install -y g++ dosbox" "apt-get calls of the printed command"
+apt-get install -y --no-install-recommends g++ dosbox" "apt-get calls of the printed command"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
