@@ -13,9 +13,12 @@ DESTDIR :=
 
 # The Debian packages, by what needs them. The fonts of the pictures.
 FONT_PACKAGES := console-data
-# Building and running the viewer: compiler, CMake, PNG for snapshot, SDL2
-# for --window.
-BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libsdl2-dev $(FONT_PACKAGES)
+# SDL2 for --window, most of what the build installs on a fresh system:
+# `make run SDL_PACKAGES=` leaves it out, and the viewer is built without
+# --window (unless SDL2 is installed anyway).
+SDL_PACKAGES := libsdl2-dev
+# Building and running the viewer: compiler, CMake, PNG for snapshot.
+BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
 # What CPack needs to work out the Debian package's dependencies.
 DEB_PACKAGES := dpkg-dev file
 # The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
