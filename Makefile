@@ -1,68 +1,91 @@
 # Front door of the build: each target first makes sure the Debian packages
-# it needs are there, then configures and builds with CMake in build/.
+# it needs are there (one check, and one install for all of them), then
+# configures and builds with CMake in build/.
 
 BUILD := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Directory chatter off, "Built target" lines off: a build that changes
+# nothing prints nothing.
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TARGET_MESSAGES=OFF
+MAKEFLAGS += --no-print-directory
+PREFIX := /usr/local
+DESTDIR :=
 
-# What building and testing the host program needs.
-PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev \
-            vgabios clang libclang-rt-14-dev libsdl2-dev
-# What the DOS executable and its end-to-end test need besides.
+# The Debian packages, by what needs them. The fonts of the pictures.
+FONT_PACKAGES := vgabios
+# SDL2 for --window, most of what the build installs on a fresh system:
+# `make run SDL_PACKAGES=` leaves it out, and the viewer is built without
+# --window (unless SDL2 is installed anyway).
+SDL_PACKAGES := libsdl2-dev
+# Building and running the viewer: compiler, CMake, PNG for snapshot.
+BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
+# What CPack needs to work out the Debian package's dependencies.
+DEB_PACKAGES := dpkg-dev file
+# The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
+# check and the Debian package's test.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc $(DEB_PACKAGES)
+# The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
-# What the web page and its browser tests need besides. emscripten brings
-# Node.js; the browser tests' npm is the one that came with the machine's
-# Node.js (without it they are skipped and say so).
+# The web page and its browser tests. emscripten brings Node.js; the browser
+# tests' npm is the one that came with the machine's Node.js (without it
+# they are skipped and say so).
 WEB_PACKAGES := emscripten chromium
 # Where make run-web serves the page.
 WEB_PORT := 8070
 
-.PHONY: all deps dos-deps web-deps configure build run test test-sanitize dos run-dos web run-web bench pictures golden format clean
+# What `packages` makes sure of: each target below sets it for itself and
+# for everything it depends on, so one make command checks once.
+NEEDS = $(BUILD_PACKAGES)
+test test-deps test-sanitize bench: NEEDS = $(BUILD_PACKAGES) $(TEST_PACKAGES) $(DOS_PACKAGES) $(WEB_PACKAGES)
+web run-web web-deps: NEEDS = $(BUILD_PACKAGES) $(WEB_PACKAGES)
+run-dos dos-deps: NEEDS = $(BUILD_PACKAGES) $(DOS_PACKAGES)
+deb: NEEDS = $(BUILD_PACKAGES) $(DEB_PACKAGES)
+
+.PHONY: all packages deps test-deps dos-deps web-deps configure build run test test-sanitize dos run-dos \
+        web run-web bench pictures golden install deb format clean
 
 all: build
 
-deps:
-	@tools/ensure_packages.sh $(PACKAGES)
+packages:
+	@tools/ensure_packages.sh --log $(BUILD)/packages.log $(NEEDS)
 
-dos-deps:
-	@tools/ensure_packages.sh $(DOS_PACKAGES)
+deps test-deps dos-deps web-deps: packages
 
-web-deps:
-	@tools/ensure_packages.sh $(WEB_PACKAGES)
-
-configure: deps
+configure: packages
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the viewer is built, not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target cellview
 	@$(BUILD)/cellview
 
 # Every test, the DOSBox run of the real executable and the page in
 # Chromium included.
-test: dos-deps web-deps build
+test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests once more, built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the second compiler's warnings count too.
-test-sanitize: deps dos-deps web-deps
+test-sanitize: packages
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # The real-mode executable, build/dos/CELLVIEW.EXE, and a run of it in DOSBox
 # with only the build/dos folder mounted.
-dos: dos-deps configure
-	@cmake --build $(BUILD) --target cellview_exe
+dos: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target cellview_exe
 
 run-dos: dos
 	@tools/run_dos.sh $(BUILD)/dos
 
 # The web page, build/web: index.html, cellview.js and cellview.wasm, built
 # by Emscripten from the same sources; run-web serves it on this machine.
-web: web-deps configure
-	@cmake --build $(BUILD) --target web
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target web
 
 run-web: web
 	@echo "cellview's page: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
@@ -84,6 +107,16 @@ pictures: build
 # art or the program changes what the screen shows on purpose.
 golden: build
 	@cmake --build $(BUILD) --target golden_snapshots
+
+# cellview, snapshot, CELLVIEW.EXE and the man page under PREFIX, staged
+# under DESTDIR when it is set.
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The same files as a Debian package, build/cellview_VERSION_ARCH.deb.
+deb: build
+	@cd $(BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls $(BUILD)/*.deb
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

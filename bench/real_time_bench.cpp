@@ -70,6 +70,10 @@ class TerminalRun {
         size.ws_row = 30;
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
+            // A 24-bit-colour UTF-8 terminal, whatever the bench runs in.
+            setenv("TERM", "xterm-256color", 1);
+            setenv("COLORTERM", "truecolor", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
             execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -1,26 +1,74 @@
 #!/bin/sh
-# Makes sure the Debian packages a make target needs are installed: as root
-# it installs the missing ones with apt-get, otherwise it stops and prints
-# the one command that installs them.
-# Usage: ensure_packages.sh PACKAGE...
+# Makes sure the Debian packages a make target needs are installed, with
+# one check and at most one install.
+#
+# As root it installs the missing ones with apt-get, fetching the package
+# lists first when they are missing or older than a day; apt's and dpkg's
+# output goes to the log file, and the terminal gets one line of what was
+# installed. Otherwise it prints the one command that installs them (with
+# sudo, or with su where sudo is missing) and exits with status 2.
+#
+# Usage: ensure_packages.sh [--log FILE] PACKAGE...
+# APT_LISTS_DIR names where apt keeps its package lists (a test points it
+# elsewhere); by default apt's own setting.
 set -eu
+
+NOT_INSTALLED=2
+log=packages.log
+if [ "${1-}" = "--log" ]; then
+    log=$2
+    shift 2
+fi
+
+# One dpkg-query for all: it lists the packages it knows, and says nothing
+# on standard output of those it has never heard of.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true)
 missing=""
 for package in "$@"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    case "$status" in
-        *"ok installed"*) ;;
-        *) missing="$missing $package" ;;
-    esac
+    if [ -z "$(printf '%s\n' "$installed" | awk -v name="$package" '$1 == name && / ok installed$/')" ]; then
+        missing="$missing $package"
+    fi
 done
 [ -z "$missing" ] && exit 0
-if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing:$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    # shellcheck disable=SC2086
-    apt-get install -y -qq --no-install-recommends $missing
-else
-    echo "These Debian packages are missing. Install them with:" >&2
-    echo "  sudo apt-get install$missing" >&2
-    exit 1
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Some Debian packages this needs are missing. Install them as root with:" >&2
+    if command -v sudo >/dev/null 2>&1; then
+        echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$missing" >&2
+    else
+        echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends$missing'" >&2
+    fi
+    echo "then run the same make command again." >&2
+    exit $NOT_INSTALLED
 fi
+
+lists=${APT_LISTS_DIR:-}
+if [ -z "$lists" ]; then
+    eval "$(apt-config shell lists Dir::State::lists/d)"
+fi
+mkdir -p "$(dirname "$log")"
+: >"$log"
+export DEBIAN_FRONTEND=noninteractive
+# apt's summary lines in English, for the figures read from them below.
+export LC_ALL=C
+start=$(date +%s)
+count=$(echo $missing | wc -w)
+printf 'Installing %s Debian packages and what they need (log: %s) ...' "$count" "$log"
+
+fail() {
+    echo " failed: $1. The end of the log:"
+    tail -n 15 "$log"
+    exit 1
+}
+
+# Lists fetched within a day count as fresh.
+if [ -z "$(find "$lists" -maxdepth 1 -name '*_Packages*' -mtime -1 2>/dev/null | head -n 1)" ]; then
+    apt-get update >>"$log" 2>&1 || fail "apt-get update"
+fi
+# shellcheck disable=SC2086
+apt-get install -y --no-install-recommends $missing >>"$log" 2>&1 || fail "apt-get install"
+
+newly=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' "$log" | tail -n 1)
+fetched=$(sed -n 's/^Need to get \([0-9.,]* [kMG]*B\).* of archives\./\1/p' "$log" | tail -n 1)
+disk=$(sed -n 's/^After this operation, \([0-9.,]* [kMG]*B\) of additional.*/\1/p' "$log" | tail -n 1)
+echo " $newly installed, ${fetched:-0 B} downloaded, ${disk:-0 B} on disk, in $(($(date +%s) - start)) s."

@@ -13,9 +13,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,12 +76,43 @@ TEST(CellviewCommandLine, WithoutATerminalItSaysSoInsteadOfStarting)
     EXPECT_NE(run.output.find("needs a terminal"), std::string::npos) << run.output;
 }
 
+// How cellview is started in the pseudo-terminal. By default the terminal
+// says it is a 256-colour xterm that takes 24-bit colour, in a UTF-8 locale.
+struct PtyStart {
+    bool kitty = false;
+    // Under a parent that waits for it and reports its status, as make does.
+    bool under_parent = false;
+    // "NAME=value" sets a variable, a bare "NAME" removes it.
+    std::vector<std::string> environment;
+};
+
+// Stands in for make: runs cellview as its child in the same process group
+// and reports a failed status the way make does.
+constexpr char PARENT_SCRIPT[] = "\"$0\" || { echo \"parent: *** Error $?\"; exit 2; }; echo 'parent: done'";
+
+void set_environment(const std::vector<std::string>& settings)
+{
+    setenv("TERM", "xterm-256color", 1);
+    setenv("COLORTERM", "truecolor", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const std::string& setting : settings) {
+        const size_t equals = setting.find('=');
+        if (equals == std::string::npos) {
+            unsetenv(setting.c_str());
+        } else {
+            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
+    }
+}
+
 // cellview on the far side of a pseudo-terminal of 100x30, answering its
 // question about the keyboard protocol as a terminal with or without the
 // kitty protocol would.
 class PtyRun {
   public:
-    explicit PtyRun(bool kitty) : kitty_(kitty)
+    explicit PtyRun(bool kitty) : PtyRun(PtyStart{kitty, false, {}}) {}
+
+    explicit PtyRun(const PtyStart& start) : kitty_(start.kitty)
     {
         winsize size{};
         size.ws_col = 100;
@@ -97,7 +131,11 @@ class PtyRun {
             close(slave_);
             const rlimit no_core{0, 0};
             setrlimit(RLIMIT_CORE, &no_core);
-            execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
+            set_environment(start.environment);
+            if (start.under_parent)
+                execl("/bin/sh", "sh", "-c", PARENT_SCRIPT, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
+            else
+                execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -284,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(run.read_until("press Ctrl+C again to quit", 3000ms, before));
                      run.send("\x03");
                  },
-                 130, 0},
+                 0, 0},
         ExitPath{"Sigterm", false, [](PtyRun& run) { kill(run.pid(), SIGTERM); }, 0, SIGTERM},
         ExitPath{"Sighup", true, [](PtyRun& run) { kill(run.pid(), SIGHUP); }, 0, SIGHUP},
         ExitPath{"SigabrtAsInACrash", false, [](PtyRun& run) { kill(run.pid(), SIGABRT); }, 0, SIGABRT},
@@ -309,6 +347,116 @@ TEST(TerminalGivenBackWhileSuspended, ASuspendGivesTheTerminalBackAndAContinueTa
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(run.ends_giving_back());
     EXPECT_TRUE(run.settings_restored());
+}
+
+// Under a parent that waits for it, as under `make run`: Ctrl+Z must stop
+// the parent too, or the shell never gets the terminal back.
+TEST(CellviewUnderAParent, CtrlZStopsTheWholeJobAndAContinueOfTheJobResumesIt)
+{
+    PtyRun run(PtyStart{false, true, {}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.menu_shown());
+    run.send("\x1a");
+    ASSERT_TRUE(run.wait_for_stop()) << "the parent did not stop";
+    EXPECT_TRUE(run.ends_giving_back());
+    EXPECT_TRUE(run.settings_restored());
+
+    const size_t before = run.output().size();
+    kill(-run.pid(), SIGCONT);
+    EXPECT_TRUE(run.read_until("Editorial", 3000ms, before)) << "the screen is sent again";
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+TEST(CellviewUnderAParent, CtrlCTwiceIsADeliberateQuitThatTheParentTakesForSuccess)
+{
+    PtyRun run(PtyStart{false, true, {}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.menu_shown());
+    const size_t before = run.output().size();
+    run.send("\x03");
+    ASSERT_TRUE(run.read_until("press Ctrl+C again to quit", 3000ms, before));
+    run.send("\x03");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_NE(run.output().find("parent: done"), std::string::npos) << run.output();
+    EXPECT_EQ(run.output().find("Error"), std::string::npos);
+}
+
+// A terminal that cannot show the viewer gets one line that says why and
+// what to do instead, status 2, and nothing drawn.
+class CellviewRefusesTheTerminal : public test::ScratchFolderTest {};
+
+TEST_F(CellviewRefusesTheTerminal, WithoutCursorAddressingOrUtf8)
+{
+    // A terminfo entry of a terminal that can print but not place the cursor.
+    const std::string source = path("nocup.ti");
+    {
+        std::ofstream out(source);
+        out << "cellview-nocup|a printing terminal,\n\tam, cols#80, bel=^G, cr=\\r, cud1=\\n,\n";
+    }
+    ASSERT_EQ(std::system(("tic -o " + path("terminfo") + " " + source).c_str()), 0);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"dumb", {"TERM=dumb"}, "TERM=dumb"},
+        {"no TERM", {"TERM"}, "TERM is not set"},
+        {"no cup in terminfo",
+         {"TERM=cellview-nocup", "TERMINFO=" + path("terminfo")},
+         "TERM=cellview-nocup"},
+        {"C locale", {"LC_ALL=C"}, "not UTF-8"},
+        {"LC_CTYPE over LANG", {"LC_ALL", "LANG=C.UTF-8", "LC_CTYPE=C"}, "not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyRun run(PtyStart{false, false, c.environment});
+        ASSERT_TRUE(run.started());
+        const std::optional<int> status = run.wait_for_end();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2);
+        EXPECT_NE(run.output().find(c.says), std::string::npos) << run.output();
+        EXPECT_NE(run.output().find("cellview --window"), std::string::npos);
+        EXPECT_EQ(std::count(run.output().begin(), run.output().end(), '\n'), 1) << run.output();
+        EXPECT_EQ(run.output().find('\x1b'), std::string::npos) << "nothing drawn";
+    }
+}
+
+// 24-bit colour only where COLORTERM says the terminal takes it; elsewhere
+// the 256-colour palette, in which the menu's bar goes on pulsing: with no
+// key pressed, cells are sent again because their nearest colour changed.
+TEST(CellviewColours, TwentyFourBitWhereColortermSaysSoElseThe256ColourPalette)
+{
+    struct Case {
+        std::vector<std::string> environment;
+        bool true_colour;
+    };
+    const Case cases[] = {
+        {{"COLORTERM=truecolor"}, true},
+        {{"COLORTERM=24bit"}, true},
+        {{"COLORTERM"}, false},
+        {{"COLORTERM=yes", "TERM=xterm"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.front());
+        PtyRun run(PtyStart{false, false, c.environment});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.menu_shown());
+        const size_t first_frame = run.output().size();
+        run.wait(800ms);
+        const std::string later = run.output().substr(first_frame);
+        EXPECT_EQ(run.output().find("8;2;") != std::string::npos, c.true_colour);
+        EXPECT_EQ(run.output().find("8;5;") != std::string::npos, !c.true_colour);
+        EXPECT_NE(later.find(c.true_colour ? "48;2;" : "48;5;"), std::string::npos) << "the bar pulses";
+        kill(run.pid(), SIGTERM);
+        ASSERT_TRUE(run.wait_for_end().has_value());
+    }
 }
 
 } // namespace

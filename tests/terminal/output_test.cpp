@@ -4,6 +4,7 @@
 #include "host/terminal/cp437.h"
 #include "host/terminal/glyph_shapes.h"
 #include "host/terminal/painter.h"
+#include "host/terminal/palette256.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/screen.h"
 
@@ -21,7 +22,7 @@ using host::TerminalSize;
 using Position = std::pair<unsigned, unsigned>;
 
 // A terminal that understands what the painter sends: cursor positions and
-// moves, 24-bit and default colours, clearing, scroll regions, UTF-8 text.
+// moves, 24-bit, 256-palette and default colours, clearing, scroll regions, UTF-8 text.
 // It notes the cells each batch of bytes writes, and anything it does not
 // understand.
 class TerminalModel {
@@ -135,6 +136,9 @@ class TerminalModel {
                 foreground_ = host::DEFAULT_COLOUR;
             } else if (n[k] == 49) {
                 background_ = host::DEFAULT_COLOUR;
+            } else if ((n[k] == 38 || n[k] == 48) && k + 2 < n.size() && n[k + 1] == 5) {
+                (n[k] == 38 ? foreground_ : background_) = host::PALETTE_COLOUR | n[k + 2];
+                k += 2;
             } else if ((n[k] == 38 || n[k] == 48) && k + 4 < n.size() && n[k + 1] == 2) {
                 const TerminalColour colour = n[k + 2] << 16 | n[k + 3] << 8 | n[k + 4];
                 (n[k] == 38 ? foreground_ : background_) = colour;
@@ -383,6 +387,74 @@ TEST_F(TerminalOutput, ATerminalSmallerThan80By25GetsANoteInsteadOfThePicture)
     }
     EXPECT_NE(text.find("at least 80x25"), std::string::npos) << text;
     EXPECT_NE(text.find("60x20"), std::string::npos) << text;
+}
+
+// The menu with colour 5 at each step of the pulse, painted for a terminal
+// of 256 colours: the terminal shows the picture in the palette's nearest
+// colours, the bar's background takes several of them on the way from black
+// to bright green, and a step whose nearest colour is the one shown sends
+// nothing.
+TEST_F(TerminalOutput, OnA256ColourTerminalThePulseStillShowsInSeveralSteps)
+{
+    Screen menu = program_screen_at(100);
+    const uint8_t* text = menu.memory.text_memory();
+    Position bar{0, 0};
+    for (unsigned cell = 0; cell < 80 * 25; ++cell) {
+        if ((text[cell * 2 + 1] >> 4 & 0x07) == 5) {
+            bar = {cell / 80, cell % 80};
+            break;
+        }
+    }
+    host::TerminalPainter painter(host::ColourDepth::Palette256);
+    TerminalModel terminal({80, 25});
+    std::set<TerminalColour> bar_colours;
+    TerminalColour last_nearest = 0;
+    constexpr uint8_t BRIGHTEST = 63;
+    for (uint8_t level = 0; level <= BRIGHTEST; ++level) {
+        SCOPED_TRACE(testing::Message() << "green " << int{level});
+        menu.vga.dac[menu.vga.attribute[5]] = pc::Rgb{0, level, 0};
+        const host::TerminalGrid picture = compose(menu, {80, 25});
+        std::string out;
+        painter.paint(picture, out);
+        EXPECT_EQ(out.find(";2;"), std::string::npos) << "no 24-bit colour";
+        terminal.apply(out);
+        EXPECT_EQ(terminal.trouble, "");
+        host::TerminalGrid expected = picture;
+        for (unsigned row = 0; row < 25; ++row) {
+            for (unsigned column = 0; column < 80; ++column) {
+                TerminalCell& cell = expected.at(row, column);
+                cell.foreground = host::nearest_palette_colour(cell.foreground);
+                cell.background = host::nearest_palette_colour(cell.background);
+            }
+        }
+        EXPECT_TRUE(same_grid(terminal.grid, expected));
+        const TerminalColour nearest = host::nearest_palette_colour(menu.colour(5));
+        if (level > 0 && nearest == last_nearest) {
+            EXPECT_EQ(out, "");
+        }
+        last_nearest = nearest;
+        bar_colours.insert(terminal.grid.at(bar.first, bar.second).background);
+    }
+    EXPECT_GE(bar_colours.size(), 6u);
+}
+
+TEST(Palette256, EachColourTakesTheNearestEntryOfTheCubeOrTheGreyRamp)
+{
+    struct Case {
+        TerminalColour rgb;
+        unsigned index;
+    };
+    const Case cases[] = {
+        {0x000000, 16},  {0xFFFFFF, 231}, {0x0000AA, 19},  {0xAA5500, 130}, {0x55FF55, 83},
+        {0x808080, 244}, {0x555555, 240}, {0x0A0A0A, 232}, {0x00FF00, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.rgb);
+        EXPECT_EQ(host::nearest_palette_colour(c.rgb), host::PALETTE_COLOUR | c.index);
+    }
+    EXPECT_EQ(host::nearest_palette_colour(host::DEFAULT_COLOUR), host::DEFAULT_COLOUR);
+    EXPECT_EQ(host::palette_rgb(19), 0x0000AFu);
+    EXPECT_EQ(host::palette_rgb(244), 0x808080u);
 }
 
 TEST(Cp437, ControlCodesAndTheHighHalfShowAsTheirVgaPictures)

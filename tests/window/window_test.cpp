@@ -1,6 +1,7 @@
 // The window front end: the VGA picture in a window's pixels, scaled by
 // whole numbers, stretched to 4:3 on request, only the part that changed
 // drawn again; and cellview in a window on SDL's dummy video driver.
+#include "command_run.h"
 #include "host/window/picture.h"
 
 #include <SDL_surface.h>
@@ -146,6 +147,16 @@ TEST(CellviewWindow, RunsOnSdlsDummyDriverUntilAskedToEnd)
     ASSERT_TRUE(ended);
     ASSERT_TRUE(WIFEXITED(status)) << "SDL turns SIGTERM into a request to close the window";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Without a display SDL would run on a driver that shows nothing: the
+// viewer says so instead of running unseen.
+TEST(CellviewWindow, WithoutADisplayItSaysSoInsteadOfRunningUnseen)
+{
+    const test::CommandRun run = test::run_command("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                                           "SDL_VIDEODRIVER", CELLVIEW_COMMAND, "--window"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("no display to open a window on"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -25,6 +25,10 @@ int main(int argc, char** argv)
         std::cout << host::CELLVIEW_USAGE;
         return 0;
     }
+    if (parsed.version) {
+        std::cout << "cellview " << CELLVIEW_VERSION << '\n';
+        return 0;
+    }
     if (!parsed.error.empty()) {
         std::cerr << "cellview: " << parsed.error << '\n' << host::CELLVIEW_USAGE;
         return EXIT_USAGE;
@@ -33,12 +37,15 @@ int main(int argc, char** argv)
     const bool window = options.display == host::CellviewOptions::Display::Window;
 
     std::string error;
+    bool unsuitable_terminal = false;
     const std::unique_ptr<host::FrontEnd> front_end =
-        window ? host::open_window_front_end(options, error) : host::open_terminal_front_end(error);
+        window ? host::open_window_front_end(options, error)
+               : host::open_terminal_front_end(error, unsuitable_terminal);
     if (!front_end) {
         std::cerr << "cellview: " << error << '\n';
-        // Asking a build without SDL2 for a window is a usage error.
-        return window && !host::window_front_end_built() ? EXIT_USAGE : EXIT_FAILED;
+        // Asking a build without SDL2 for a window, or a terminal that cannot
+        // show the viewer, is a usage error.
+        return (window && !host::window_front_end_built()) || unsuitable_terminal ? EXIT_USAGE : EXIT_FAILED;
     }
 
     pc::Machine machine;

@@ -8,13 +8,15 @@ const char CELLVIEW_USAGE[] = R"(usage: cellview [--terminal | --window [--aspec
 
 Shows the viewer running on a simulated PC, in real time.
 
-  --terminal   in this terminal, in 24-bit colour (the default); the
-               terminal needs at least 80x25 characters, and 50 rows to
-               show 80x50 text whole
+  --terminal   in this terminal (the default), in 24-bit colour where
+               COLORTERM says truecolor or 24bit, else in 256 colours; the
+               terminal needs cursor addressing, a UTF-8 locale and at
+               least 80x25 characters, and 50 rows to show 80x50 text whole
   --window     in a window, 720x400 pixels times a whole number
   --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
   --scale N    window pixels per VGA pixel (default: as large as fits)
   --help       this text
+  --version    the version of cellview
 
 Keys go to the PC as a PC keyboard would send them: arrows, Home, End,
 Page Up, Page Down, Enter, Esc. Esc on the menu quits. In the terminal,
@@ -43,6 +45,8 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             parsed.help = true;
+        } else if (argument == "--version") {
+            parsed.version = true;
         } else if (argument == "--terminal") {
             terminal_asked = true;
         } else if (argument == "--window") {

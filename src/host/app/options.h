@@ -16,6 +16,7 @@ struct CellviewOptions {
 struct ParsedCellviewOptions {
     CellviewOptions options;
     bool help = false;
+    bool version = false;
     std::string error; // empty when the command line was good
 };
 

@@ -1,6 +1,7 @@
 #include "host/terminal/front_end.h"
 
 #include "host/keys/real_time_clock.h"
+#include "host/terminal/capabilities.h"
 #include "host/terminal/glyph_shapes.h"
 #include "host/terminal/grid.h"
 #include "host/terminal/keyboard.h"
@@ -26,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds QUIT_CONFIRM_TIME{2};
 constexpr char QUIT_HINT[] = "press Ctrl+C again to quit";
-constexpr int EXIT_INTERRUPTED = 130; // as a shell reports a process ended by Ctrl+C
+// Ctrl+C twice is a deliberate quit, as Esc on the menu is: success, so
+// that make and scripts around the viewer do not report a failure.
+constexpr int EXIT_QUIT_BY_CTRL_C = 0;
 constexpr int EXIT_TERMINAL_LOST = 1;
 
 timespec as_timespec(Clock::duration duration)
@@ -39,8 +42,9 @@ timespec as_timespec(Clock::duration duration)
 
 class TerminalFrontEnd final : public FrontEnd {
   public:
-    explicit TerminalFrontEnd(std::unique_ptr<OwnedTerminal> terminal)
-        : terminal_(std::move(terminal)), keyboard_(terminal_->kitty_events()), size_(terminal_->size())
+    TerminalFrontEnd(std::unique_ptr<OwnedTerminal> terminal, ColourDepth colours)
+        : terminal_(std::move(terminal)), keyboard_(terminal_->kitty_events()), size_(terminal_->size()),
+          painter_(colours)
     {
         keyboard_.feed(terminal_->take_early_input(), Clock::now());
     }
@@ -58,7 +62,7 @@ class TerminalFrontEnd final : public FrontEnd {
     int stop_status() override
     {
         if (stop_ == Stop::Signal) terminal_signals::end_by(terminal_signals::termination());
-        return stop_ == Stop::Interrupted ? EXIT_INTERRUPTED : EXIT_TERMINAL_LOST;
+        return stop_ == Stop::Interrupted ? EXIT_QUIT_BY_CTRL_C : EXIT_TERMINAL_LOST;
     }
 
   private:
@@ -175,12 +179,20 @@ class TerminalFrontEnd final : public FrontEnd {
 
 } // namespace
 
-std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error)
+std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable)
 {
+    unsuitable = false;
+    const TerminalCapabilities capabilities = judge_terminal(read_terminal_environment());
+    // Without a terminal at all, taking over says so below.
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !capabilities.refusal.empty()) {
+        error = capabilities.refusal;
+        unsuitable = true;
+        return nullptr;
+    }
     terminal_signals::install();
     std::unique_ptr<OwnedTerminal> terminal = OwnedTerminal::take_over(STDIN_FILENO, STDOUT_FILENO, error);
     if (!terminal) return nullptr;
-    return std::make_unique<TerminalFrontEnd>(std::move(terminal));
+    return std::make_unique<TerminalFrontEnd>(std::move(terminal), capabilities.colours);
 }
 
 } // namespace host

@@ -5,7 +5,8 @@
 // and at every frame, and pushed into its keyboard as set-1 scan codes.
 // Ctrl+C does not reach the PC: the first shows "press Ctrl+C again to
 // quit" on a status line, a second within two seconds ends the run.
-// Ctrl+Z suspends it with the terminal given back.
+// Ctrl+Z suspends it, and the job it runs in, with the terminal given back.
+// Colours are 24-bit or the 256-colour palette's, as the terminal says.
 #pragma once
 
 #include "host/app/front_end.h"
@@ -15,7 +16,8 @@
 
 namespace host {
 
-// nullptr, with `error` set, when there is no terminal to run in.
-std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error);
+// nullptr, with `error` set, when there is no terminal to run in, or
+// when the terminal cannot show the viewer (then `unsuitable` is set).
+std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable);
 
 } // namespace host

@@ -35,6 +35,10 @@ void append_colour(std::string& out, const char* layer, const char* default_code
         return;
     }
     out += layer;
+    if ((colour & PALETTE_COLOUR) != 0) {
+        out += ";5;" + std::to_string(colour & 0xFF);
+        return;
+    }
     out += ";2;" + std::to_string(colour >> 16 & 0xFF) + ';' + std::to_string(colour >> 8 & 0xFF) + ';' +
            std::to_string(colour & 0xFF);
 }
@@ -150,8 +154,20 @@ void TerminalPainter::scroll_if_moved(const TerminalGrid& picture, RowSpan rows,
         shown_.at(up ? last : rows.top, column) = TerminalCell{};
 }
 
-void TerminalPainter::paint(const TerminalGrid& picture, std::string& out, RowSpan scrolling)
+void TerminalPainter::paint(const TerminalGrid& wanted, std::string& out, RowSpan scrolling)
 {
+    if (depth_ == ColourDepth::Palette256) {
+        if (in_palette_.size() != wanted.size()) in_palette_.reset(wanted.size());
+        for (unsigned row = 0; row < wanted.size().rows; ++row) {
+            for (unsigned column = 0; column < wanted.size().columns; ++column) {
+                const TerminalCell& cell = wanted.at(row, column);
+                in_palette_.at(row, column) =
+                    TerminalCell{cell.character, nearest_palette_colour(cell.foreground),
+                                 nearest_palette_colour(cell.background)};
+            }
+        }
+    }
+    const TerminalGrid& picture = depth_ == ColourDepth::Palette256 ? in_palette_ : wanted;
     if (!cleared_ || shown_.size() != picture.size()) {
         out += "\x1b[0m\x1b[2J";
         shown_.reset(picture.size());

@@ -7,11 +7,16 @@
 // or down by one, the terminal scrolls them first, so that only what is
 // new is sent.
 //
+// On a terminal without 24-bit colour, each colour is sent as the nearest
+// entry of the 256-colour palette, and a cell whose nearest colours did not
+// change is not sent again.
+//
 // Every character is taken to be one cell wide, as CP437's are in a
 // terminal with a western locale.
 #pragma once
 
 #include "host/terminal/grid.h"
+#include "host/terminal/palette256.h"
 
 #include <string>
 
@@ -19,6 +24,8 @@ namespace host {
 
 class TerminalPainter {
   public:
+    explicit TerminalPainter(ColourDepth depth = ColourDepth::TrueColour) : depth_(depth) {}
+
     // Forgets what the terminal shows: the next paint clears it and sends
     // every cell that is not blank.
     void forget();
@@ -34,6 +41,8 @@ class TerminalPainter {
     bool draws_as_is(const TerminalCell& cell) const;
     void set_colours(const TerminalCell& cell, std::string& out);
 
+    ColourDepth depth_;
+    TerminalGrid in_palette_; // the picture in palette colours, on a 256-colour terminal
     TerminalGrid shown_;
     bool cleared_ = false;
     bool cursor_known_ = false;

@@ -95,10 +95,13 @@ bool take_redraw()
     return true;
 }
 
+// The whole process group stops, as the terminal's own Ctrl+Z would stop
+// it: a parent such as make, waiting in the same job, stops too, and the
+// shell gets the terminal back. A continue of the job resumes them all.
 void suspend_process()
 {
     default_action(SIGTSTP);
-    raise(SIGTSTP);
+    kill(0, SIGTSTP);
     handle(SIGTSTP, on_suspend, SA_RESTART);
 }
 

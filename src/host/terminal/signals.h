@@ -19,7 +19,7 @@ bool take_suspend();
 // A change of size or a continue: the screen must be sent again.
 bool take_redraw();
 
-// Stops the process as a suspend does; returns when it is continued.
+// Stops the process and its job as a suspend does; returns when continued.
 void suspend_process();
 // Ends the process by `signal`, as if it had not been caught.
 [[noreturn]] void end_by(int signal);

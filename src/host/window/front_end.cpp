@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -43,6 +45,14 @@ class WindowFrontEnd final : public FrontEnd {
             return false;
         }
         sdl_started_ = true;
+        // Without a display SDL falls back to a driver that shows nothing;
+        // that is only wanted when asked for by name.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+            error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return false;
+        }
         const int height = options.aspect ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
         const int scale =
             options.scale != 0 ? static_cast<int>(options.scale) : fitting_scale(VGA_PICTURE_WIDTH, height);
