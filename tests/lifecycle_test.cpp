@@ -101,6 +101,19 @@ TEST(Lifecycle, AnEscTapBetweenTwoLoopTestsIsNotSeen)
     EXPECT_FALSE(run.run(200).program_ended);
 }
 
+// A frame whose ticks would wrap past the top of the clock is never
+// reached: its key must not arrive in an early frame instead.
+TEST(Lifecycle, KeysAtFramesTooFarToCountInTicksNeverArrive)
+{
+    for (uint64_t frame : {pc::LAST_COUNTABLE_FRAME + 1, uint64_t{45648958361133}, UINT64_MAX}) {
+        SCOPED_TRACE(frame);
+        host::HeadlessRun run;
+        run.machine().schedule_key_at_frame(frame, 0x01);
+        EXPECT_FALSE(run.run(200).program_ended);
+        EXPECT_EQ(run.machine().keyboard().next_delivery(), pc::NEVER);
+    }
+}
+
 TEST(Lifecycle, AKeyHeldBeforeTheHookIsNotInTheTableUntilItsNextByte)
 {
     host::HeadlessRun run;

@@ -93,7 +93,7 @@ void Machine::spend(Tick cost)
 
 void Machine::advance_to(Tick target)
 {
-    for (Tick next = frame_start(clock_.frame() + 1); next <= target;
+    for (Tick next = frame_start(clock_.frame() + 1); next <= target && next != NEVER;
          next = frame_start(clock_.frame() + 1)) {
         clock_.now = next;
         if (frame_budget_ != 0 && clock_.frame() > frame_budget_) {
