@@ -5,12 +5,11 @@
 // The 8x16 font holds code page 437 as it is. No 8x8 font does, but the
 // code page 865 one differs from 437 in three glyphs only, and the code
 // page 850 one has 437's glyphs for those three at other places.
+#include "output_file.h"
 #include "psf_font.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -78,16 +77,10 @@ void write_table(std::ostream& out, const char* name, const PsfFont& font)
 
 bool write_file(const std::string& path, const std::string& contents)
 {
-    const std::string partial = path + ".partial";
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << contents;
-    out.close();
-    if (!out || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::cerr << "font2cpp: " << path << ": cannot be written: " << std::strerror(errno) << '\n';
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (cellview::write_output_file(path, contents, error)) return true;
+    std::cerr << "font2cpp: " << error << '\n';
+    return false;
 }
 
 } // namespace
