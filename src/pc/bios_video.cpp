@@ -8,6 +8,8 @@ namespace {
 
 constexpr uint8_t MODE_KEEP_MEMORY = 0x80;
 constexpr uint16_t COLOR_CRTC_BASE = 0x3D4;
+constexpr uint16_t MONOCHROME_CRTC_BASE = 0x3B4;
+constexpr uint8_t MODE_MONOCHROME_TEXT_80 = 0x07;
 constexpr uint16_t BLANK_CELL = 0x0720;
 constexpr uint16_t PAGE_SIZE_80X25 = 0x1000;
 constexpr uint8_t COLUMNS = 80;
@@ -45,8 +47,25 @@ uint8_t text_rows(Adapter adapter, const Memory& memory)
 
 } // namespace
 
+// A monochrome adapter has mode 7 alone, whatever was asked for, and no VGA.
+void BiosVideo::set_monochrome_mode(Memory& memory)
+{
+    memory.set_bios_data(BDA_VIDEO_MODE, MODE_MONOCHROME_TEXT_80);
+    memory.set_bios_data16(BDA_COLUMNS, COLUMNS);
+    memory.set_bios_data16(BDA_PAGE_SIZE, PAGE_SIZE_80X25);
+    memory.set_bios_data16(BDA_PAGE_START, 0);
+    for (uint16_t page = 0; page < 8; ++page)
+        memory.set_bios_data16(BDA_CURSOR_POSITIONS + page * 2, 0);
+    memory.set_bios_data(BDA_ACTIVE_PAGE, 0);
+    memory.set_bios_data16(BDA_CRTC_BASE, MONOCHROME_CRTC_BASE);
+}
+
 void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
 {
+    if (adapter == Adapter::Monochrome) {
+        set_monochrome_mode(memory);
+        return;
+    }
     const bool keep_memory = (mode & MODE_KEEP_MEMORY) != 0;
     vga.crtc = VGA_MODE_3_CRTC;
     uint8_t character_height = 16;

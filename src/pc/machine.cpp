@@ -13,11 +13,14 @@ constexpr uint16_t SYSTEM_CONTROL_PORT = 0x61;
 constexpr uint16_t VGA_INPUT_STATUS_PORT = 0x3DA;
 constexpr uint8_t KEYBOARD_VECTOR = 0x09;
 constexpr uint8_t MODE_COLOR_TEXT_80 = 0x03;
+constexpr uint16_t DOS_WRITE_TO_HANDLE = 0x4000;
+constexpr uint16_t DOS_STANDARD_OUTPUT = 1;
 
 // Power-on values of the BIOS data bytes this machine keeps outside video.
 constexpr uint8_t POST_VIDEO_CONTROL = 0x60;
 constexpr uint8_t POST_VIDEO_SWITCHES = 0x09;
 constexpr uint8_t POST_VGA_FLAGS = 0x11;
+constexpr uint16_t EQUIPMENT_MONOCHROME_DISPLAY = 0x0030; // bits 5-4: 80x25 monochrome
 
 Tick bios_video_cost(uint8_t function, uint8_t subfunction)
 {
@@ -46,6 +49,7 @@ void Machine::reset()
     stop_reason_.clear();
     recent_polls_count_ = 0;
     exit_code_.reset();
+    standard_output_.clear();
     unknown_port_accesses_ = 0;
 
     for (unsigned number = 0; number < 256; ++number) {
@@ -60,6 +64,8 @@ void Machine::reset()
         memory_.set_bios_data(BDA_VIDEO_SWITCHES, POST_VIDEO_SWITCHES);
     }
     if (config_.adapter == Adapter::Vga) memory_.set_bios_data(BDA_VGA_FLAGS, POST_VGA_FLAGS);
+    if (config_.adapter == Adapter::Monochrome)
+        memory_.set_bios_data16(BDA_EQUIPMENT_LIST, EQUIPMENT_MONOCHROME_DISPLAY);
 
     bios_.set_mode(MODE_COLOR_TEXT_80, memory_, vga_);
     if (config_.start_mode == StartMode::Text80x43 && config_.adapter == Adapter::Vga) {
@@ -175,10 +181,16 @@ void Machine::record(TraceKind kind, std::initializer_list<uint16_t> args)
 
 // ---- ports ----------------------------------------------------------------------
 
+// The VGA's ports, which a monochrome adapter does not decode.
+bool Machine::colour_port(uint16_t port) const
+{
+    return config_.adapter != Adapter::Monochrome && vga_.handles(port);
+}
+
 uint8_t Machine::port_read(uint16_t port)
 {
     uint8_t value = 0xFF;
-    if (vga_.handles(port)) {
+    if (colour_port(port)) {
         value = vga_.read(port, clock_);
     } else if (port == KEYBOARD_DATA_PORT || port == SYSTEM_CONTROL_PORT) {
         value = keyboard_.read(port);
@@ -200,7 +212,7 @@ void Machine::port_write(uint16_t port, uint8_t value)
 {
     note_operation();
     record(TraceKind::PortWrite, {port, value});
-    if (vga_.handles(port)) {
+    if (colour_port(port)) {
         vga_.write(port, value);
     } else if (port == SYSTEM_CONTROL_PORT) {
         keyboard_.write(port, value);
@@ -220,7 +232,7 @@ void Machine::port_write16(uint16_t port, uint16_t value)
     for (uint16_t i = 0; i < 2; ++i) {
         const uint16_t target = static_cast<uint16_t>(port + i);
         const uint8_t byte = static_cast<uint8_t>(value >> (8 * i));
-        if (vga_.handles(target)) {
+        if (colour_port(target)) {
             vga_.write(target, byte);
         } else {
             ++unknown_port_accesses_;
@@ -262,6 +274,14 @@ void Machine::dos_set_vector(uint8_t number, FarAddress handler)
     const uint32_t entry = linear(0, static_cast<uint16_t>(number * 4));
     memory_.write16(entry, handler.offset);
     memory_.write16(entry + 2, handler.segment);
+    spend(cost::DOS_CALL);
+}
+
+void Machine::dos_write_standard_output(std::string_view text)
+{
+    note_operation();
+    record(TraceKind::Dos, {DOS_WRITE_TO_HANDLE, DOS_STANDARD_OUTPUT, static_cast<uint16_t>(text.size())});
+    standard_output_ += text;
     spend(cost::DOS_CALL);
 }
 

@@ -17,6 +17,7 @@ constexpr uint32_t TEXT_MEMORY_BYTES = 32 * 1024;
 constexpr uint16_t BDA_KEYBOARD_BUFFER_HEAD = 0x1A; // word
 constexpr uint16_t BDA_KEYBOARD_BUFFER_TAIL = 0x1C; // word
 constexpr uint16_t BDA_KEYBOARD_BUFFER = 0x1E;      // 16 words
+constexpr uint16_t BDA_EQUIPMENT_LIST = 0x10;       // word; bits 5-4: the display at start
 constexpr uint16_t BDA_VIDEO_MODE = 0x49;
 constexpr uint16_t BDA_COLUMNS = 0x4A;          // word
 constexpr uint16_t BDA_PAGE_SIZE = 0x4C;        // word, bytes per display page
