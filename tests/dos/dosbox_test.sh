@@ -37,6 +37,9 @@ for tool in dosbox Xvfb xdotool xwd convert compare; do
     fi
 done
 
+# shellcheck source=../x_display.sh
+. "$(dirname "$0")/../x_display.sh"
+
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 work=$(mktemp -d)
@@ -62,20 +65,11 @@ trap 'exit 1' INT TERM
 fail() {
     echo "FAILED on $machine: $1" >&2
     if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
+    x_display_log >&2
     exit 1
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts
-# clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_x_display "$work" || fail "$x_display_error"
 
 # DOSBox keeps its own files under HOME; give it an empty one.
 HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
