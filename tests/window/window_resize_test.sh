@@ -1,0 +1,91 @@
+#!/bin/bash
+# Runs cellview --window on a virtual X display and resizes its window
+# down to one pixel, pressing keys at each size so that parts of the
+# picture change and are sent to the window: the program must keep
+# running (an update outside the window's surface is an X error that ends
+# it) and end cleanly when asked.
+#
+# Usage: window_resize_test.sh CELLVIEW
+# Exits 77 (skipped) when a tool it needs is missing.
+set -eu
+
+cellview=$1
+
+SKIPPED=77
+WAIT_SECONDS=10
+SIZES="720x400 719x400 512x300 513x31 300x31 100x20 40x10 10x10 1x1 2x1 1x2"
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "skipped: $tool is not installed"
+        exit $SKIPPED
+    fi
+done
+
+# shellcheck source=../x_display.sh
+. "$(dirname "$0")/../x_display.sh"
+
+work=$(mktemp -d)
+cellview_pid=
+stop() {
+    kill "$1" 2> /dev/null || return 0
+    for _ in $(seq 20); do
+        kill -0 "$1" 2> /dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL "$1" 2> /dev/null || true
+}
+clean_up() {
+    if [ -n "$cellview_pid" ]; then stop "$cellview_pid"; fi
+    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
+    rm -rf "$work"
+}
+trap clean_up EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+    echo "FAILED: $1" >&2
+    if [ -s "$work/cellview.log" ]; then
+        echo "cellview said:" >&2
+        cat "$work/cellview.log" >&2
+    fi
+    x_display_log >&2
+    exit 1
+}
+
+start_x_display "$work" || fail "$x_display_error"
+
+SDL_VIDEODRIVER=x11 "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
+cellview_pid=$!
+
+window=
+for _ in $(seq $((WAIT_SECONDS * 10))); do
+    window=$(xdotool search --onlyvisible --name '^cellview$' 2> /dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended before it opened a window"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no cellview window appeared"
+
+for size in $SIZES; do
+    # A window that has gone makes xdotool fail; the check below says why.
+    xdotool windowsize "$window" "${size%x*}" "${size#*x}" 2> /dev/null || true
+    sleep 0.2
+    # Down and Up move the selection bar: a changed part of the picture.
+    xdotool windowfocus "$window" key Down 2> /dev/null || true
+    sleep 0.2
+    xdotool windowfocus "$window" key Up 2> /dev/null || true
+    sleep 0.2
+    kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended when its window was $size"
+done
+
+kill -TERM "$cellview_pid"
+status=0
+for _ in $(seq $((WAIT_SECONDS * 10))); do
+    kill -0 "$cellview_pid" 2> /dev/null || break
+    sleep 0.1
+done
+wait "$cellview_pid" || status=$?
+cellview_pid=
+[ "$status" -eq 0 ] || fail "cellview ended with status $status after SIGTERM"
+echo "passed: cellview kept running at window sizes $SIZES"
