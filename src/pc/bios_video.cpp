@@ -45,19 +45,26 @@ uint8_t text_rows(Adapter adapter, const Memory& memory)
     return static_cast<uint8_t>(memory.bios_data(BDA_ROWS_MINUS_ONE) + 1);
 }
 
-} // namespace
-
-// A monochrome adapter has mode 7 alone, whatever was asked for, and no VGA.
-void BiosVideo::set_monochrome_mode(Memory& memory)
+// What every 80x25 text mode set writes to the BIOS data area: the mode,
+// the page layout, the cursors at the top left, the CRT controller's ports.
+void set_text_mode_data(uint8_t mode, uint16_t crtc_base, Memory& memory)
 {
-    memory.set_bios_data(BDA_VIDEO_MODE, MODE_MONOCHROME_TEXT_80);
+    memory.set_bios_data(BDA_VIDEO_MODE, mode);
     memory.set_bios_data16(BDA_COLUMNS, COLUMNS);
     memory.set_bios_data16(BDA_PAGE_SIZE, PAGE_SIZE_80X25);
     memory.set_bios_data16(BDA_PAGE_START, 0);
     for (uint16_t page = 0; page < 8; ++page)
         memory.set_bios_data16(BDA_CURSOR_POSITIONS + page * 2, 0);
     memory.set_bios_data(BDA_ACTIVE_PAGE, 0);
-    memory.set_bios_data16(BDA_CRTC_BASE, MONOCHROME_CRTC_BASE);
+    memory.set_bios_data16(BDA_CRTC_BASE, crtc_base);
+}
+
+} // namespace
+
+// A monochrome adapter has mode 7 alone, whatever was asked for, and no VGA.
+void BiosVideo::set_monochrome_mode(Memory& memory)
+{
+    set_text_mode_data(MODE_MONOCHROME_TEXT_80, MONOCHROME_CRTC_BASE, memory);
 }
 
 void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
@@ -99,16 +106,9 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         }
     }
 
-    memory.set_bios_data(BDA_VIDEO_MODE, static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY));
-    memory.set_bios_data16(BDA_COLUMNS, COLUMNS);
-    memory.set_bios_data16(BDA_PAGE_SIZE, PAGE_SIZE_80X25);
-    memory.set_bios_data16(BDA_PAGE_START, 0);
-    for (uint16_t page = 0; page < 8; ++page)
-        memory.set_bios_data16(BDA_CURSOR_POSITIONS + page * 2, 0);
+    set_text_mode_data(static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY), COLOR_CRTC_BASE, memory);
     memory.set_bios_data(BDA_CURSOR_END, 0x07);
     memory.set_bios_data(BDA_CURSOR_START, 0x06);
-    memory.set_bios_data(BDA_ACTIVE_PAGE, 0);
-    memory.set_bios_data16(BDA_CRTC_BASE, COLOR_CRTC_BASE);
     if (adapter != Adapter::Cga) {
         memory.set_bios_data(BDA_ROWS_MINUS_ONE, 24);
         memory.set_bios_data16(BDA_CHARACTER_HEIGHT, character_height);

@@ -14,37 +14,16 @@ conf=$1
 exe_folder=$2
 machine=$3
 
-SKIPPED=77
 EXIT_SECONDS=30 # for DOSBox to start, run the program and close
 EXPECTED="CELLVIEW needs a colour display (CGA, EGA or VGA)."
 
-for tool in dosbox Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "skipped: $tool is not installed"
-        exit $SKIPPED
-    fi
-done
-
-# shellcheck source=../x_display.sh
-. "$(dirname "$0")/../x_display.sh"
+# shellcheck source=../script_support.sh
+. "$(dirname "$0")/../script_support.sh"
+skip_unless_installed dosbox Xvfb xdotool
 
 work=$(mktemp -d)
 dosbox_pid=
-stop() {
-    kill "$1" 2> /dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL "$1" 2> /dev/null || true
-}
-clean_up() {
-    if [ -n "$dosbox_pid" ]; then stop "$dosbox_pid"; fi
-    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
-    rm -rf "$work"
-}
-trap clean_up EXIT
-trap 'exit 1' INT TERM
+clean_up_on_exit "$work" dosbox_pid
 
 fail() {
     echo "FAILED on $machine: $1" >&2

@@ -15,7 +15,6 @@ exe_folder=$2
 machine=$3
 shots=$4
 
-SKIPPED=77
 WAIT_SECONDS=15    # for DOSBox to start and for each change of the screen
 EXIT_SECONDS=5     # for DOSBox to close after the last Esc
 # How long a key is held. The menu looks at the keys once a frame (1/70 s)
@@ -30,37 +29,15 @@ ENTRY1_ROW=3
 ENTRY_COLUMN=57
 CHECKED_CELLS=9 # the narrower of the two bars
 
-for tool in dosbox Xvfb xdotool xwd convert compare; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "skipped: $tool is not installed"
-        exit $SKIPPED
-    fi
-done
-
-# shellcheck source=../x_display.sh
-. "$(dirname "$0")/../x_display.sh"
+# shellcheck source=../script_support.sh
+. "$(dirname "$0")/../script_support.sh"
+skip_unless_installed dosbox Xvfb xdotool xwd convert compare
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 work=$(mktemp -d)
-xvfb_pid=
 dosbox_pid=
-# Ends a process this script started: politely, then for good.
-stop() {
-    kill "$1" 2> /dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL "$1" 2> /dev/null || true
-}
-clean_up() {
-    if [ -n "$dosbox_pid" ]; then stop "$dosbox_pid"; fi
-    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
-    rm -rf "$work"
-}
-trap clean_up EXIT
-trap 'exit 1' INT TERM
+clean_up_on_exit "$work" dosbox_pid
 
 fail() {
     echo "FAILED on $machine: $1" >&2

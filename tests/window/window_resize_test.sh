@@ -11,37 +11,16 @@ set -eu
 
 cellview=$1
 
-SKIPPED=77
 WAIT_SECONDS=10
 SIZES="720x400 719x400 512x300 513x31 300x31 100x20 40x10 10x10 1x1 2x1 1x2"
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "skipped: $tool is not installed"
-        exit $SKIPPED
-    fi
-done
-
-# shellcheck source=../x_display.sh
-. "$(dirname "$0")/../x_display.sh"
+# shellcheck source=../script_support.sh
+. "$(dirname "$0")/../script_support.sh"
+skip_unless_installed Xvfb xdotool
 
 work=$(mktemp -d)
 cellview_pid=
-stop() {
-    kill "$1" 2> /dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL "$1" 2> /dev/null || true
-}
-clean_up() {
-    if [ -n "$cellview_pid" ]; then stop "$cellview_pid"; fi
-    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
-    rm -rf "$work"
-}
-trap clean_up EXIT
-trap 'exit 1' INT TERM
+clean_up_on_exit "$work" cellview_pid
 
 fail() {
     echo "FAILED: $1" >&2
