@@ -34,7 +34,9 @@ fail() {
 
 start_x_display "$work" || fail "$x_display_error"
 
-SDL_VIDEODRIVER=x11 "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
+suppressions=$(cd "$(dirname "$0")" && pwd)/leak_suppressions.txt
+LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions SDL_VIDEODRIVER=x11 \
+    "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
 cellview_pid=$!
 
 window=
