@@ -141,6 +141,38 @@ TEST(Lifecycle, EscIsSeenWhileTheRepeatDelayCountsDown)
     EXPECT_EQ(outcome.frames, 14u) << "ends as Esc is released";
 }
 
+// On a monochrome adapter the retrace wait would never end with the
+// keyboard taken; the program must say why and return before it hooks or
+// changes anything.
+TEST(Lifecycle, OnAMonochromeAdapterItSaysItNeedsAColourDisplayAndReturnsToDosTouchingNothing)
+{
+    pc::MachineConfig config;
+    config.adapter = pc::Adapter::Monochrome;
+    host::HeadlessRun run(config);
+    const host::RunOutcome outcome = run.run(BUDGET);
+    ASSERT_TRUE(outcome.program_ended) << outcome.stop_report;
+    EXPECT_EQ(run.machine().standard_output(), "CELLVIEW needs a colour display (CGA, EGA or VGA).\r\n");
+    EXPECT_EQ(run.machine().exit_code(), 0);
+    const pc::Trace& trace = run.machine().trace();
+    EXPECT_EQ(test::first_index(trace, sets_vector_9), -1) << trace.to_text();
+    EXPECT_EQ(test::first_index(trace, changes_screen), -1) << trace.to_text();
+    EXPECT_EQ(
+        test::first_index(trace, [](const pc::TraceEntry& e) { return e.kind == TraceKind::PortWrite; }), -1);
+    EXPECT_EQ(run.machine().vector(9), (pc::FarAddress{pc::BIOS_SEGMENT, pc::BIOS_KEYBOARD_HANDLER_OFFSET}));
+}
+
+TEST(Lifecycle, OnAColourAdapterNothingIsWrittenToStandardOutput)
+{
+    for (const pc::Adapter adapter : {pc::Adapter::Vga, pc::Adapter::Ega, pc::Adapter::Cga}) {
+        pc::MachineConfig config;
+        config.adapter = adapter;
+        host::HeadlessRun run(config);
+        run.add_keys(test::script("Esc@30"));
+        ASSERT_TRUE(run.run(BUDGET).program_ended);
+        EXPECT_EQ(run.machine().standard_output(), "");
+    }
+}
+
 TEST(Lifecycle, AnEscTapBetweenTwoLoopTestsIsNotSeen)
 {
     // Both bytes fall in the displayed part of one frame; the loop tests Esc
@@ -149,6 +181,19 @@ TEST(Lifecycle, AnEscTapBetweenTwoLoopTestsIsNotSeen)
     run.machine().schedule_key(pc::line_start(50, 100), 0x01);
     run.machine().schedule_key(pc::line_start(50, 300), 0x81);
     EXPECT_FALSE(run.run(200).program_ended);
+}
+
+// A frame whose ticks would wrap past the top of the clock is never
+// reached: its key must not arrive in an early frame instead.
+TEST(Lifecycle, KeysAtFramesTooFarToCountInTicksNeverArrive)
+{
+    for (uint64_t frame : {pc::LAST_COUNTABLE_FRAME + 1, uint64_t{45648958361133}, UINT64_MAX}) {
+        SCOPED_TRACE(frame);
+        host::HeadlessRun run;
+        run.machine().schedule_key_at_frame(frame, 0x01);
+        EXPECT_FALSE(run.run(200).program_ended);
+        EXPECT_EQ(run.machine().keyboard().next_delivery(), pc::NEVER);
+    }
 }
 
 TEST(Lifecycle, AKeyHeldBeforeTheHookIsNotInTheTableUntilItsNextByte)

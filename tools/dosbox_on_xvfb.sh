@@ -3,13 +3,16 @@
 # display. The caller defines `fail MESSAGE` and sets WAIT_SECONDS and
 # KEY_HOLD. This file makes a scratch folder, $work, and sees to it that
 # whatever it starts is ended and the folder removed when the caller exits;
-# start_dosbox RUN_DOS MACHINE EXE_FOLDER starts Xvfb and DOSBox and leaves
+# start_dosbox RUN_DOS MACHINE EXE_FOLDER starts Xvfb (x_display.sh), waits
+# until its display answers, starts DOSBox and leaves
 # DISPLAY, $window, $dosbox_pid and $xvfb_pid set; window_geometry sets
 # $left, $top, $width and $height of the window on the screen; press KEY
 # holds a key for KEY_HOLD seconds.
 
+# shellcheck source-path=SCRIPTDIR source=x_display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
+
 work=$(mktemp -d)
-xvfb_pid=
 dosbox_pid=
 # Ends a process this script started: politely, then for good.
 stop() {
@@ -30,17 +33,7 @@ trap 'exit 1' INT TERM
 
 start_dosbox() {
     local run_dos=$1 machine=$2 exe_folder=$3
-    # Xvfb picks a free display itself and writes its number once it accepts
-    # clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    DISPLAY=":$(cat "$work/display")"
-    export DISPLAY
+    start_x_display "$work" || fail "$x_display_error"
 
     # DOSBox keeps its own files under HOME; give it an empty one.
     HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \

@@ -46,6 +46,9 @@ void set_cursor_shape(uint8_t start, uint8_t end);
 // Run by the process start-up before `main`: notes the colour under the
 // cursor and the extent of the screen the program was started on.
 void capture_startup_screen();
+// False on a monochrome adapter (mode 7, or no colour adapter in the BIOS
+// equipment list), which has no colour status register to wait on.
+bool colour_display_present();
 
 void set_color5(uint8_t red, uint8_t green, uint8_t blue);
 void set_scroll_registers(uint16_t pan, uint16_t offset);

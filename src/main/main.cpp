@@ -6,10 +6,20 @@
 
 namespace cellview {
 
+// A monochrome adapter has no colour status register: the first retrace
+// wait would never end, with the keyboard taken, and the machine would have
+// to be reset. So on one the program says why and goes back to DOS before
+// it touches anything.
+constexpr char NEEDS_COLOUR_DISPLAY[] = "CELLVIEW needs a colour display (CGA, EGA or VGA).\r\n";
+
 // The handler is hooked before the first screen change and unhooked after
 // the last, so no key reaches the BIOS in between.
 void main()
 {
+    if (!colour_display_present()) {
+        dos_write_standard_output(NEEDS_COLOUR_DISPLAY, sizeof NEEDS_COLOUR_DISPLAY - 1);
+        return;
+    }
     for (uint8_t& entry : key_down)
         entry = 0;
     hook_keyboard();

@@ -9,6 +9,7 @@ namespace pc {
 namespace {
 
 constexpr uint8_t MODE_KEEP_MEMORY = 0x80;
+constexpr uint8_t MODE_MONOCHROME_TEXT_80 = 0x07;
 constexpr uint16_t BLANK_CELL = 0x0720;
 constexpr uint16_t PAGE_SIZE_80X25 = 0x1000;
 constexpr uint8_t VIDEO_CONTROL_CURSOR_EMULATION_OFF = 0x01;
@@ -57,10 +58,34 @@ uint8_t text_rows(Adapter adapter, const Memory& memory)
     return static_cast<uint8_t>(memory.bios_data(BDA_ROWS_MINUS_ONE) + 1);
 }
 
+// What every 80x25 text mode set writes to the BIOS data area: the mode,
+// the page layout, the cursors at the top left, the CRT controller's ports.
+void set_text_mode_data(uint8_t mode, uint16_t crtc_base, Memory& memory)
+{
+    memory.set_bios_data(BDA_VIDEO_MODE, mode);
+    memory.set_bios_data16(BDA_COLUMNS, TEXT_COLUMNS);
+    memory.set_bios_data16(BDA_PAGE_SIZE, PAGE_SIZE_80X25);
+    memory.set_bios_data16(BDA_PAGE_START, 0);
+    for (uint16_t page = 0; page < 8; ++page)
+        memory.set_bios_data16(BDA_CURSOR_POSITIONS + page * 2, 0);
+    memory.set_bios_data(BDA_ACTIVE_PAGE, 0);
+    memory.set_bios_data16(BDA_CRTC_BASE, crtc_base);
+}
+
 } // namespace
+
+// A monochrome adapter has mode 7 alone, whatever was asked for, and no VGA.
+void BiosVideo::set_monochrome_mode(Memory& memory)
+{
+    set_text_mode_data(MODE_MONOCHROME_TEXT_80, PORT_MONOCHROME_CRTC_INDEX, memory);
+}
 
 void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
 {
+    if (adapter == Adapter::Monochrome) {
+        set_monochrome_mode(memory);
+        return;
+    }
     const bool keep_memory = (mode & MODE_KEEP_MEMORY) != 0;
     vga.crtc = VGA_MODE_3_CRTC;
     uint8_t character_height = 16;
@@ -94,16 +119,9 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         }
     }
 
-    memory.set_bios_data(BDA_VIDEO_MODE, static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY));
-    memory.set_bios_data16(BDA_COLUMNS, TEXT_COLUMNS);
-    memory.set_bios_data16(BDA_PAGE_SIZE, PAGE_SIZE_80X25);
-    memory.set_bios_data16(BDA_PAGE_START, 0);
-    for (uint16_t page = 0; page < 8; ++page)
-        memory.set_bios_data16(BDA_CURSOR_POSITIONS + page * 2, 0);
+    set_text_mode_data(static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY), PORT_CRTC_INDEX, memory);
     memory.set_bios_data(BDA_CURSOR_END, MODE_SET_CURSOR_END);
     memory.set_bios_data(BDA_CURSOR_START, MODE_SET_CURSOR_START);
-    memory.set_bios_data(BDA_ACTIVE_PAGE, 0);
-    memory.set_bios_data16(BDA_CRTC_BASE, PORT_CRTC_INDEX);
     if (adapter != Adapter::Cga) {
         memory.set_bios_data(BDA_ROWS_MINUS_ONE, 24);
         memory.set_bios_data16(BDA_CHARACTER_HEIGHT, character_height);

@@ -15,7 +15,8 @@
 //   1Ah/00h         display combination (VGA only)
 //
 // Only the 80-column colour text mode 3 is modelled; a request for another
-// mode sets mode 3 and records the number asked for.
+// mode sets mode 3 and records the number asked for. A monochrome adapter
+// sets mode 7 in the BIOS data area for any request and no VGA register.
 #pragma once
 
 #include "pc/adapter.h"
@@ -60,6 +61,7 @@ struct BiosVideo {
     void load_8x8_font(Memory& memory, Vga& vga);
 
   private:
+    void set_monochrome_mode(Memory& memory);
     void set_cursor_shape(uint8_t start, uint8_t end, Memory& memory, Vga& vga);
     void set_cursor_position(uint8_t page, uint8_t row, uint8_t column, Memory& memory, Vga& vga);
     void scroll_up(const Registers& in, Memory& memory);

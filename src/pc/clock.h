@@ -22,13 +22,22 @@ constexpr Tick RETRACE_END_LINE = 414;
 constexpr double TICKS_PER_SECOND = 28'322'000.0;
 constexpr double FRAMES_PER_SECOND = TICKS_PER_SECOND / FRAME_TICKS; // 70.086
 
-constexpr Tick frame_start(uint64_t frame)
-{
-    return frame * FRAME_TICKS;
-}
+// The tick that never comes: what a frame too far to count in ticks starts at.
+constexpr Tick NEVER = UINT64_MAX;
+// The last frame whose every line has a tick of its own.
+constexpr uint64_t LAST_COUNTABLE_FRAME = (NEVER - FRAME_TICKS) / FRAME_TICKS;
+
+// Line `line` (0 to LINES_PER_FRAME) of `frame`; NEVER for a frame past
+// LAST_COUNTABLE_FRAME, so that later moments never wrap round to earlier
+// ticks.
 constexpr Tick line_start(uint64_t frame, Tick line)
 {
+    if (frame > LAST_COUNTABLE_FRAME || line > LINES_PER_FRAME) return NEVER;
     return frame * FRAME_TICKS + line * DOTS_PER_LINE;
+}
+constexpr Tick frame_start(uint64_t frame)
+{
+    return line_start(frame, 0);
 }
 
 struct Clock {

@@ -10,6 +10,8 @@ namespace pc {
 namespace {
 
 constexpr uint8_t MODE_COLOR_TEXT_80 = 0x03;
+constexpr uint16_t DOS_WRITE_TO_HANDLE = 0x4000;
+constexpr uint16_t DOS_STANDARD_OUTPUT = 1;
 
 // Which device answers each port the machine decodes. Any other port reads
 // FFh, takes no write, and is counted.
@@ -35,10 +37,14 @@ constexpr PortRoute PORT_MAP[] = {
     {PORT_INPUT_STATUS_1, PortDevice::Vga},
 };
 
-PortDevice device_at(IoPort port)
+// A monochrome adapter answers none of the colour adapter's ports: they
+// read FFh and take no write, as on a PC with only an MDA or Hercules card.
+PortDevice device_at(IoPort port, Adapter adapter)
 {
     for (const PortRoute& route : PORT_MAP) {
-        if (route.port == port) return route.device;
+        if (route.port != port) continue;
+        if (route.device == PortDevice::Vga && adapter == Adapter::Monochrome) return PortDevice::None;
+        return route.device;
     }
     return PortDevice::None;
 }
@@ -47,6 +53,7 @@ PortDevice device_at(IoPort port)
 constexpr uint8_t POST_VIDEO_CONTROL = 0x60;
 constexpr uint8_t POST_VIDEO_SWITCHES = 0x09;
 constexpr uint8_t POST_VGA_FLAGS = 0x11;
+constexpr uint16_t EQUIPMENT_MONOCHROME_DISPLAY = 0x0030; // bits 5-4: 80x25 monochrome
 
 Tick bios_video_cost(uint8_t function, uint8_t subfunction)
 {
@@ -81,6 +88,7 @@ void Machine::reset()
     stop_reason_.clear();
     recent_polls_count_ = 0;
     exit_code_.reset();
+    standard_output_.clear();
     unknown_port_accesses_ = 0;
 
     for (unsigned number = 0; number < 256; ++number) {
@@ -95,6 +103,8 @@ void Machine::reset()
         memory_.set_bios_data(BDA_VIDEO_SWITCHES, POST_VIDEO_SWITCHES);
     }
     if (config_.adapter == Adapter::Vga) memory_.set_bios_data(BDA_VGA_FLAGS, POST_VGA_FLAGS);
+    if (config_.adapter == Adapter::Monochrome)
+        memory_.set_bios_data16(BDA_EQUIPMENT_LIST, EQUIPMENT_MONOCHROME_DISPLAY);
 
     bios_.set_mode(MODE_COLOR_TEXT_80, memory_, vga_);
     if (config_.start_mode == StartMode::Text80x43 && config_.adapter == Adapter::Vga) {
@@ -128,7 +138,7 @@ void Machine::spend(Tick cost)
 
 void Machine::advance_to(Tick target)
 {
-    for (Tick next = frame_start(clock_.frame() + 1); next <= target;
+    for (Tick next = frame_start(clock_.frame() + 1); next <= target && next != NEVER;
          next = frame_start(clock_.frame() + 1)) {
         clock_.now = next;
         if (frame_budget_ != 0 && clock_.frame() > frame_budget_) {
@@ -210,10 +220,12 @@ void Machine::record(TraceKind kind, std::initializer_list<uint16_t> args)
 
 // ---- ports ----------------------------------------------------------------------
 
+// The VGA's ports, which a monochrome adapter does not decode.
+
 uint8_t Machine::port_read(uint16_t port)
 {
     uint8_t value = 0xFF;
-    switch (device_at(port)) {
+    switch (device_at(port, config_.adapter)) {
     case PortDevice::Vga:
         value = vga_.read(port, clock_);
         break;
@@ -257,7 +269,7 @@ void Machine::port_write16(uint16_t port, uint16_t value)
 
 void Machine::write_port_byte(uint16_t port, uint8_t value)
 {
-    switch (device_at(port)) {
+    switch (device_at(port, config_.adapter)) {
     case PortDevice::Vga:
         vga_.write(port, value);
         break;
@@ -309,6 +321,14 @@ void Machine::dos_set_vector(uint8_t number, FarAddress handler)
     const uint32_t entry = linear(0, static_cast<uint16_t>(number * 4));
     memory_.write16(entry, handler.offset);
     memory_.write16(entry + 2, handler.segment);
+    spend(cost::DOS_CALL);
+}
+
+void Machine::dos_write_standard_output(std::string_view text)
+{
+    note_operation();
+    record(TraceKind::Dos, {DOS_WRITE_TO_HANDLE, DOS_STANDARD_OUTPUT, static_cast<uint16_t>(text.size())});
+    standard_output_ += text;
     spend(cost::DOS_CALL);
 }
 

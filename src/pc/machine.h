@@ -24,6 +24,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
@@ -92,6 +93,7 @@ class Machine {
     Registers bios_video(Registers in);
     FarAddress dos_get_vector(uint8_t vector);
     void dos_set_vector(uint8_t vector, FarAddress handler);
+    void dos_write_standard_output(std::string_view text);
     void dos_exit(uint8_t code);
     uint8_t read_byte(FarAddress address);
     void write_byte(FarAddress address, uint8_t value);
@@ -134,6 +136,8 @@ class Machine {
     const BiosKeyboard& bios_keyboard() const { return bios_keyboard_; }
     const Trace& trace() const { return trace_; }
     Trace& trace() { return trace_; }
+    // What the process wrote to standard output through DOS.
+    const std::string& standard_output() const { return standard_output_; }
     bool process_exited() const { return exit_code_.has_value(); }
     std::optional<uint8_t> exit_code() const { return exit_code_; }
     uint64_t unknown_port_accesses() const { return unknown_port_accesses_; }
@@ -175,6 +179,7 @@ class Machine {
     Poll recent_polls_[POLL_HISTORY] = {};
     size_t recent_polls_count_ = 0;
     std::optional<uint8_t> exit_code_;
+    std::string standard_output_;
     uint64_t unknown_port_accesses_ = 0;
 };
 

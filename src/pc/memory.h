@@ -15,6 +15,7 @@ constexpr uint32_t TEXT_MEMORY_BYTES = 32 * 1024;
 constexpr unsigned TEXT_COLUMNS = 80; // cells in a row of the text modes
 
 // BIOS data area, offsets from 0040:0000.
+constexpr uint16_t BDA_EQUIPMENT_LIST = 0x10;       // word; bits 5-4: the display at start
 constexpr uint16_t BDA_KEYBOARD_BUFFER_HEAD = 0x1A; // word
 constexpr uint16_t BDA_KEYBOARD_BUFFER_TAIL = 0x1C; // word
 constexpr uint16_t BDA_KEYBOARD_BUFFER = 0x1E;      // 16 words

@@ -20,6 +20,7 @@ constexpr IoPort PORT_DAC_READ_INDEX = 0x3C7;
 constexpr IoPort PORT_DAC_WRITE_INDEX = 0x3C8;
 constexpr IoPort PORT_DAC_DATA = 0x3C9;
 constexpr IoPort PORT_CRTC_INDEX = 0x3D4; // of the colour adapter
+constexpr IoPort PORT_MONOCHROME_CRTC_INDEX = 0x3B4; // of an MDA or Hercules card
 constexpr IoPort PORT_CRTC_DATA = 0x3D5;
 constexpr IoPort PORT_INPUT_STATUS_1 = 0x3DA; // also puts 3C0h back to taking an index
 

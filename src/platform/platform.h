@@ -48,6 +48,8 @@ void port_write16(uint16_t port, uint16_t value);
 // Both back ends take the register image of each call from video_calls.h.
 constexpr uint8_t VIDEO_MODE_COLOR_TEXT_80 = 0x03;
 constexpr uint8_t VIDEO_MODE_GREY_TEXT_80 = 0x02;
+constexpr uint8_t VIDEO_MODE_MONOCHROME_TEXT_80 = 0x07;
+constexpr uint8_t VIDEO_MODE_NUMBER_BITS = 0x7F;        // AL of function 0Fh; bit 7: memory kept
 constexpr uint8_t EGA_INFO_NOT_PRESENT = 0x10;          // BL unchanged by function 12h/10h
 constexpr uint8_t DISPLAY_COMBINATION_SUPPORTED = 0x1A; // AL returned by function 1Ah/00h on a VGA
 
@@ -70,8 +72,11 @@ uint8_t bios_ega_information();                      // AH=12h, BL=10h; returns 
 uint8_t bios_display_combination();                  // AX=1A00h; returns AL
 
 // ---- BIOS data area (segment 0040h) ----------------------------------------
-constexpr uint16_t BDA_ROWS_MINUS_ONE = 0x84; // 0040:0084 text rows minus one
-constexpr uint16_t BDA_VIDEO_CONTROL = 0x87;  // 0040:0087 bit 0: cursor emulation off
+constexpr uint16_t BDA_EQUIPMENT_LIST = 0x10; // 0040:0010 bits 5-4: the display at start
+constexpr uint8_t EQUIPMENT_DISPLAY_BITS = 0x30;
+constexpr uint8_t EQUIPMENT_DISPLAY_MONOCHROME = 0x30; // 80x25 on a monochrome adapter
+constexpr uint16_t BDA_ROWS_MINUS_ONE = 0x84;          // 0040:0084 text rows minus one
+constexpr uint16_t BDA_VIDEO_CONTROL = 0x87;           // 0040:0087 bit 0: cursor emulation off
 constexpr uint8_t VIDEO_CONTROL_CURSOR_EMULATION_OFF = 0x01;
 
 uint8_t bios_data_read(uint16_t offset);
@@ -82,6 +87,8 @@ constexpr uint8_t KEYBOARD_VECTOR = 0x09;
 
 FarPointer dos_get_vector(uint8_t vector);               // AH=35h
 void dos_set_vector(uint8_t vector, FarPointer handler); // AH=25h
+// AH=40h to handle 1: `length` bytes of `text` on standard output.
+void dos_write_standard_output(const char* text, uint16_t length);
 
 // The address of the keyboard interrupt entry, which saves the registers,
 // calls `keyboard_handler` and returns with IRET.

@@ -61,6 +61,24 @@ TEST_F(Ansi2Image, FailsWithStatus1NamingTheCellAndLeavesNoOutput)
     EXPECT_FALSE(fs::exists(bin));
 }
 
+TEST_F(Ansi2Image, AnInputThatCannotBeReadGetsOneLineAndStatus1)
+{
+    fs::create_directory(path("folder"));
+    struct Case {
+        std::string input;
+        const char* cause;
+    };
+    for (const Case& c :
+         {Case{path("folder"), "Is a directory"}, Case{path("missing.ans"), "No such file"}}) {
+        SCOPED_TRACE(c.input);
+        const test::CommandRun run = run_ansi2image({"--rows", "25", "--bin", path("out.bin"), c.input});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(run.output.find(c.input + ": cannot be read: " + c.cause), 0u) << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "one line: " << run.output;
+        EXPECT_FALSE(fs::exists(path("out.bin")));
+    }
+}
+
 TEST_F(Ansi2Image, ChecksTheMenuRulesOfASingleImageWithMenu)
 {
     const std::string page = write("page.ans", "\x1b[3;59H\x1b[0;32mEditorial");

@@ -229,6 +229,18 @@ class PtyRun {
                std::memcmp(now.c_cc, before_.c_cc, sizeof now.c_cc) == 0;
     }
 
+    // Puts the terminal's settings back as they were before cellview
+    // started, as a shell does when a job stops.
+    void restore_settings_as_a_shell_does() const { tcsetattr(slave_, TCSANOW, &before_); }
+
+    // Keys reach the process one by one, unseen.
+    bool in_raw_mode() const
+    {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return (now.c_lflag & (ICANON | ECHO)) == 0;
+    }
+
   private:
     // Reads what the process wrote before it ended or stopped.
     void drain()
@@ -456,6 +468,39 @@ TEST(CellviewColours, TwentyFourBitWhereColortermSaysSoElseThe256ColourPalette)
         EXPECT_NE(later.find(c.true_colour ? "48;2;" : "48;5;"), std::string::npos) << "the bar pulses";
         kill(run.pid(), SIGTERM);
         ASSERT_TRUE(run.wait_for_end().has_value());
+    }
+}
+
+// A stop from outside (kill -STOP) is seen by no handler; the shell then
+// sets the terminal back to line mode. The continue must take it again, or
+// typed keys echo and wait for Enter.
+TEST(TerminalTakenAgainAfterAnOutsideStop, AContinueTakesTheTerminalAgainAndKeysArriveWithoutEnter)
+{
+    for (const bool kitty : {false, true}) {
+        SCOPED_TRACE(kitty ? "kitty protocol" : "legacy input");
+        PtyRun run(kitty);
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.menu_shown());
+        kill(run.pid(), SIGSTOP);
+        ASSERT_TRUE(run.wait_for_stop());
+        run.restore_settings_as_a_shell_does();
+
+        const size_t before = run.output().size();
+        kill(run.pid(), SIGCONT);
+        const std::string taken_again = kitty ? "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J\x1b[<u\x1b[>11u"
+                                              : "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+        EXPECT_TRUE(run.read_until(taken_again, 3000ms, before))
+            << testing::PrintToString(run.output().substr(before));
+        EXPECT_TRUE(run.read_until("Editorial", 3000ms, before)) << "the screen is sent again";
+        EXPECT_TRUE(run.in_raw_mode());
+
+        run.send(kitty ? "\x1b[27u\x1b[27;1:3u" : "\x1b"); // Esc on the menu, no Enter after it
+        const std::optional<int> status = run.wait_for_end();
+        ASSERT_TRUE(status.has_value()) << "the key did not reach the viewer";
+        ASSERT_TRUE(WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_TRUE(run.ends_giving_back());
+        EXPECT_TRUE(run.settings_restored());
     }
 }
 

@@ -15,7 +15,6 @@ exe_folder=$2
 machine=$3
 shots=$4
 
-SKIPPED=77
 WAIT_SECONDS=15    # for DOSBox to start and for each change of the screen
 EXIT_SECONDS=5     # for DOSBox to close after the last Esc
 # How long a key is held. The menu looks at the keys once a frame (1/70 s)
@@ -30,18 +29,16 @@ ENTRY1_ROW=3
 ENTRY_COLUMN=57
 CHECKED_CELLS=9 # the narrower of the two bars
 
-for tool in dosbox Xvfb xdotool xwd convert compare; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "skipped: $tool is not installed"
-        exit $SKIPPED
-    fi
-done
+# shellcheck source-path=SCRIPTDIR source=../script_support.sh
+. "$(dirname "$0")/../script_support.sh"
+skip_unless_installed dosbox Xvfb xdotool xwd convert compare
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 fail() {
     echo "FAILED on $machine: $1" >&2
     if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
+    x_display_log >&2
     exit 1
 }
 

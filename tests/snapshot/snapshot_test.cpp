@@ -73,6 +73,43 @@ TEST_F(Snapshot, help_prints_the_usage_and_succeeds)
     const test::CommandRun run = run_snapshot({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.output.find("usage: snapshot"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("1 to 1000000"), std::string::npos) << "the bound on frames is told";
+}
+
+// Frames beyond the bound, some of which would wrap the clock's ticks or
+// the frame of a tap's release, are refused as they are read.
+TEST_F(Snapshot, frames_past_the_last_one_are_bad_arguments)
+{
+    const std::string cells = path("cells.txt");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frame", "1000001"},
+        {"--frame", "18446744073709551615"},
+        {"--keys", "Enter@45648958361133"},
+        {"--keys", "Up@18446744073709551615"},
+        {"--keys", "+Esc@1000001"},
+    };
+    for (std::vector<std::string> arguments : cases) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        arguments.insert(arguments.end(), {"--cells", cells});
+        const test::CommandRun run = run_snapshot(arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("1000000"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(cells));
+    }
+    const test::CommandRun last =
+        run_snapshot({"--keys", "Esc@1000000", "--frame", "1000000", "--cells", cells});
+    EXPECT_EQ(last.status, 0) << last.output;
+}
+
+TEST_F(Snapshot, a_bad_key_word_is_quoted_by_its_first_forty_characters_only)
+{
+    const std::string word = std::string(40, 'x') + std::string(64 * 1024, 'y') + "@10";
+    const test::CommandRun run = run_snapshot({"--keys", word, "--cells", path("cells.txt")});
+    EXPECT_EQ(run.status, 2);
+    const std::string first_line = run.output.substr(0, run.output.find('\n'));
+    EXPECT_NE(first_line.find("'" + std::string(40, 'x') + "...'"), std::string::npos) << first_line;
+    EXPECT_EQ(first_line.find("yyy"), std::string::npos) << first_line;
+    EXPECT_LT(first_line.size(), 200u);
 }
 
 TEST_F(Snapshot, the_menu_at_frame_100_has_25_rows_and_the_bar_on_the_first_entry)

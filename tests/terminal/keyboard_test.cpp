@@ -162,6 +162,21 @@ TEST_F(LegacyTiming, ASequenceSplitAcrossReadsIsOneKey)
     EXPECT_EQ(after(45), (Bytes{0xE0, 0x50}));
 }
 
+// Event types that a terminal sends only once asked for: from a legacy
+// terminal each is a strike like any other, let go by the tap timeout.
+TEST_F(LegacyTiming, EventTypesNotAskedForAreStrikesThatTheTapTimeoutLetsGo)
+{
+    const char* const reports[] = {"\x1b[1;1:2B", "\x1b[1;1:3B", "\x1b[1;1:1B"};
+    for (const char* report : reports) {
+        SCOPED_TRACE(testing::PrintToString(std::string(report)));
+        host::TerminalKeyboard keyboard(false);
+        keyboard.feed(report, start_);
+        keyboard.advance(at(1000));
+        EXPECT_EQ(keyboard.take_scan_codes(), (Bytes{0xE0, 0x50, 0xE0, 0xD0}));
+        EXPECT_FALSE(keyboard.deadline().has_value());
+    }
+}
+
 TEST_F(LegacyTiming, KeysDownAreReleasedWhenTheTerminalIsLetGo)
 {
     feed("\x1b[A", 0);

@@ -116,6 +116,57 @@ TEST(WindowPicture, FourThirdsStretchesTheFourHundredLinesOverFiveHundredAndFort
     EXPECT_EQ(pixel_at(*surface, 5, 539), colour_of(picture, 5, 399));
 }
 
+// Windows narrower or shorter than the picture, down to one pixel: the
+// picture shrunk to fit with its shape kept, and every changed rectangle
+// inside the surface, which the window system requires of an update.
+TEST(WindowPicture, AWindowSmallerThanThePictureShowsItShrunkAndUpdatesOnlyInsideIt)
+{
+    struct Case {
+        int width, height;
+        SDL_Rect shown; // where the shrunk picture lies
+    };
+    const Case cases[] = {
+        {719, 400, {0, 0, 719, 399}}, {512, 400, {0, 58, 512, 284}}, {1500, 100, {660, 0, 180, 100}},
+        {513, 31, {229, 0, 55, 30}},  {100, 31, {22, 0, 55, 30}},    {720, 1, {359, 0, 1, 1}},
+        {1, 400, {0, 199, 1, 1}},     {1, 1, {0, 0, 1, 1}},
+    };
+    host::WindowPicture window(false);
+    pc::RgbImage picture = numbered_picture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const SurfacePointer surface = make_surface(c.width, c.height);
+        const SDL_Rect whole = window.draw(picture, *surface, false);
+        EXPECT_EQ(whole.w, c.width);
+        EXPECT_EQ(whole.h, c.height);
+        // The picture's corners at the corners of where it is shown, black
+        // around it.
+        EXPECT_EQ(pixel_at(*surface, c.shown.x + c.shown.w - 1, c.shown.y + c.shown.h - 1),
+                  colour_of(picture, static_cast<unsigned>((c.shown.w - 1) * 720 / c.shown.w),
+                            static_cast<unsigned>((c.shown.h - 1) * 400 / c.shown.h)));
+        if (c.shown.x > 0) {
+            EXPECT_EQ(pixel_at(*surface, c.shown.x - 1, c.shown.y), 0u);
+        }
+        if (c.shown.y > 0) {
+            EXPECT_EQ(pixel_at(*surface, c.shown.x, c.shown.y - 1), 0u);
+        }
+
+        // A change in the last cell of the last row, then in the first.
+        for (unsigned top : {384u, 0u}) {
+            for (unsigned y = top; y < top + 16; ++y) {
+                for (unsigned x = top == 0 ? 0 : 711; x < (top == 0 ? 9u : 720u); ++x)
+                    picture.rgb[(y * picture.width + x) * 3] ^= 0xFF;
+            }
+            const SDL_Rect changed = window.draw(picture, *surface, false);
+            SCOPED_TRACE(testing::Message() << "change at line " << top << ": " << changed.x << ","
+                                            << changed.y << " " << changed.w << "x" << changed.h);
+            EXPECT_GE(changed.x, 0);
+            EXPECT_GE(changed.y, 0);
+            EXPECT_LE(changed.x + changed.w, c.width);
+            EXPECT_LE(changed.y + changed.h, c.height);
+        }
+    }
+}
+
 using namespace std::chrono_literals;
 
 TEST(CellviewWindow, RunsOnSdlsDummyDriverUntilAskedToEnd)

@@ -6,10 +6,13 @@
 #include "content_source.h"
 #include "output_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 using namespace cellview;
@@ -19,12 +22,29 @@ namespace {
 constexpr int EXIT_RULE_BROKEN = 1;
 constexpr int EXIT_USAGE = 2;
 
-std::optional<std::vector<uint8_t>> read_file(const std::string& path)
+// The bytes of `path`; nothing, with `error` set to the cause, for a folder
+// or a file that cannot be read.
+std::optional<std::vector<uint8_t>> read_file(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            close(descriptor);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    close(descriptor);
     return bytes;
 }
 
@@ -32,9 +52,10 @@ std::optional<std::vector<uint8_t>> read_file(const std::string& path)
 std::optional<std::vector<uint8_t>> convert_file(const std::string& path,
                                                  const ansi2image::ImageFormat& format)
 {
-    const std::optional<std::vector<uint8_t>> file = read_file(path);
+    std::string error;
+    const std::optional<std::vector<uint8_t>> file = read_file(path, error);
     if (!file) {
-        std::cerr << path << ": cannot be read\n";
+        std::cerr << path << ": cannot be read: " << error << '\n';
         return std::nullopt;
     }
     const ansi::ImageResult result =

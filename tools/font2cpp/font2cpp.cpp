@@ -2,12 +2,11 @@
 // 8x8, from a VGA BIOS ROM image and writes them as a C++ source that
 // defines pc::font_8x16 and pc::font_8x8 (see src/pc/vga_fonts.h). These
 // are the glyphs a VGA shows before any program loads a font of its own.
+#include "output_file.h"
 #include "vga_rom_font.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -54,16 +53,10 @@ void write_table(std::ostream& out, const char* name, const CharacterTable& tabl
 
 bool write_file(const std::string& path, const std::string& contents)
 {
-    const std::string partial = path + ".partial";
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << contents;
-    out.close();
-    if (!out || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::cerr << "font2cpp: " << path << ": cannot be written: " << std::strerror(errno) << '\n';
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (cellview::write_output_file(path, contents, error)) return true;
+    std::cerr << "font2cpp: " << error << '\n';
+    return false;
 }
 
 } // namespace

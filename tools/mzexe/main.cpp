@@ -2,8 +2,8 @@
 // executable) and the content image, and reports how its bytes divide.
 #include "cellview_exe.h"
 #include "elf_program.h"
+#include "output_file.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,23 +29,11 @@ std::vector<uint8_t> read_file(const std::string& path)
     return bytes;
 }
 
-// Written under a temporary name first, so that a failed run leaves no
-// half-written executable behind.
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw std::runtime_error(path + ": cannot be written");
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error(path + ": cannot be written");
-    }
+    std::string error;
+    const std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!cellview::write_output_file(path, contents, error)) throw std::runtime_error(error);
 }
 
 } // namespace
@@ -58,9 +46,15 @@ int main(int argc, char** argv)
     }
     const std::string output = argv[3];
     try {
-        std::remove(output.c_str());
-        const ElfProgram program = read_elf_program(read_file(argv[1]));
-        const Executable exe = build_executable(program, read_file(argv[2]));
+        Executable exe;
+        try {
+            exe = build_executable(read_elf_program(read_file(argv[1])), read_file(argv[2]));
+        } catch (const std::exception&) {
+            // A build that now fails must not go on with an executable
+            // left from an earlier run.
+            cellview::remove_stale_output(output);
+            throw;
+        }
         write_file(output, exe.bytes);
         std::cout << output << ": " << exe.bytes.size() << " bytes: header " << exe.header_bytes
                   << ", images " << exe.image_bytes << ", code " << exe.code_bytes << ", data "

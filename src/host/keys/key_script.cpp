@@ -10,6 +10,8 @@ namespace host {
 
 namespace {
 
+constexpr uint64_t TAP_FRAMES = 2;
+
 struct NamedKey {
     std::string_view name;
     KeyCode code;
@@ -27,6 +29,14 @@ template <typename Number> std::optional<Number> parse_number(std::string_view t
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
+}
+
+// A word of a script as an error quotes it: long ones cut short.
+std::string quoted_word(std::string_view word)
+{
+    if (word.size() <= QUOTED_WORD_CHARACTERS) return "'" + std::string(word) + "'";
+    return "'" + std::string(word.substr(0, QUOTED_WORD_CHARACTERS)) + "...' (" +
+           std::to_string(word.size()) + " characters)";
 }
 
 void add_bytes(std::vector<KeyEvent>& script, const std::vector<uint8_t>& bytes, uint64_t frame)
@@ -77,7 +87,7 @@ void add_release(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame)
 void add_tap(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame)
 {
     add_press(script, key, frame);
-    add_release(script, key, frame + 2);
+    add_release(script, key, frame <= UINT64_MAX - TAP_FRAMES ? frame + TAP_FRAMES : UINT64_MAX);
 }
 
 ParsedScript parse_key_script(std::string_view text)
@@ -104,7 +114,14 @@ ParsedScript parse_key_script(std::string_view text)
             at == std::string_view::npos ? std::nullopt : parse_number<uint64_t>(word.substr(at + 1), 10);
         if (!key || !frame) {
             result.error =
-                "bad key event '" + std::string(word) + "': expected NAME@FRAME, +NAME@FRAME or -NAME@FRAME";
+                "bad key event " + quoted_word(word) + ": expected NAME@FRAME, +NAME@FRAME or -NAME@FRAME";
+            result.events.clear();
+            return result;
+        }
+        if (*frame > LAST_SCRIPT_FRAME) {
+            result.error = "bad key event " + quoted_word(word) +
+                           ": the frame is after the last one a script may name, " +
+                           std::to_string(LAST_SCRIPT_FRAME);
             result.events.clear();
             return result;
         }

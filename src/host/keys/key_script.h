@@ -34,10 +34,17 @@ std::optional<KeyCode> key_by_name(std::string_view name);
 std::vector<uint8_t> make_bytes(KeyCode key);
 std::vector<uint8_t> break_bytes(KeyCode key);
 
+// The last frame a script may name: about four hours at 70 frames a second,
+// far beyond any run worth scripting, and small enough that every frame
+// and tick computed from it stays in range.
+constexpr uint64_t LAST_SCRIPT_FRAME = 1'000'000;
+
 // A tap presses at `frame` and releases two frames later.
 void add_tap(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
 void add_press(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
 void add_release(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
+
+constexpr size_t QUOTED_WORD_CHARACTERS = 40;
 
 struct ParsedScript {
     std::vector<KeyEvent> events;
@@ -45,7 +52,9 @@ struct ParsedScript {
 };
 
 // NAME@F taps, +NAME@F presses, -NAME@F releases; NAME is Esc, Enter, Tab,
-// Up, Down, Left, Right, Home, End, PgUp, PgDn or a byte such as 0x48.
+// Up, Down, Left, Right, Home, End, PgUp, PgDn or a byte such as 0x48, and
+// F a frame from 0 to LAST_SCRIPT_FRAME. An error quotes at most the first
+// QUOTED_WORD_CHARACTERS of the bad word.
 ParsedScript parse_key_script(std::string_view text);
 
 } // namespace host

@@ -5,9 +5,9 @@
 #include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
+#include "output_file.h"
 #include "pc/renderer.h"
 
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -23,11 +23,9 @@ struct Capture {
 
 bool write_text(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out) return true;
-    std::cerr << "snapshot: " << path << ": cannot be written\n";
+    std::string error;
+    if (cellview::write_output_file(path, text, error)) return true;
+    std::cerr << "snapshot: " << error << '\n';
     return false;
 }
 

@@ -11,8 +11,8 @@ const char* const SNAPSHOT_USAGE =
     "  --keys SCRIPT  keys to press, e.g. \"Down@10 Down@30 Enter@50\": NAME@F taps the\n"
     "                 key at frame F, +NAME@F presses it, -NAME@F releases it; NAME is\n"
     "                 Esc, Enter, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn or\n"
-    "                 a scan code such as 0x48\n"
-    "  --frame N      the frame to capture, 1 or more (default 100)\n"
+    "                 a scan code such as 0x48; F is at most 1000000\n"
+    "  --frame N      the frame to capture, 1 to 1000000 (default 100)\n"
     "  --png FILE     the picture, 720 pixels wide by the displayed scan lines\n"
     "  --cells FILE   the screen as text:\n"
     "                   one line per text row of the mode (25 or 50) of 80 cells\n"
@@ -32,7 +32,7 @@ bool parse_frame(const std::string& text, uint64_t& frame)
 {
     const char* end = text.data() + text.size();
     const auto [stop, fault] = std::from_chars(text.data(), end, frame);
-    return !text.empty() && fault == std::errc() && stop == end && frame >= 1;
+    return !text.empty() && fault == std::errc() && stop == end && frame >= 1 && frame <= LAST_SCRIPT_FRAME;
 }
 
 } // namespace
@@ -69,7 +69,8 @@ ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arg
             keys_given = true;
         } else if (option == "--frame") {
             if (!parse_frame(value, parsed.options.frame)) {
-                parsed.error = "--frame needs a whole number of 1 or more, not " + value;
+                parsed.error = "--frame needs a whole number from 1 to " + std::to_string(LAST_SCRIPT_FRAME) +
+                               ", not " + value;
                 return parsed;
             }
             repeated = frame_given;

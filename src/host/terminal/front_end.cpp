@@ -102,6 +102,7 @@ class TerminalFrontEnd final : public FrontEnd {
             return;
         }
         if (terminal_signals::take_suspend()) suspend();
+        if (terminal_signals::take_continue()) resume();
         if (terminal_signals::take_redraw()) {
             size_ = terminal_->size();
             painter_.forget();
@@ -121,10 +122,17 @@ class TerminalFrontEnd final : public FrontEnd {
         if (keyboard_.take_suspends() > 0) suspend();
     }
 
+    // Reads only what poll says is there: the terminal may be in line mode
+    // for a moment (set so from outside while the process was stopped),
+    // where a read would wait for a whole line.
     void read_keys(Clock::time_point now)
     {
         char bytes[512];
         for (;;) {
+            pollfd input{terminal_->input(), POLLIN, 0};
+            const int ready = poll(&input, 1, 0);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0 || (input.revents & POLLIN) == 0) return;
             const ssize_t got = read(terminal_->input(), bytes, sizeof bytes);
             if (got > 0) {
                 keyboard_.feed(std::string_view(bytes, static_cast<size_t>(got)), now);
@@ -146,11 +154,31 @@ class TerminalFrontEnd final : public FrontEnd {
 
     void suspend()
     {
+        release_keys();
+        terminal_->give_back();
+        terminal_signals::suspend_process();
+        terminal_signals::take_continue();
+        take_terminal_again();
+    }
+
+    // After a stop from outside (SIGSTOP, which no handler sees): the keys
+    // held before it were let go meanwhile, and whoever had the terminal
+    // may have set it back to line mode with the cursor shown.
+    void resume()
+    {
+        release_keys();
+        take_terminal_again();
+    }
+
+    void release_keys()
+    {
         keyboard_.release_all(Clock::now());
         for (uint8_t byte : keyboard_.take_scan_codes())
             machine_->press_key_now(byte);
-        terminal_->give_back();
-        terminal_signals::suspend_process();
+    }
+
+    void take_terminal_again()
+    {
         terminal_->take_over_again();
         size_ = terminal_->size();
         painter_.forget();

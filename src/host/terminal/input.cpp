@@ -293,7 +293,10 @@ size_t TerminalInputDecoder::decode_csi(size_t start, bool flush, std::vector<Te
 
     const CsiNumbers numbers = parse_numbers(parameters);
     const unsigned modifiers = numbers.get(1, 0, 1) - 1;
-    const std::optional<unsigned> event = numbers.value[1][1];
+    // An event type counts only when event reports were asked for: a
+    // legacy terminal never sends one, and honouring a stray one would hold
+    // a key that no release is ever going to let go of.
+    const std::optional<unsigned> event = kitty_events_ ? numbers.value[1][1] : std::nullopt;
     KeyAction action = kitty_events_ ? KeyAction::Press : KeyAction::Strike;
     if (event == 2u) action = KeyAction::Repeat;
     if (event == 3u) action = KeyAction::Release;

@@ -20,6 +20,7 @@ constexpr char ENTER_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 constexpr char ASK_KEYBOARD_PROTOCOL[] = "\x1b[?u\x1b[c";
 // Disambiguate (1), report event types (2), report all keys as escapes (8).
 constexpr char PUSH_KITTY_FLAGS[] = "\x1b[>11u";
+constexpr char POP_KITTY_FLAGS[] = "\x1b[<u";
 // Colours reset, cursor shown, alternate screen left; first the kitty
 // flags popped where they were pushed.
 constexpr char LEAVE_SCREEN[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
@@ -164,9 +165,11 @@ void OwnedTerminal::give_back()
 
 void OwnedTerminal::take_over_again()
 {
-    if (give_back_state.armed) return;
+    const bool flags_still_pushed = give_back_state.armed && give_back_state.kitty_pushed;
     enter_modes();
-    if (kitty_events_) push_kitty_flags();
+    if (!kitty_events_) return;
+    if (flags_still_pushed) write_all(POP_KITTY_FLAGS);
+    push_kitty_flags();
 }
 
 // Noted before it is sent: popping flags never pushed does no harm.

@@ -29,7 +29,9 @@ class OwnedTerminal {
 
     // Safe to call more than once.
     void give_back();
-    // Takes the terminal over again after a suspend.
+    // Takes the terminal over again after a suspend or a stop from outside,
+    // whatever was done to it meanwhile; keyboard protocol flags still
+    // pushed are replaced, not pushed a second time.
     void take_over_again();
 
     bool kitty_events() const { return kitty_events_; }

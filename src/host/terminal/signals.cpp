@@ -12,6 +12,7 @@ namespace {
 volatile sig_atomic_t termination_signal = 0;
 volatile sig_atomic_t suspend_requested = 0;
 volatile sig_atomic_t redraw_requested = 0;
+volatile sig_atomic_t continued = 0;
 
 constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -53,6 +54,12 @@ void on_redraw(int)
     redraw_requested = 1;
 }
 
+void on_continue(int)
+{
+    continued = 1;
+    redraw_requested = 1;
+}
+
 void handle(int signal, void (*handler)(int), int flags)
 {
     struct sigaction action {};
@@ -72,7 +79,7 @@ void install()
         handle(signal, on_crash, SA_RESETHAND | SA_NODEFER);
     handle(SIGTSTP, on_suspend, SA_RESTART);
     handle(SIGWINCH, on_redraw, SA_RESTART);
-    handle(SIGCONT, on_redraw, SA_RESTART);
+    handle(SIGCONT, on_continue, SA_RESTART);
     handle(SIGPIPE, SIG_IGN, 0);
 }
 
@@ -92,6 +99,13 @@ bool take_redraw()
 {
     if (redraw_requested == 0) return false;
     redraw_requested = 0;
+    return true;
+}
+
+bool take_continue()
+{
+    if (continued == 0) return false;
+    continued = 0;
     return true;
 }
 

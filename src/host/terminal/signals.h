@@ -6,7 +6,8 @@
 // gives the terminal back and ends at once. A crash (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT) gives the terminal back from the handler, then
 // takes its default course. A suspend (SIGTSTP), a change of size
-// (SIGWINCH) and a continue (SIGCONT) are noted for the loop.
+// (SIGWINCH) and a continue (SIGCONT, also after a SIGSTOP that no handler
+// sees) are noted for the loop.
 #pragma once
 
 namespace host::terminal_signals {
@@ -18,6 +19,9 @@ int termination();
 bool take_suspend();
 // A change of size or a continue: the screen must be sent again.
 bool take_redraw();
+// A continue, after a suspend of ours or a stop from outside: the terminal
+// may have been set back to line mode meanwhile and must be taken again.
+bool take_continue();
 
 // Stops the process and its job as a suspend does; returns when continued.
 void suspend_process();

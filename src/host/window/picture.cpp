@@ -22,12 +22,21 @@ int first_surface_line(int line, int lines, int height)
 WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
 {
     const int logical_height = aspect_ ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
+    const int picture_width = static_cast<int>(picture.width);
     Layout layout;
-    layout.scale = std::max(1, std::min(surface.w / VGA_PICTURE_WIDTH, surface.h / logical_height));
-    layout.width = static_cast<int>(picture.width) * layout.scale;
-    // A mode of fewer lines than 400 is stretched to the same height, as a
-    // monitor does.
-    layout.height = logical_height * layout.scale;
+    layout.scale = std::min(surface.w / picture_width, surface.h / logical_height);
+    if (layout.scale >= 1) {
+        layout.width = picture_width * layout.scale;
+        // A mode of fewer lines than 400 is stretched to the same height, as
+        // a monitor does.
+        layout.height = logical_height * layout.scale;
+    } else {
+        // A window smaller than the picture: the picture shrunk to fit, its
+        // shape kept, at least one pixel.
+        layout.scale = 0;
+        layout.width = std::max(1, std::min(surface.w, surface.h * picture_width / logical_height));
+        layout.height = std::max(1, std::min(surface.h, layout.width * logical_height / picture_width));
+    }
     layout.left = std::max(0, (surface.w - layout.width) / 2);
     layout.top = std::max(0, (surface.h - layout.height) / 2);
     return layout;
@@ -74,11 +83,19 @@ SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, 
         std::memcpy(&previous_.rgb[line * line_bytes], &picture.rgb[line * line_bytes], line_bytes);
     draw_lines(picture, surface, first_line, end_line, first_x, end_x);
 
+    // The window's pixels that show the changed part, never beyond the
+    // surface: the window system refuses an update outside it.
     const int lines = static_cast<int>(picture.height);
+    const int columns = static_cast<int>(picture.width);
     const int top = layout_.top + first_surface_line(first_line, lines, layout_.height);
     const int bottom = layout_.top + first_surface_line(end_line, lines, layout_.height);
-    return SDL_Rect{layout_.left + first_x * layout_.scale, top, (end_x - first_x) * layout_.scale,
-                    bottom - top};
+    const int left = layout_.left + first_surface_line(first_x, columns, layout_.width);
+    const int right = layout_.left + first_surface_line(end_x, columns, layout_.width);
+    const SDL_Rect changed{left, top, right - left, bottom - top};
+    const SDL_Rect whole{0, 0, surface.w, surface.h};
+    SDL_Rect shown{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&changed, &whole, &shown)) return SDL_Rect{0, 0, 0, 0};
+    return shown;
 }
 
 // Source lines [first_line, end_line), columns [first_x, end_x). A surface
@@ -88,6 +105,10 @@ void WindowPicture::draw_lines(const pc::RgbImage& picture, SDL_Surface& surface
 {
     const SDL_PixelFormat& format = *surface.format;
     const int lines = static_cast<int>(picture.height);
+    if (layout_.scale == 0) {
+        draw_shrunk_lines(picture, surface, first_line, end_line, first_x, end_x);
+        return;
+    }
     const int scale = layout_.scale;
     const int from = first_surface_line(first_line, lines, layout_.height);
     const int to = std::min(first_surface_line(end_line, lines, layout_.height), surface.h - layout_.top);
@@ -128,6 +149,36 @@ void WindowPicture::draw_lines(const pc::RgbImage& picture, SDL_Surface& surface
             const Uint32 pixel = SDL_MapRGB(&format, in[0], in[1], in[2]);
             for (int k = 0; k < scale; ++k, out += format.BytesPerPixel)
                 std::memcpy(out, &pixel, format.BytesPerPixel);
+        }
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+}
+
+// The picture shrunk: each surface pixel shows the source pixel its
+// position falls on, for the surface pixels that show source lines
+// [first_line, end_line) and columns [first_x, end_x).
+void WindowPicture::draw_shrunk_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line,
+                                      int end_line, int first_x, int end_x) const
+{
+    const SDL_PixelFormat& format = *surface.format;
+    const int lines = static_cast<int>(picture.height);
+    const int columns = static_cast<int>(picture.width);
+    const int from_y = first_surface_line(first_line, lines, layout_.height);
+    const int to_y = first_surface_line(end_line, lines, layout_.height);
+    const int from_x = first_surface_line(first_x, columns, layout_.width);
+    const int to_x = first_surface_line(end_x, columns, layout_.width);
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    for (int y = from_y; y < to_y; ++y) {
+        const long line = static_cast<long>(y) * lines / layout_.height;
+        uint8_t* out = static_cast<uint8_t*>(surface.pixels) +
+                       static_cast<size_t>(layout_.top + y) * surface.pitch +
+                       static_cast<size_t>(layout_.left + from_x) * format.BytesPerPixel;
+        for (int x = from_x; x < to_x; ++x, out += format.BytesPerPixel) {
+            const long column = static_cast<long>(x) * columns / layout_.width;
+            const uint8_t* in =
+                &picture.rgb[(static_cast<size_t>(line) * picture.width + column) * BYTES_PER_PIXEL];
+            const Uint32 pixel = SDL_MapRGB(&format, in[0], in[1], in[2]);
+            std::memcpy(out, &pixel, format.BytesPerPixel);
         }
     }
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);

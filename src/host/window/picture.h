@@ -1,7 +1,8 @@
 // The VGA picture drawn into a window's surface: scaled by the largest
 // whole number that fits (each pixel a square of pixels), or at 4:3 with
 // each line repeated as often as the monitor's taller pixels need,
-// centred on black. Only the part that changed since the last frame is
+// centred on black; in a window smaller than that, shrunk to fit with its
+// shape kept. Only the part that changed since the last frame is
 // drawn again, and the one rectangle around it is what the window sends to
 // the screen, once a frame.
 #pragma once
@@ -28,7 +29,7 @@ class WindowPicture {
 
   private:
     struct Layout {
-        int scale = 0;
+        int scale = 0; // 0: shrunk to fit
         int left = 0;
         int top = 0;
         int width = 0; // of the scaled picture
@@ -43,6 +44,8 @@ class WindowPicture {
     Layout layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const;
     void draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
                     int first_x, int end_x) const;
+    void draw_shrunk_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
+                           int first_x, int end_x) const;
 
     bool aspect_;
     Layout layout_;

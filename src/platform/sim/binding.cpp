@@ -192,6 +192,11 @@ void dos_set_vector(uint8_t vector, FarPointer handler)
     before_operation().dos_set_vector(vector, sim::to_machine(handler));
 }
 
+void dos_write_standard_output(const char* text, uint16_t length)
+{
+    before_operation().dos_write_standard_output(std::string_view(text, length));
+}
+
 FarPointer keyboard_interrupt_entry()
 {
     return FarPointer{sim::KEYBOARD_ENTRY_OFFSET, sim::PROGRAM_SEGMENT};

@@ -1,0 +1,72 @@
+#!/bin/bash
+# Runs cellview --window on a virtual X display and resizes its window
+# down to one pixel, pressing keys at each size so that parts of the
+# picture change and are sent to the window: the program must keep
+# running (an update outside the window's surface is an X error that ends
+# it) and end cleanly when asked.
+#
+# Usage: window_resize_test.sh CELLVIEW
+# Exits 77 (skipped) when a tool it needs is missing.
+set -eu
+
+cellview=$1
+
+WAIT_SECONDS=10
+SIZES="720x400 719x400 512x300 513x31 300x31 100x20 40x10 10x10 1x1 2x1 1x2"
+
+# shellcheck source=../script_support.sh
+. "$(dirname "$0")/../script_support.sh"
+skip_unless_installed Xvfb xdotool
+
+work=$(mktemp -d)
+cellview_pid=
+clean_up_on_exit "$work" cellview_pid
+
+fail() {
+    echo "FAILED: $1" >&2
+    if [ -s "$work/cellview.log" ]; then
+        echo "cellview said:" >&2
+        cat "$work/cellview.log" >&2
+    fi
+    x_display_log >&2
+    exit 1
+}
+
+start_x_display "$work" || fail "$x_display_error"
+
+suppressions=$(cd "$(dirname "$0")" && pwd)/leak_suppressions.txt
+LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions SDL_VIDEODRIVER=x11 \
+    "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
+cellview_pid=$!
+
+window=
+for _ in $(seq $((WAIT_SECONDS * 10))); do
+    window=$(xdotool search --onlyvisible --name '^cellview$' 2> /dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended before it opened a window"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no cellview window appeared"
+
+for size in $SIZES; do
+    # A window that has gone makes xdotool fail; the check below says why.
+    xdotool windowsize "$window" "${size%x*}" "${size#*x}" 2> /dev/null || true
+    sleep 0.2
+    # Down and Up move the selection bar: a changed part of the picture.
+    xdotool windowfocus "$window" key Down 2> /dev/null || true
+    sleep 0.2
+    xdotool windowfocus "$window" key Up 2> /dev/null || true
+    sleep 0.2
+    kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended when its window was $size"
+done
+
+kill -TERM "$cellview_pid"
+status=0
+for _ in $(seq $((WAIT_SECONDS * 10))); do
+    kill -0 "$cellview_pid" 2> /dev/null || break
+    sleep 0.1
+done
+wait "$cellview_pid" || status=$?
+cellview_pid=
+[ "$status" -eq 0 ] || fail "cellview ended with status $status after SIGTERM"
+echo "passed: cellview kept running at window sizes $SIZES"
