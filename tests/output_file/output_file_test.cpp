@@ -191,17 +191,16 @@ TEST_P(ToolOutput, ANullDeviceStaysADevice)
     expect_only({"null"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryTool, ToolOutput,
-    ::testing::Values(Tool{"snapshot-png", {"--frame", "10", "--png"}, {}},
-                      Tool{"snapshot-cells", {"--frame", "10", "--cells"}, {}},
-                      Tool{"ansi2image", {"--rows", "25", "--bin"}, {ANSI_ART}},
-                      Tool{"mzexe", {DOS_PROGRAM_ELF, CONTENT_IMAGE}, {}},
-                      Tool{"font2cpp", {}, {VGA_ROM}}),
-    [](const ::testing::TestParamInfo<Tool>& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryTool, ToolOutput,
+                         ::testing::Values(Tool{"snapshot-png", {"--frame", "10", "--png"}, {}},
+                                           Tool{"snapshot-cells", {"--frame", "10", "--cells"}, {}},
+                                           Tool{"ansi2image", {"--rows", "25", "--bin"}, {ANSI_ART}},
+                                           Tool{"mzexe", {DOS_PROGRAM_ELF, CONTENT_IMAGE}, {}},
+                                           Tool{"font2cpp", {}, {VGA_ROM}}),
+                         [](const ::testing::TestParamInfo<Tool>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
