@@ -214,6 +214,13 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         out.set_ah(memory.bios_data(BDA_COLUMNS));
         out.set_bh(memory.bios_data(BDA_ACTIVE_PAGE));
         break;
+    case 0x10: // PALETTE: AL=03h selects blink (BL=1) or bright backgrounds (BL=0)
+        if (in.al() == 0x03 && ega_or_vga) {
+            vga.attribute[ATTR_MODE_CONTROL] =
+                static_cast<uint8_t>(in.bl() != 0 ? vga.attribute[ATTR_MODE_CONTROL] | ATTR_MODE_BLINK
+                                                  : vga.attribute[ATTR_MODE_CONTROL] & ~ATTR_MODE_BLINK);
+        }
+        break;
     case 0x11: // CHARACTER GENERATOR
         if (in.al() == 0x12 && ega_or_vga) load_8x8_font(memory, vga);
         break;

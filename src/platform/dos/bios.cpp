@@ -89,6 +89,11 @@ VideoModeInfo bios_get_video_mode()
     return VideoModeInfo{low_byte(ax), high_byte(ax)};
 }
 
+void bios_set_blink(bool blink)
+{
+    video_interrupt({function(0x10, 0x03), static_cast<uint16_t>(blink ? 1 : 0), 0, 0});
+}
+
 void bios_load_rom_8x8_font(uint8_t block)
 {
     video_interrupt({function(0x11, 0x12), block, 0, 0});
