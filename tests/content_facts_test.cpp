@@ -85,6 +85,9 @@ TEST(ContentFacts, ShowsAnEntryMarkedFor80x50StillInFiftyRows)
     EXPECT_EQ(shown.frames.back().selected, -1) << "the page is up";
     EXPECT_EQ(shown.frames.back().rows, 50u);
     EXPECT_TRUE(test::row_scan_writes(shown.trace).empty()) << "the 40-row page scrolled";
+    const auto copies = test::entries_of(shown.trace, pc::TraceKind::CopyWords);
+    ASSERT_FALSE(copies.empty());
+    EXPECT_EQ(copies.back().args[4], 40 * 80) << "all 40 rows are copied to the 50-row screen";
 }
 
 TEST(ContentFacts, TurnsBlinkOffForAnIcePageAndBackOnWhenLeavingIt)

@@ -38,7 +38,7 @@ constexpr uint32_t CONTENT_CAPACITY_BYTES = 0xA0000 - CONTENT_SEGMENT * 16u;
 struct IssueContent {
     std::vector<uint8_t> images; // at most CONTENT_CAPACITY_BYTES
     std::vector<MenuItem> items; // 1 to ITEM_CAPACITY entries
-    ContentFacts facts;
+    ContentFacts facts{};
 };
 
 // What the start-up does before `main`: a fresh copy of the program's data,
