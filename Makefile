@@ -7,7 +7,7 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # What building and testing the host program needs.
 PACKAGES := cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev \
-            console-data clang libclang-rt-14-dev libsdl2-dev
+            console-data clang libclang-rt-14-dev libsdl2-dev ansilove
 # What the DOS executable and its end-to-end test need besides.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 
