@@ -62,9 +62,7 @@ int main(int argc, char** argv)
     machine.trace().enabled = false;
     front_end->attach(machine);
     if (issue && issue->opens_first_page) {
-        std::vector<host::KeyEvent> open;
-        host::add_tap(open, *host::key_by_name("Enter"), host::OPENING_FRAME);
-        for (const host::KeyEvent& event : open)
+        for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
             machine.schedule_key_at_frame(event.frame, event.byte);
     }
     std::string failure;

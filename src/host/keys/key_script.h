@@ -32,14 +32,14 @@ std::optional<KeyCode> key_by_name(std::string_view name);
 std::vector<uint8_t> make_bytes(KeyCode key);
 std::vector<uint8_t> break_bytes(KeyCode key);
 
-// When a command that opens a single file as a page presses Enter on the
-// one-entry menu: the menu has been drawn by then.
-constexpr uint64_t OPENING_FRAME = 1;
-
 // A tap presses at `frame` and releases two frames later.
 void add_tap(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
 void add_press(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
 void add_release(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
+
+// What a command presses to open a single file as a page at once: Enter
+// on its one-entry menu, tapped at frame 1, when the menu has been drawn.
+std::vector<KeyEvent> keys_opening_the_first_entry();
 
 struct ParsedScript {
     std::vector<KeyEvent> events;

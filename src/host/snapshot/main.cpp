@@ -62,11 +62,7 @@ int main(int argc, char** argv)
     run.machine().trace().enabled = false;
     if (issue) {
         run.show_issue(&issue->content);
-        if (issue->opens_first_page) {
-            std::vector<host::KeyEvent> open;
-            host::add_tap(open, *host::key_by_name("Enter"), host::OPENING_FRAME);
-            run.add_keys(open);
-        }
+        if (issue->opens_first_page) run.add_keys(host::keys_opening_the_first_entry());
     }
     run.add_keys(options.keys);
     std::optional<Capture> capture;
