@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr uint8_t SHORT_PAGE = 0; // 10 rows
-constexpr uint8_t TALL_50 = 1;    // 40 rows, shown in 80x50
-constexpr uint8_t ICE_PAGE = 2;   // 30 rows, bright backgrounds
+// Entry 0 is a short page of 10 rows.
+constexpr uint8_t TALL_50 = 1;  // 40 rows, shown in 80x50
+constexpr uint8_t ICE_PAGE = 2; // 30 rows, bright backgrounds
 constexpr uint8_t PAGE_ROWS[] = {10, 40, 30};
 
 // Three entries on rows 2-4, each page filled with its own letter.
