@@ -12,8 +12,8 @@
 namespace {
 
 using host::issue::ArtFile;
-using host::issue::BuiltIssue;
 using host::issue::build_issue;
+using host::issue::BuiltIssue;
 
 ArtFile art(const std::string& name, const std::string& text)
 {
@@ -197,6 +197,22 @@ TEST(IssueBuilder, ListsTheFirstFilesThatFitAndCountsTheRest)
     EXPECT_EQ(by_memory.content.items.size(), 12u);
     EXPECT_EQ(by_memory.files_left_out, 8u);
     EXPECT_LE(by_memory.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
+}
+
+TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
+{
+    const BuiltIssue built = build_issue({art("huge.asc", rows_of(5000))}, "");
+    ASSERT_TRUE(built.errors.empty());
+    size_t rows = 0;
+    for (const cellview::MenuItem& item : built.content.items)
+        rows += item.rows;
+    const size_t rows_that_fit = (cellview::sim::CONTENT_CAPACITY_BYTES - 26 * 160) / 160;
+    EXPECT_EQ(rows, rows_that_fit);
+    EXPECT_LE(built.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
+    EXPECT_EQ(bar_text(built, 0), "huge.asc 1/20");
+    ASSERT_FALSE(built.warnings.empty());
+    EXPECT_EQ(built.warnings.back(), "huge.asc: only its first " + std::to_string(rows_that_fit) +
+                                         " rows fit in memory; the rest is left out");
 }
 
 TEST(IssueBuilder, RefusesFilesThatAreNotTextArtOneLineEach)

@@ -75,6 +75,30 @@ ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
     return converted;
 }
 
+bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
+{
+    size_t bytes = 0;
+    for (const Part& part : parts)
+        bytes += static_cast<size_t>(part.rows) * cellview::BYTES_PER_ROW;
+    return parts.size() <= entries_left && bytes <= room;
+}
+
+// Drops the parts, and the rows of the last part kept, that do not fit;
+// returns the rows kept.
+int keep_parts_that_fit(std::vector<Part>& parts, size_t entries_left, size_t room)
+{
+    const size_t rows_left = room / cellview::BYTES_PER_ROW;
+    size_t rows = 0;
+    size_t kept = 0;
+    while (kept < parts.size() && kept < entries_left && rows < rows_left) {
+        Part& part = parts[kept++];
+        part.rows = static_cast<int>(std::min<size_t>(static_cast<size_t>(part.rows), rows_left - rows));
+        rows += static_cast<size_t>(part.rows);
+    }
+    parts.resize(kept);
+    return static_cast<int>(rows);
+}
+
 void set_flag(cellview::ItemFlags& flags, size_t item)
 {
     flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
@@ -112,15 +136,22 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         }
         std::vector<std::string> warnings;
         ConvertedFile converted = convert(file, warnings);
-        const size_t bytes = static_cast<size_t>(converted.art.image.rows()) * cellview::BYTES_PER_ROW;
-        if (entries + converted.parts.size() > static_cast<size_t>(MENU_CAPACITY) ||
-            menu_bytes + page_bytes + bytes > cellview::sim::CONTENT_CAPACITY_BYTES) {
-            ++built.files_left_out;
-            continue;
+        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
+        const size_t entries_left = MENU_CAPACITY - entries;
+        if (!fits(converted.parts, entries_left, room)) {
+            if (!shown.empty()) {
+                ++built.files_left_out;
+                continue;
+            }
+            // The first file alone is too tall: as much of it as fits.
+            const int rows = keep_parts_that_fit(converted.parts, entries_left, room);
+            warnings.push_back(file.name + ": only its first " + std::to_string(rows) +
+                               " rows fit in memory; the rest is left out");
         }
         built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
         entries += converted.parts.size();
-        page_bytes += bytes;
+        for (const Part& part : converted.parts)
+            page_bytes += static_cast<size_t>(part.rows) * cellview::BYTES_PER_ROW;
         shown.push_back(std::move(converted));
     }
     built.files_shown = shown.size();
@@ -129,10 +160,6 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
                                  std::to_string(files.size()) + " files left out: the menu holds the first " +
                                  std::to_string(shown.size()));
-    }
-    if (shown.empty()) {
-        built.errors.push_back(files.front().name + ": too tall to show");
-        return built;
     }
 
     std::vector<MenuEntry> menu_entries;
