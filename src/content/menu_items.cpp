@@ -41,6 +41,12 @@ static_assert(item_table_is_sound(), "the item table breaks a rule the menu or t
 
 const FarPointer menu_screen = {0, CONTENT_SEGMENT};
 
+// Entry 12 is drawn for 80x50 text; no page uses bright backgrounds.
+const ContentFacts content_facts = {LAST_ITEM, {{0x00, 0x10, 0, 0, 0, 0}}, {{0, 0, 0, 0, 0, 0}}};
+static_assert(ITEM_50_LINES == 12 && ITEM_FLAG_BYTES == 6, "the flags above name entry 12 in byte 1, bit 4");
+
+const Content shipped_content = {&menu_screen, menu_items, &content_facts};
+
 const MenuItem menu_items[ITEM_COUNT] = {
     ITEM_TABLE[0],  ITEM_TABLE[1],  ITEM_TABLE[2],  ITEM_TABLE[3],  ITEM_TABLE[4],
     ITEM_TABLE[5],  ITEM_TABLE[6],  ITEM_TABLE[7],  ITEM_TABLE[8],  ITEM_TABLE[9],

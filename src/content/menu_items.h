@@ -1,6 +1,9 @@
 // The item table: where each of the fourteen entries sits on the menu, how
 // tall its page is, where the page's image lies, and which entry each
-// selection key leads to.
+// selection key leads to; and beside it the facts about the entries that
+// the program's code tests. Another issue (one built at run time from art
+// files) brings a table and facts of its own, of up to ITEM_CAPACITY
+// entries.
 #pragma once
 
 #include "display/screen.h"
@@ -13,6 +16,8 @@ namespace cellview {
 constexpr uint8_t ITEM_COUNT = 14;
 constexpr uint8_t LAST_ITEM = 13;
 constexpr uint8_t ITEM_50_LINES = 12; // the entry drawn for 80x50 text
+constexpr uint8_t ITEM_CAPACITY = 42; // two menu columns of 21
+constexpr uint8_t ITEM_FLAG_BYTES = (ITEM_CAPACITY + 7) / 8;
 
 constexpr uint16_t PARAGRAPHS_PER_ROW = ROW_BYTES / 16;
 constexpr uint8_t MENU_IMAGE_ROWS = 26; // 25 shown, then one row of zero cells
@@ -27,6 +32,28 @@ struct __attribute__((packed)) MenuItem {
     uint8_t right;   // entry that Right or Tab selects
     uint8_t up;      // entry that Up selects
     uint8_t down;    // entry that Down selects
+};
+
+// One bit an entry: bit (i mod 8) of byte (i div 8) for entry i.
+struct ItemFlags {
+    uint8_t bits[ITEM_FLAG_BYTES];
+
+    constexpr bool has(uint8_t item) const { return (bits[item / 8] >> (item % 8) & 1) != 0; }
+};
+
+// What the menu and the viewer test about the content, rather than assume.
+struct ContentFacts {
+    uint8_t last_item;     // index of the last entry: End and Page Down go there
+    ItemFlags lines_50;    // entries shown in 80x50 text
+    ItemFlags ice_colours; // pages shown with bright backgrounds in place of blink
+};
+
+// The content the program shows: its menu image, item table and facts.
+// Program data holds a pointer to one; on DOS it is always the shipped one.
+struct Content {
+    const FarPointer* menu_screen;
+    const MenuItem* items;
+    const ContentFacts* facts;
 };
 
 // Page heights in item order; each page ends with one row of zero cells.
@@ -53,5 +80,7 @@ constexpr uint32_t content_image_bytes()
 // word naming an image lies in data, where the DOS loader relocates it.
 extern const FarPointer menu_screen;
 extern const MenuItem menu_items[ITEM_COUNT];
+extern const ContentFacts content_facts;
+extern const Content shipped_content;
 
 } // namespace cellview

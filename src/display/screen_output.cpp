@@ -10,11 +10,13 @@ void show_screen(FarPointer image)
     far_copy_words(video_memory, image, SCREEN_CELLS);
 }
 
-// Never reaches the 26th row of text memory: the scrolling page shows part
-// of it and leaves it as it is.
+// Never reaches past the screen's rows: in 80x25 the scrolling page shows
+// part of text memory's 26th row and leaves it as it is; in 80x50 a still
+// page of up to 50 rows fills the screen.
 void copy_rows(FarPointer from, uint8_t rows)
 {
-    const uint8_t n = rows <= SCREEN_ROWS ? rows : SCREEN_ROWS;
+    const uint8_t shown = program_data.screen_rows;
+    const uint8_t n = rows <= shown ? rows : shown;
     far_copy_words(FarPointer{0, TEXT_SEGMENT}, from, static_cast<uint16_t>(n * SCREEN_COLUMNS));
 }
 

@@ -3,6 +3,7 @@
 // code: a fresh load of the program is a fresh copy of this record.
 #pragma once
 
+#include "content/menu_items.h"
 #include "platform/platform.h"
 
 #include <stdint.h>
@@ -37,6 +38,9 @@ struct ProgramData {
     uint8_t startup_attribute = 0;
     uint8_t screen_columns = 80; // extent that clear_screen blanks
     uint8_t screen_rows = 25;
+
+    // What is shown: the menu image, the item table and the facts beside it.
+    const Content* content = &shipped_content;
 };
 
 extern ProgramData program_data;
@@ -51,5 +55,18 @@ inline uint8_t& pulse_level = program_data.pulse_level;
 inline uint16_t& pulse_phase = program_data.pulse_phase;
 inline FarPointer& video_memory = program_data.video_memory;
 inline uint8_t& startup_attribute = program_data.startup_attribute;
+
+inline const MenuItem& menu_item(uint8_t item)
+{
+    return program_data.content->items[item];
+}
+inline const ContentFacts& content_facts_shown()
+{
+    return *program_data.content->facts;
+}
+inline FarPointer menu_screen_shown()
+{
+    return *program_data.content->menu_screen;
+}
 
 } // namespace cellview

@@ -9,14 +9,14 @@ namespace cellview {
 
 void paint_entry(uint8_t item, uint8_t attribute)
 {
-    const MenuItem& entry = menu_items[item];
+    const MenuItem& entry = menu_item(item);
     paint_bar(entry.col, static_cast<uint8_t>(entry.row), entry.width, attribute);
 }
 
 uint8_t set_up_menu()
 {
     const uint8_t current = 0;
-    show_screen(menu_screen);
+    show_screen(menu_screen_shown());
     paint_entry(current, ATTR_BAR);
     return current;
 }
@@ -34,14 +34,13 @@ static uint8_t move_to(uint8_t current, uint8_t next)
 // Each test acts on the entry the one before it left.
 uint8_t apply_selection_keys(uint8_t current)
 {
-    if (key_held(SC_UP)) current = move_to(current, menu_items[current].up);
-    if (key_held(SC_LEFT)) current = move_to(current, menu_items[current].left);
-    if (key_held(SC_DOWN)) current = move_to(current, menu_items[current].down);
-    if (key_held(SC_RIGHT) || key_held(SC_TAB)) current = move_to(current, menu_items[current].right);
+    if (key_held(SC_UP)) current = move_to(current, menu_item(current).up);
+    if (key_held(SC_LEFT)) current = move_to(current, menu_item(current).left);
+    if (key_held(SC_DOWN)) current = move_to(current, menu_item(current).down);
+    if (key_held(SC_RIGHT) || key_held(SC_TAB)) current = move_to(current, menu_item(current).right);
     if ((key_held(SC_HOME) || key_held(SC_PGUP)) && current > 0) current = move_to(current, 0);
-    if ((key_held(SC_END) || key_held(SC_PGDN)) && current < LAST_ITEM) {
-        current = move_to(current, LAST_ITEM);
-    }
+    const uint8_t last_item = content_facts_shown().last_item;
+    if ((key_held(SC_END) || key_held(SC_PGDN)) && current < last_item) current = move_to(current, last_item);
     return current;
 }
 

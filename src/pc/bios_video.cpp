@@ -251,6 +251,13 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         out.set_ah(memory.bios_data(BDA_COLUMNS));
         out.set_bh(memory.bios_data(BDA_ACTIVE_PAGE));
         break;
+    case VIDEO_PALETTE:
+        if (in.al() == PALETTE_SELECT_BLINK && ega_or_vga) {
+            vga.attribute[ATTR_MODE_CONTROL] =
+                static_cast<uint8_t>(in.bl() != 0 ? vga.attribute[ATTR_MODE_CONTROL] | ATTR_MODE_BLINK
+                                                  : vga.attribute[ATTR_MODE_CONTROL] & ~ATTR_MODE_BLINK);
+        }
+        break;
     case VIDEO_CHARACTER_GENERATOR:
         if (in.al() == CHARACTER_GENERATOR_LOAD_ROM_8X8 && ega_or_vga) load_8x8_font(memory, vga);
         break;

@@ -66,6 +66,7 @@ void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                     uint8_t right);
 uint8_t bios_read_attribute_at_cursor(uint8_t page); // AH=08h, the AH it returns
 VideoModeInfo bios_get_video_mode();                 // AH=0Fh
+void bios_set_blink(bool blink);                     // AX=1003h: BL=1 blink, BL=0 bright backgrounds
 void bios_load_rom_8x8_font(uint8_t block);          // AX=1112h
 void bios_select_alternate_print_screen();           // AX=1200h, BL=20h
 uint8_t bios_ega_information();                      // AH=12h, BL=10h; returns BL

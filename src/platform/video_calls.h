@@ -23,6 +23,8 @@ constexpr uint8_t SET_CURSOR_POSITION = 0x02;
 constexpr uint8_t SCROLL_UP = 0x06;
 constexpr uint8_t READ_CHARACTER_AND_ATTRIBUTE = 0x08;
 constexpr uint8_t GET_MODE = 0x0F;
+constexpr uint8_t PALETTE = 0x10;
+constexpr uint8_t SELECT_BLINK = 0x03; // AL of PALETTE; BL 1 blink, 0 bright backgrounds
 constexpr uint8_t CHARACTER_GENERATOR = 0x11;
 constexpr uint8_t LOAD_ROM_8X8_FONT = 0x12; // AL of CHARACTER_GENERATOR
 constexpr uint8_t ALTERNATE_SELECT = 0x12;
@@ -67,6 +69,13 @@ constexpr VideoRegisters read_character_and_attribute(uint8_t page)
 constexpr VideoRegisters get_mode()
 {
     return {pair(GET_MODE, 0), 0, 0, 0};
+}
+
+// Bit 7 of a text attribute blinks the cell, or else brightens its
+// background.
+constexpr VideoRegisters select_blink(bool blink)
+{
+    return {pair(PALETTE, SELECT_BLINK), static_cast<uint16_t>(blink ? 1 : 0), 0, 0};
 }
 
 constexpr VideoRegisters load_rom_8x8_font(uint8_t block)

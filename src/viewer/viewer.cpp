@@ -104,7 +104,7 @@ void view_page(FarPointer page, uint8_t rows)
 {
     wait_retrace_start();
     set_color5(STANDARD_MAGENTA_RED, 0, STANDARD_MAGENTA_BLUE);
-    if (rows <= SCREEN_ROWS) {
+    if (rows <= program_data.screen_rows) {
         show_still_page(page, rows);
     } else {
         show_scrolling_page(page, rows);
@@ -116,13 +116,16 @@ void open_page_on_enter(uint8_t current)
     if (!key_held(SC_ENTER)) return;
     while (key_held(SC_ENTER)) {
     }
-    if (current == ITEM_50_LINES) set_text_mode_50();
-    view_page(menu_items[current].page, menu_items[current].rows);
+    const ContentFacts& facts = content_facts_shown();
+    if (facts.lines_50.has(current)) set_text_mode_50();
+    if (facts.ice_colours.has(current)) bios_set_blink(false);
+    view_page(menu_item(current).page, menu_item(current).rows);
+    if (facts.ice_colours.has(current)) bios_set_blink(true);
     set_color5(0, pulse_level, 0);
     set_text_mode_25();
     set_cursor_shape(CURSOR_HIDDEN_START, CURSOR_HIDDEN_END);
     wait_retrace_start();
-    show_screen(menu_screen);
+    show_screen(menu_screen_shown());
     paint_entry(current, ATTR_BAR);
     repeat_delay = REPEAT_FRAMES;
 }

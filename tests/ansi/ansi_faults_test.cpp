@@ -31,10 +31,13 @@ TEST(AnsiFaults, NameTheRowAndColumnOfEachBrokenRule)
         {"blink", "\x1b[5mX", 4, 1, 1, "blink"},
         {"rapid blink", "AB\x1b[6mC", 4, 1, 3, "blink"},
         {"an unknown final byte", "AB\x1b[2;5x", 4, 1, 3, "unsupported escape sequence ESC[2;5x"},
-        {"an unknown SGR parameter", "\x1b[38;5;100m", 4, 1, 1, "unsupported SGR parameter 38"},
+        {"an unknown SGR parameter", "\x1b[58;5;100m", 4, 1, 1, "unsupported SGR parameter 58"},
+        {"an extended colour without its arguments", "\x1b[38;5m", 4, 1, 1, "unsupported SGR parameter 38"},
         {"an intermediate byte", "\x1b[1 q", 4, 1, 1, "unsupported escape sequence ESC[1 q"},
-        {"a partial clear", "\x1b[2;2H\x1b[J", 4, 2, 2, "only ESC[2J"},
-        {"a partial row erase", "\x1b[2K", 4, 1, 1, "only ESC[K"},
+        {"an unknown kind of clear", "\x1b[2;2H\x1b[3J", 4, 2, 2, "unsupported escape sequence ESC[3J"},
+        {"an unknown kind of row erase", "\x1b[5K", 4, 1, 1, "unsupported escape sequence ESC[5K"},
+        {"a mode other than line wrap", "\x1b[4h", 4, 1, 1, "unsupported escape sequence ESC[4h"},
+        {"an erase in a colour into the last row", "\x1b[2;1H\x1b[44m\x1b[K", 2, 2, 1, "erases row 2"},
         {"an escape that is no CSI", "\x1b(B", 4, 1, 1, "unsupported escape ESC 28h"},
         {"ESC as the last byte", "AB\x1b", 4, 1, 3, "ESC at the end of the art"},
         {"a sequence cut off by the end", "AB\x1b[12", 4, 1, 3, "ESC[12 is not finished"},
@@ -42,7 +45,7 @@ TEST(AnsiFaults, NameTheRowAndColumnOfEachBrokenRule)
         {"a sequence broken by a control byte", "\x1b[1\rm", 4, 1, 1, "broken off by byte 0Dh"},
         {"too many parameters", "\x1b[0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0m", 4, 1, 1,
          "more than 16 parameters"},
-        {"a sequence after a full row", full_row + "\x1b[z", 4, 1, 80, "ESC[z"},
+        {"a sequence after a full row", full_row + "\x1b[z", 4, 2, 1, "ESC[z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

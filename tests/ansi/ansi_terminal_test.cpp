@@ -126,11 +126,12 @@ TEST(AnsiTerminal, PutsTheNextCharacterWhereTheCursorWasMoved)
         {"line feed also returns to column 1", "abc\n", 1, 0},
         {"CR LF", "abc\r\n", 1, 0},
         {"the 81st character wraps", full_row, 1, 0},
-        {"CR LF after a full row adds no blank row", full_row + "\r\n", 1, 0},
-        {"LF after a full row adds no blank row", full_row + "\n", 1, 0},
-        {"CR after a full row stays on that row", full_row + "\r", 0, 0},
+        {"CR LF after a full row leaves one blank row", full_row + "\r\n", 2, 0},
+        {"LF after a full row leaves one blank row", full_row + "\n", 2, 0},
+        {"CR after a full row is already at column 1", full_row + "\r", 1, 0},
         {"two full rows", full_row + full_row, 2, 0},
-        {"back from past the end", full_row + "\x1b[D", 0, 78},
+        {"back after a full row stays at column 1 of the next", full_row + "\x1b[D", 1, 0},
+        {"a character put in column 80 moves to the next row", "\x1b[1;80Ha", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -505,3 +505,16 @@ TEST(TerminalTakenAgainAfterAnOutsideStop, AContinueTakesTheTerminalAgainAndKeys
 }
 
 } // namespace
+
+TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)
+{
+    const std::string missing = "/nonexistent/cellview-test/missing.ans";
+    const test::CommandRun run = run_cellview({missing, CELLVIEW_COMMAND});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("cellview: " + missing + ": no such file or folder\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(std::string("cellview: ") + CELLVIEW_COMMAND + ": is not text art"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("\x1b["), std::string::npos) << "nothing was drawn";
+}

@@ -1,5 +1,7 @@
 #include "ansi_terminal.h"
 
+#include "vga_colours.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -12,7 +14,6 @@ constexpr uint8_t CARRIAGE_RETURN = 0x0D;
 constexpr uint8_t LINE_FEED = 0x0A;
 constexpr uint8_t TAB = 0x09;
 constexpr int TAB_WIDTH = 8;
-constexpr int LAST_COLUMN = COLUMNS - 1;
 
 // Larger parameters mean nothing on an 80-column image; saturating here
 // keeps a long digit string from overflowing.
@@ -22,14 +23,14 @@ constexpr int DEFAULT_PARAMETER = -1;
 // The cursor may go below the image (a write there is a fault), but a
 // file of endless line feeds must not overflow the row number.
 constexpr int CURSOR_ROW_LIMIT = 1000000;
+// Cells that erasing may set in all, so that a file of erases that each
+// cover a tall image cannot take unbounded time; later erases are skipped.
+constexpr long ERASE_BUDGET_CELLS = 16L * TALLEST_VIEWED_ROWS * COLUMNS;
 // How much of a faulty sequence a message quotes.
 constexpr size_t QUOTED_SEQUENCE_LIMIT = 24;
 
 constexpr uint8_t BOLD_BIT = 0x08;
-// SGR numbers the colours black, red, green, yellow, blue, magenta, cyan,
-// white; the PC attribute numbers them black, blue, green, cyan, red,
-// magenta, brown, light grey.
-constexpr uint8_t PC_COLOUR_OF_SGR_COLOUR[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr uint8_t BRIGHT_COLOUR = 0x08;
 constexpr uint8_t DEFAULT_FOREGROUND = 7;
 constexpr uint8_t DEFAULT_BACKGROUND = 0;
 
@@ -51,8 +52,10 @@ struct ControlSequence {
 
 class Terminal {
   public:
-    Terminal(const std::vector<uint8_t>& art, size_t length, int rows)
-        : art_(art), length_(std::min(length, art.size())), image_(rows)
+    Terminal(const std::vector<uint8_t>& art, size_t length, const TerminalOptions& options)
+        : art_(art), length_(std::min(length, art.size())), fixed_height_(options.rows > 0),
+          width_(std::clamp(options.width, 1, WIDEST_ART_COLUMNS)), ice_colours_(options.ice_colours),
+          image_(fixed_height_ ? options.rows : 1)
     {
     }
 
@@ -76,30 +79,24 @@ class Terminal {
             }
             ++at;
         }
-        return TerminalOutput{std::move(image_), std::move(faults_)};
+        if (!fixed_height_) image_.resize_rows(std::max(1, rows_drawn_));
+        return TerminalOutput{std::move(image_), std::move(faults_), faults_not_kept_, cut_at_tallest_};
     }
 
   private:
     // ---- cursor ------------------------------------------------------------
-    void carriage_return()
-    {
-        column_ = 0;
-        wrap_pending_ = false;
-    }
+    int last_column() const { return width_ - 1; }
+
+    void carriage_return() { column_ = 0; }
 
     void line_feed() { move_to(row_ + 1, 0); }
 
-    void tab()
-    {
-        if (wrap_pending_) return;
-        column_ = std::min(LAST_COLUMN, (column_ / TAB_WIDTH + 1) * TAB_WIDTH);
-    }
+    void tab() { column_ = std::min(last_column(), (column_ / TAB_WIDTH + 1) * TAB_WIDTH); }
 
     void move_to(long row, long column)
     {
         row_ = static_cast<int>(std::clamp<long>(row, 0, CURSOR_ROW_LIMIT));
-        column_ = static_cast<int>(std::clamp<long>(column, 0, LAST_COLUMN));
-        wrap_pending_ = false;
+        column_ = static_cast<int>(std::clamp<long>(column, 0, last_column()));
     }
 
     // ---- cells -------------------------------------------------------------
@@ -108,20 +105,40 @@ class Terminal {
         uint8_t front = foreground_;
         uint8_t back = background_;
         if (inverse_) std::swap(front, back);
-        return static_cast<uint8_t>((blink_ ? BLINK_BIT : 0) | back << 4 | front | (bold_ ? BOLD_BIT : 0));
+        return static_cast<uint8_t>(((blink_ ? BLINK_BIT : 0) | back << 4 | front | (bold_ ? BOLD_BIT : 0)) &
+                                    0xFF);
     }
 
     void put(uint8_t character)
     {
-        if (wrap_pending_) move_to(row_ + 1, 0);
         const uint8_t cell_attribute = attribute();
-        check_write(cell_attribute);
-        if (row_ < image_.rows()) image_.set(row_, column_, make_cell(character, cell_attribute));
-        if (column_ == LAST_COLUMN) {
-            wrap_pending_ = true;
+        if (fixed_height_) check_write(cell_attribute);
+        if (column_ < COLUMNS && make_room_for(row_)) {
+            image_.set(row_, column_, make_cell(character, cell_attribute));
+            rows_drawn_ = std::max(rows_drawn_, row_ + 1);
+        }
+        if (column_ == last_column()) {
+            move_to(row_ + 1, 0);
         } else {
             ++column_;
         }
+    }
+
+    // Whether `row` is inside the image, growing an image of the art's own
+    // height to reach it.
+    bool make_room_for(int row)
+    {
+        if (row < image_.rows()) return true;
+        if (fixed_height_) return false;
+        if (row >= TALLEST_VIEWED_ROWS) {
+            if (!cut_at_tallest_)
+                fault_here("the art goes on below row " + std::to_string(TALLEST_VIEWED_ROWS) +
+                           ", where it is cut");
+            cut_at_tallest_ = true;
+            return false;
+        }
+        image_.resize_rows(std::min(TALLEST_VIEWED_ROWS, std::max(row + 1, image_.rows() * 2)));
+        return true;
     }
 
     void check_write(uint8_t cell_attribute)
@@ -143,11 +160,46 @@ class Terminal {
         }
     }
 
-    void erase_cells(int row, int first_column)
+    // Blank cells in the current background: character 0, so that an erase
+    // on black leaves zero cells, as an untouched image has.
+    uint16_t erased_cell() const
     {
-        if (row >= image_.rows()) return;
-        for (int column = first_column; column < COLUMNS; ++column)
-            image_.set(row, column, 0);
+        const uint8_t back = inverse_ ? foreground_with_bold() : background_;
+        return make_cell(0, static_cast<uint8_t>((back & (ice_colours_ ? 0x0F : 0x07)) << 4));
+    }
+
+    // Cells `first_column` to `end_column` - 1 of one row.
+    void erase_cells(int row, int first_column, int end_column)
+    {
+        const uint16_t blank = erased_cell();
+        if (blank != 0) {
+            if (fixed_height_ && row == image_.rows() - 1 && !reported_last_row_) {
+                reported_last_row_ = true;
+                fault_here("erases row " + std::to_string(row + 1) +
+                           ", the last row, in a background colour; it must stay zero cells");
+            }
+            if (!make_room_for(row)) return;
+            rows_drawn_ = std::max(rows_drawn_, row + 1);
+        } else if (row >= image_.rows()) {
+            return;
+        }
+        erase_budget_ -= COLUMNS;
+        if (erase_budget_ < 0) {
+            if (!reported_erase_budget_)
+                fault_here("erases more than the art could ever hold; later erases are skipped");
+            reported_erase_budget_ = true;
+            return;
+        }
+        for (int column = std::max(0, first_column); column < std::min(COLUMNS, end_column); ++column)
+            image_.set(row, column, blank);
+    }
+
+    // The rows an erase of the whole display reaches: every row drawn so far
+    // and the cursor's own.
+    int erased_rows() const
+    {
+        const int rows = fixed_height_ ? image_.rows() : std::max(rows_drawn_, row_ + 1);
+        return std::min(rows, fixed_height_ ? rows : TALLEST_VIEWED_ROWS);
     }
 
     // ---- escape sequences ----------------------------------------------------
@@ -159,8 +211,8 @@ class Terminal {
         }
         if (art_[at + 1] != '[') {
             fault_here("unsupported escape ESC " + hex_byte(art_[at + 1]) +
-                       " (only ESC[ sequences are understood)");
-            return at + 2;
+                       " (only ESC[ sequences are understood); the ESC is skipped");
+            return at + 1;
         }
         ControlSequence sequence = read_sequence(at);
         if (sequence.final_byte == 0) return sequence.end;
@@ -265,6 +317,14 @@ class Terminal {
         case 'K':
             erase_line(sequence);
             break;
+        case 'h':
+        case 'l':
+            // Mode 7 is line wrap, which is always on here.
+            if (sequence.parameters.size() != 1 || sequence.parameter(0, 0) != 7) unsupported(sequence);
+            break;
+        case 't':
+            true_colour(sequence);
+            break;
         default:
             unsupported(sequence);
             break;
@@ -273,23 +333,88 @@ class Terminal {
 
     void erase_display(const ControlSequence& sequence)
     {
-        if (sequence.parameter(0, 0) != 2) {
-            fault_here(quote(sequence) + ": only ESC[2J (clear all) is supported");
-            return;
+        const int how = sequence.parameter(0, 0);
+        const int rows = erased_rows();
+        if (how == 0) {
+            erase_cells(row_, column_, COLUMNS);
+            for (int row = row_ + 1; row < rows; ++row)
+                erase_cells(row, 0, COLUMNS);
+        } else if (how == 1) {
+            for (int row = 0; row < std::min(row_, rows); ++row)
+                erase_cells(row, 0, COLUMNS);
+            erase_cells(row_, 0, column_ + 1);
+        } else if (how == 2) {
+            for (int row = 0; row < rows; ++row)
+                erase_cells(row, 0, COLUMNS);
+            move_to(0, 0);
+        } else {
+            unsupported(sequence);
         }
-        for (int row = 0; row < image_.rows(); ++row)
-            erase_cells(row, 0);
-        move_to(0, 0);
     }
 
     void erase_line(const ControlSequence& sequence)
     {
-        if (sequence.parameter(0, 0) != 0) {
-            fault_here(quote(sequence) + ": only ESC[K (erase to the end of the row) is supported");
+        const int how = sequence.parameter(0, 0);
+        if (how == 0) {
+            erase_cells(row_, column_, COLUMNS);
+        } else if (how == 1) {
+            erase_cells(row_, 0, column_ + 1);
+        } else if (how == 2) {
+            erase_cells(row_, 0, COLUMNS);
+        } else {
+            unsupported(sequence);
+        }
+    }
+
+    // ESC[0;r;g;bt sets the background, ESC[1;r;g;bt the foreground.
+    void true_colour(const ControlSequence& sequence)
+    {
+        const int which = sequence.parameter(0, 0);
+        if (sequence.parameters.size() != 4 || which > 1) {
+            unsupported(sequence);
             return;
         }
-        erase_cells(row_, column_);
-        wrap_pending_ = false;
+        const int red = sequence.parameter(1, 0);
+        const int green = sequence.parameter(2, 0);
+        const int blue = sequence.parameter(3, 0);
+        if (which == 1) {
+            set_foreground(nearest_vga_colour(red, green, blue));
+        } else {
+            background_ = nearest_vga_colour(red, green, blue, ice_colours_);
+        }
+    }
+
+    // A colour of all 16 in front; bold still brightens the dark eight.
+    void set_foreground(uint8_t colour) { foreground_ = colour; }
+
+    uint8_t foreground_with_bold() const
+    {
+        return static_cast<uint8_t>(foreground_ | (bold_ ? BOLD_BIT : 0));
+    }
+
+    // 38;5;n / 48;5;n or 38;2;r;g;b / 48;2;r;g;b from parameter `at`;
+    // returns the index of the last parameter used, or 0 if unreadable.
+    size_t extended_colour(const ControlSequence& sequence, size_t at, bool front)
+    {
+        const int form = sequence.parameter(at + 1, -1);
+        uint8_t colour = 0;
+        size_t last = 0;
+        if (form == 5 && at + 2 < sequence.parameters.size()) {
+            colour = vga_colour_of_xterm_index(sequence.parameter(at + 2, 0), front || ice_colours_);
+            last = at + 2;
+        } else if (form == 2 && at + 4 < sequence.parameters.size()) {
+            colour = nearest_vga_colour(sequence.parameter(at + 2, 0), sequence.parameter(at + 3, 0),
+                                        sequence.parameter(at + 4, 0), front || ice_colours_);
+            last = at + 4;
+        } else {
+            return 0;
+        }
+        if (front) {
+            set_foreground(colour);
+        } else {
+            background_ = colour;
+        }
+        return last;
     }
 
     void select_graphic_rendition(const ControlSequence& sequence)
@@ -313,13 +438,21 @@ class Terminal {
             } else if (code == 27) {
                 inverse_ = false;
             } else if (code >= 30 && code <= 37) {
-                foreground_ = PC_COLOUR_OF_SGR_COLOUR[code - 30];
+                set_foreground(PC_COLOUR_OF_SGR_COLOUR[code - 30]);
             } else if (code == 39) {
-                foreground_ = DEFAULT_FOREGROUND;
+                set_foreground(DEFAULT_FOREGROUND);
             } else if (code >= 40 && code <= 47) {
                 background_ = PC_COLOUR_OF_SGR_COLOUR[code - 40];
             } else if (code == 49) {
                 background_ = DEFAULT_BACKGROUND;
+            } else if (code >= 90 && code <= 97) {
+                set_foreground(static_cast<uint8_t>(PC_COLOUR_OF_SGR_COLOUR[code - 90] | BRIGHT_COLOUR));
+            } else if (code >= 100 && code <= 107 && ice_colours_) {
+                background_ = static_cast<uint8_t>(PC_COLOUR_OF_SGR_COLOUR[code - 100] | BRIGHT_COLOUR);
+            } else if (code >= 100 && code <= 107) {
+                background_ = PC_COLOUR_OF_SGR_COLOUR[code - 100];
+            } else if ((code == 38 || code == 48) && (i = extended_colour(sequence, i, code == 38)) != 0) {
+                continue;
             } else {
                 // The parameters after an unknown one may be its arguments
                 // (as in 38;5;n), so they are not taken as colours.
@@ -348,20 +481,31 @@ class Terminal {
         return text;
     }
 
-    // At the cursor, 1-based; a cursor waiting to wrap is in column 80.
+    // At the cursor, 1-based.
     void fault_here(std::string message)
     {
+        if (faults_.size() == FAULTS_KEPT) {
+            ++faults_not_kept_;
+            return;
+        }
         faults_.push_back(Diagnostic{row_ + 1, column_ + 1, std::move(message)});
     }
 
     const std::vector<uint8_t>& art_;
     const size_t length_;
+    const bool fixed_height_;
+    const int width_;
+    const bool ice_colours_;
     CellImage image_;
     std::vector<Diagnostic> faults_;
+    size_t faults_not_kept_ = 0;
+    int rows_drawn_ = 0; // rows up to the last one that holds a drawn cell
+    bool cut_at_tallest_ = false;
+    long erase_budget_ = ERASE_BUDGET_CELLS;
+    bool reported_erase_budget_ = false;
 
     int row_ = 0;
     int column_ = 0;
-    bool wrap_pending_ = false;
     int saved_row_ = 0;
     int saved_column_ = 0;
 
@@ -378,9 +522,9 @@ class Terminal {
 
 } // namespace
 
-TerminalOutput play_ansi(const std::vector<uint8_t>& art, size_t length, int rows)
+TerminalOutput play_ansi(const std::vector<uint8_t>& art, size_t length, const TerminalOptions& options)
 {
-    return Terminal(art, length, rows).run();
+    return Terminal(art, length, options).run();
 }
 
 } // namespace cellview::ansi

@@ -45,6 +45,12 @@ class CellImage {
     explicit CellImage(int rows) : rows_(rows), cells_(static_cast<size_t>(rows) * COLUMNS, 0) {}
 
     int rows() const { return rows_; }
+    // Added rows are zero cells.
+    void resize_rows(int rows)
+    {
+        rows_ = rows;
+        cells_.resize(static_cast<size_t>(rows) * COLUMNS, 0);
+    }
     uint16_t at(int row, int column) const { return cells_[index(row, column)]; }
     void set(int row, int column, uint16_t cell) { cells_[index(row, column)] = cell; }
 

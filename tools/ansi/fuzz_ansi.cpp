@@ -1,6 +1,9 @@
-// Arbitrary bytes through the converter: it must never crash, and an image
-// it passes without a fault must keep the rules it claims to enforce.
+// Arbitrary bytes through the converter: it must never crash, an image it
+// builds without a fault must keep the rules it claims to enforce, and
+// viewing must give an image for any bytes at all.
 #include "ansi_image.h"
+#include "ansi_terminal.h"
+#include "art_view.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +28,10 @@ bool rules_hold(const CellImage& image)
     return true;
 }
 
-bool positions_valid(const std::vector<Diagnostic>& faults)
+bool positions_valid(const std::vector<Diagnostic>& faults, int widest = COLUMNS)
 {
     for (const Diagnostic& fault : faults) {
-        if (fault.row < 0 || fault.column < 0 || fault.column > COLUMNS) return false;
+        if (fault.row < 0 || fault.column < 0 || fault.column > widest) return false;
         if ((fault.row == 0) != (fault.column == 0)) return false;
         if (fault.message.empty()) return false;
     }
@@ -57,5 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!positions_valid(menu.faults)) __builtin_trap();
     for (const Diagnostic& fault : menu.faults)
         format_diagnostic("fuzz.ans", fault);
+
+    // The first byte's low bit also picks whether the name asks for binary text.
+    const ViewedArt viewed = view_art(file, data[0] & 1 ? "fuzz.bin" : "fuzz.ans");
+    if (viewed.image.rows() < 1 || viewed.image.rows() > TALLEST_VIEWED_ROWS) __builtin_trap();
+    if (viewed.warnings.size() > FAULTS_SHOWN_PER_FILE + 1) __builtin_trap();
+    if (!positions_valid(viewed.warnings, WIDEST_ART_COLUMNS)) __builtin_trap();
+    not_text_art(file, "fuzz.ans");
     return 0;
 }

@@ -1,6 +1,8 @@
 // cellview: the viewer on a simulated PC, in real time, in this terminal or
-// in a window.
+// in a window; the shipped issue, or one built from art files.
 #include "host/app/options.h"
+#include "host/issue/issue_builder.h"
+#include "host/keys/key_script.h"
 #include "host/terminal/front_end.h"
 #include "host/window/front_end.h"
 #include "pc/machine.h"
@@ -9,6 +11,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,6 +39,16 @@ int main(int argc, char** argv)
     const host::CellviewOptions& options = parsed.options;
     const bool window = options.display == host::CellviewOptions::Display::Window;
 
+    // Everything is read and converted before the front end takes over the
+    // terminal, so that an error shows nothing half-way.
+    std::optional<host::issue::BuiltIssue> issue;
+    if (!options.art_paths.empty()) {
+        issue = host::issue::build_issue_from_paths(options.art_paths);
+        for (const std::string& line : issue->errors)
+            std::cerr << "cellview: " << line << '\n';
+        if (!issue->errors.empty()) return EXIT_USAGE;
+    }
+
     std::string error;
     bool unsuitable_terminal = false;
     const std::unique_ptr<host::FrontEnd> front_end =
@@ -51,15 +64,23 @@ int main(int argc, char** argv)
     pc::Machine machine;
     machine.trace().enabled = false;
     front_end->attach(machine);
+    if (issue && issue->opens_first_page) {
+        for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
+            machine.schedule_key_at_frame(event.frame, event.byte);
+    }
     std::string failure;
     try {
-        cellview::sim::run_program(machine);
+        cellview::sim::run_program(machine, issue ? &issue->content : nullptr);
     } catch (const pc::RunStopped& stopped) {
         if (!front_end->stopped_the_run()) failure = stopped.what();
     } catch (const std::exception& broken) {
         failure = broken.what();
     }
     front_end->close();
+    if (issue) {
+        for (const std::string& line : issue->warnings)
+            std::cerr << "cellview: " << line << '\n';
+    }
     if (!failure.empty()) {
         std::cerr << "cellview: " << failure << '\n';
         return EXIT_FAILED;

@@ -4,9 +4,13 @@
 
 namespace host {
 
-const char CELLVIEW_USAGE[] = R"(usage: cellview [--terminal | --window [--aspect] [--scale N]]
+const char CELLVIEW_USAGE[] =
+    R"(usage: cellview [--terminal | --window [--aspect] [--scale N]] [FILE... | FOLDER]
 
-Shows the viewer running on a simulated PC, in real time.
+Shows the viewer running on a simulated PC, in real time: the issue built
+into it, or the art files named (ANSI art, plain CP437 text, binary text),
+or the art files of a folder (.ans .ice .asc .txt .nfo .diz .bin), sorted
+by name, in a menu of their own. One file opens as a page at once.
 
   --terminal   in this terminal (the default), in 24-bit colour where
                COLORTERM says truecolor or 24bit, else in 256 colours; the
@@ -63,8 +67,10 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
                 return fail("--scale takes a whole number from 1 to " + std::to_string(LARGEST_SCALE) +
                             ", not '" + value + "'");
             options.scale = scale;
-        } else {
+        } else if (argument.size() > 1 && argument[0] == '-') {
             return fail("unknown option '" + argument + "'");
+        } else {
+            options.art_paths.push_back(argument);
         }
     }
     const bool window = options.display == CellviewOptions::Display::Window;

@@ -9,8 +9,9 @@ namespace host {
 struct CellviewOptions {
     enum class Display { Terminal, Window };
     Display display = Display::Terminal;
-    bool aspect = false; // the window at 4:3, as a VGA monitor shows 720x400
-    unsigned scale = 0;  // window pixels per VGA pixel; 0: as large as fits
+    bool aspect = false;                // the window at 4:3, as a VGA monitor shows 720x400
+    unsigned scale = 0;                 // window pixels per VGA pixel; 0: as large as fits
+    std::vector<std::string> art_paths; // art files and folders to show; none: the shipped issue
 };
 
 struct ParsedCellviewOptions {

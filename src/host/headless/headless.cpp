@@ -22,7 +22,7 @@ RunOutcome HeadlessRun::run(uint64_t frame_budget)
     RunOutcome outcome;
     machine_.set_frame_budget(frame_budget);
     try {
-        cellview::sim::run_program(machine_);
+        cellview::sim::run_program(machine_, issue_);
         outcome.program_ended = machine_.process_exited();
     } catch (const pc::RunStopped& stopped) {
         outcome.stop_report = stopped.what();

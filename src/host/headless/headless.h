@@ -5,6 +5,7 @@
 
 #include "host/keys/key_script.h"
 #include "pc/machine.h"
+#include "platform/sim/binding.h"
 
 #include <functional>
 #include <string>
@@ -27,12 +28,15 @@ class HeadlessRun {
 
     void add_keys(const std::vector<KeyEvent>& events);
     void on_frame(std::function<void(const pc::Machine&)> callback);
+    // Shows `issue` in place of the shipped content; it must outlive the run.
+    void show_issue(const cellview::sim::IssueContent* issue) { issue_ = issue; }
 
     // Runs the program until it ends or `frame_budget` frames have passed.
     RunOutcome run(uint64_t frame_budget);
 
   private:
     pc::Machine machine_;
+    const cellview::sim::IssueContent* issue_ = nullptr;
 };
 
 } // namespace host

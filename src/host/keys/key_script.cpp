@@ -90,6 +90,14 @@ void add_tap(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame)
     add_release(script, key, frame <= UINT64_MAX - TAP_FRAMES ? frame + TAP_FRAMES : UINT64_MAX);
 }
 
+std::vector<KeyEvent> keys_opening_the_first_entry()
+{
+    constexpr uint64_t MENU_DRAWN_FRAME = 1;
+    std::vector<KeyEvent> keys;
+    add_tap(keys, *key_by_name("Enter"), MENU_DRAWN_FRAME);
+    return keys;
+}
+
 ParsedScript parse_key_script(std::string_view text)
 {
     ParsedScript result;

@@ -44,6 +44,10 @@ void add_tap(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
 void add_press(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
 void add_release(std::vector<KeyEvent>& script, KeyCode key, uint64_t frame);
 
+// What a command presses to open a single file as a page at once: Enter
+// on its one-entry menu, tapped at frame 1, when the menu has been drawn.
+std::vector<KeyEvent> keys_opening_the_first_entry();
+
 constexpr size_t QUOTED_WORD_CHARACTERS = 40;
 
 struct ParsedScript {

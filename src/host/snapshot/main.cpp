@@ -2,6 +2,7 @@
 // at given frames, and writes what the screen shows at one frame as a PNG
 // picture, as text, or both.
 #include "host/headless/headless.h"
+#include "host/issue/issue_builder.h"
 #include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
@@ -45,8 +46,22 @@ int main(int argc, char** argv)
     }
     const host::SnapshotOptions& options = parsed.options;
 
+    std::optional<host::issue::BuiltIssue> issue;
+    if (!options.art_paths.empty()) {
+        issue = host::issue::build_issue_from_paths(options.art_paths);
+        for (const std::string& line : issue->errors)
+            std::cerr << "snapshot: " << line << '\n';
+        if (!issue->errors.empty()) return EXIT_USAGE;
+        for (const std::string& line : issue->warnings)
+            std::cerr << "snapshot: " << line << '\n';
+    }
+
     host::HeadlessRun run;
     run.machine().trace().enabled = false;
+    if (issue) {
+        run.show_issue(&issue->content);
+        if (issue->opens_first_page) run.add_keys(host::keys_opening_the_first_entry());
+    }
     run.add_keys(options.keys);
     std::optional<Capture> capture;
     pc::Machine& machine = run.machine();

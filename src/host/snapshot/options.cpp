@@ -5,9 +5,11 @@
 namespace host {
 
 const char* const SNAPSHOT_USAGE =
-    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE]\n"
+    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [FILE... | FOLDER]\n"
     "Runs the viewer on the simulated PC with no one watching and writes what the\n"
-    "screen shows at the start of frame N (70 frames a second).\n"
+    "screen shows at the start of frame N (70 frames a second): the issue built in,\n"
+    "or one built from the art files or the folder named after the options, as\n"
+    "cellview FILE... shows it (one file opens as a page at frame 1).\n"
     "  --keys SCRIPT  keys to press, e.g. \"Down@10 Down@30 Enter@50\": NAME@F taps the\n"
     "                 key at frame F, +NAME@F presses it, -NAME@F releases it; NAME is\n"
     "                 Esc, Enter, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn or\n"
@@ -47,6 +49,11 @@ ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arg
         if (option == "--help") {
             parsed.help = true;
             return parsed;
+        }
+        if (option.empty() || option[0] != '-' || option == "-") {
+            parsed.options.art_paths.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                                            arguments.end());
+            break;
         }
         if (option != "--keys" && option != "--frame" && option != "--png" && option != "--cells") {
             parsed.error = "unknown option " + option;

@@ -17,8 +17,9 @@ extern const char* const SNAPSHOT_USAGE;
 struct SnapshotOptions {
     std::vector<KeyEvent> keys;
     uint64_t frame = DEFAULT_SNAPSHOT_FRAME;
-    std::string png_path;   // empty: no picture
-    std::string cells_path; // empty: no cell dump
+    std::string png_path;               // empty: no picture
+    std::string cells_path;             // empty: no cell dump
+    std::vector<std::string> art_paths; // art files and folders to show; none: the shipped issue
 };
 
 struct ParsedSnapshotOptions {

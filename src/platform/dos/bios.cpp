@@ -77,6 +77,11 @@ VideoModeInfo bios_get_video_mode()
     return VideoModeInfo{low_byte(ax), high_byte(ax)};
 }
 
+void bios_set_blink(bool blink)
+{
+    video_interrupt(video_call::select_blink(blink));
+}
+
 void bios_load_rom_8x8_font(uint8_t block)
 {
     video_interrupt(video_call::load_rom_8x8_font(block));

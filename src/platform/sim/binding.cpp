@@ -9,6 +9,7 @@
 #include "platform/video_calls.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace cellview::sim {
 
@@ -83,17 +84,46 @@ MachineBinding::~MachineBinding()
     cpu = Cpu{};
 }
 
-void start_process(pc::Machine& machine)
+namespace {
+
+// The loaded issue's content as the program reads it; like the program's
+// data, one copy for the one machine bound.
+struct LoadedIssue {
+    FarPointer menu_screen = {0, CONTENT_SEGMENT};
+    Content content = {nullptr, nullptr, nullptr};
+};
+LoadedIssue loaded_issue;
+
+void check_issue(const IssueContent& issue)
+{
+    if (issue.items.empty() || issue.items.size() > ITEM_CAPACITY)
+        throw std::invalid_argument("an issue holds 1 to " + std::to_string(ITEM_CAPACITY) + " entries");
+    if (issue.images.size() > CONTENT_CAPACITY_BYTES)
+        throw std::invalid_argument("the issue's images do not fit in conventional memory");
+    if (issue.facts.last_item + 1u != issue.items.size())
+        throw std::invalid_argument("the issue's last entry is not the last of its item table");
+}
+
+} // namespace
+
+void start_process(pc::Machine& machine, const IssueContent* issue)
 {
     program_data = ProgramData{};
-    machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), content_image, CONTENT_IMAGE_BYTES);
+    if (issue == nullptr) {
+        machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), content_image, CONTENT_IMAGE_BYTES);
+    } else {
+        check_issue(*issue);
+        machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), issue->images.data(), issue->images.size());
+        loaded_issue.content = Content{&loaded_issue.menu_screen, issue->items.data(), &issue->facts};
+        program_data.content = &loaded_issue.content;
+    }
     capture_startup_screen();
 }
 
-void run_program(pc::Machine& machine)
+void run_program(pc::Machine& machine, const IssueContent* issue)
 {
     MachineBinding binding(machine);
-    start_process(machine);
+    start_process(machine, issue);
     cellview::main();
     machine.dos_exit(0);
 }
@@ -149,6 +179,11 @@ VideoModeInfo bios_get_video_mode()
 {
     const pc::Registers out = sim::video_interrupt(video_call::get_mode());
     return VideoModeInfo{out.al(), out.ah()};
+}
+
+void bios_set_blink(bool blink)
+{
+    sim::video_interrupt(video_call::select_blink(blink));
 }
 
 void bios_load_rom_8x8_font(uint8_t block)

@@ -1,0 +1,213 @@
+#include "host/issue/issue_builder.h"
+
+#include "art_view.h"
+#include "host/issue/generated_menu.h"
+
+#include <algorithm>
+
+namespace host::issue {
+namespace {
+
+using cellview::ansi::ViewedArt;
+
+// One entry of the menu: a file, or one part of a tall file.
+struct Part {
+    std::string label;
+    std::string artist;
+    int first_row;
+    int rows;
+    bool lines_50;
+    bool ice_colours;
+};
+
+struct ConvertedFile {
+    ViewedArt art;
+    std::vector<Part> parts;
+};
+
+std::string base_name(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The menu shows CP437: bytes of a file name outside printable ASCII (UTF-8
+// sequences) become '?'.
+std::string printable(const std::string& name)
+{
+    std::string shown = name;
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E) c = '?';
+    }
+    return shown;
+}
+
+ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
+{
+    ConvertedFile converted{cellview::ansi::view_art(file.bytes, file.name), {}};
+    const ViewedArt& art = converted.art;
+    for (const cellview::ansi::Diagnostic& warning : art.warnings)
+        warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
+
+    const int rows = art.image.rows();
+    bool lines_50 = art.look.lines_50;
+    if (lines_50 && rows > ROWS_80X50) {
+        warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
+                           " rows tall; shown in 80x25, scrolling");
+        lines_50 = false;
+    }
+    const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
+    const int parts = (rows + TALLEST_PAGE_ROWS - 1) / TALLEST_PAGE_ROWS;
+    if (parts > 1) {
+        warnings.push_back(file.name + ": " + std::to_string(rows) + " rows tall; shown as " +
+                           std::to_string(parts) + " parts of at most " + std::to_string(TALLEST_PAGE_ROWS) +
+                           " rows");
+    }
+    for (int part = 0; part < parts; ++part) {
+        const int first_row = part * TALLEST_PAGE_ROWS;
+        const std::string number =
+            parts > 1 ? " " + std::to_string(part + 1) + "/" + std::to_string(parts) : std::string();
+        converted.parts.push_back(Part{label + number, art.look.author, first_row,
+                                       std::min(TALLEST_PAGE_ROWS, rows - first_row), lines_50,
+                                       art.look.ice_colours});
+    }
+    return converted;
+}
+
+bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
+{
+    size_t bytes = 0;
+    for (const Part& part : parts)
+        bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
+    return parts.size() <= entries_left && bytes <= room;
+}
+
+// Drops the parts, and the rows of the last part kept, that do not fit;
+// returns the rows kept.
+int keep_parts_that_fit(std::vector<Part>& parts, size_t entries_left, size_t room)
+{
+    const size_t rows_left = room / cellview::ROW_BYTES;
+    size_t rows = 0;
+    size_t kept = 0;
+    while (kept < parts.size() && kept < entries_left && rows < rows_left) {
+        Part& part = parts[kept++];
+        part.rows = static_cast<int>(std::min<size_t>(static_cast<size_t>(part.rows), rows_left - rows));
+        rows += static_cast<size_t>(part.rows);
+    }
+    parts.resize(kept);
+    return static_cast<int>(rows);
+}
+
+void set_flag(cellview::ItemFlags& flags, size_t item)
+{
+    flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
+}
+
+std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
+{
+    std::vector<std::string> errors;
+    for (const ArtFile& file : files) {
+        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
+        if (!why.empty()) errors.push_back(file.name + ": " + why);
+    }
+    return errors;
+}
+
+} // namespace
+
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
+{
+    BuiltIssue built;
+    built.errors = not_text_art(files);
+    if (files.empty()) built.errors.push_back("no art files to show");
+    if (!built.errors.empty()) return built;
+
+    // The files that fit, in order: every part an entry of the menu, every
+    // row in conventional memory.
+    const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
+    size_t page_bytes = 0;
+    std::vector<ConvertedFile> shown;
+    size_t entries = 0;
+    for (const ArtFile& file : files) {
+        if (built.files_left_out > 0) {
+            ++built.files_left_out;
+            continue;
+        }
+        std::vector<std::string> warnings;
+        ConvertedFile converted = convert(file, warnings);
+        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
+        const size_t entries_left = MENU_CAPACITY - entries;
+        if (!fits(converted.parts, entries_left, room)) {
+            if (!shown.empty()) {
+                ++built.files_left_out;
+                continue;
+            }
+            // The first file alone is too tall: as much of it as fits.
+            const int rows = keep_parts_that_fit(converted.parts, entries_left, room);
+            warnings.push_back(file.name + ": only its first " + std::to_string(rows) +
+                               " rows fit in memory; the rest is left out");
+        }
+        built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
+        entries += converted.parts.size();
+        for (const Part& part : converted.parts)
+            page_bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
+        shown.push_back(std::move(converted));
+    }
+    built.files_shown = shown.size();
+    built.opens_first_page = files.size() == 1;
+    if (built.files_left_out > 0) {
+        built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
+                                 std::to_string(files.size()) + " files left out: the menu holds the first " +
+                                 std::to_string(shown.size()));
+    }
+
+    std::vector<MenuEntry> menu_entries;
+    for (const ConvertedFile& file : shown) {
+        for (const Part& part : file.parts)
+            menu_entries.push_back(MenuEntry{part.label, part.artist});
+    }
+    GeneratedMenu menu = generate_menu(menu_entries, heading);
+
+    cellview::sim::IssueContent& content = built.content;
+    content.images = std::move(menu.image);
+    content.images.reserve(menu_bytes + page_bytes);
+    content.facts = cellview::ContentFacts{static_cast<uint8_t>(entries - 1), {}, {}};
+    size_t item = 0;
+    for (const ConvertedFile& file : shown) {
+        const std::vector<uint8_t> cells = file.art.image.bytes();
+        for (const Part& part : file.parts) {
+            cellview::MenuItem entry = menu.items[item];
+            entry.rows = static_cast<uint8_t>(part.rows);
+            entry.page = cellview::FarPointer{
+                0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
+            const auto first =
+                cells.begin() + static_cast<std::ptrdiff_t>(part.first_row) * cellview::ROW_BYTES;
+            content.images.insert(content.images.end(), first,
+                                  first + static_cast<std::ptrdiff_t>(part.rows) * cellview::ROW_BYTES);
+            content.items.push_back(entry);
+            if (part.lines_50) set_flag(content.facts.lines_50, item);
+            if (part.ice_colours) set_flag(content.facts.ice_colours, item);
+            ++item;
+        }
+    }
+    return built;
+}
+
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
+{
+    ReadArt read = read_art_paths(paths);
+    if (!read.errors.empty()) {
+        BuiltIssue failed;
+        failed.errors = std::move(read.errors);
+        const std::vector<std::string> more = not_text_art(read.files);
+        failed.errors.insert(failed.errors.end(), more.begin(), more.end());
+        return failed;
+    }
+    std::string heading =
+        "cellview  " + std::to_string(read.files.size()) + (read.files.size() == 1 ? " file" : " files");
+    if (paths.size() == 1) heading += " from " + printable(paths.front());
+    return build_issue(read.files, heading);
+}
+
+} // namespace host::issue

@@ -1,0 +1,35 @@
+// An issue built at run time from art files, for the simulated PC to show
+// in place of the shipped one: each file converted for viewing, a tall one
+// as consecutive parts, a generated menu listing them all.
+#pragma once
+
+#include "host/issue/art_files.h"
+#include "platform/sim/binding.h"
+
+#include <string>
+#include <vector>
+
+namespace host::issue {
+
+// The item table's limit on a page's height.
+constexpr int TALLEST_PAGE_ROWS = 255;
+constexpr int ROWS_80X50 = 50;
+
+struct BuiltIssue {
+    cellview::sim::IssueContent content;
+    std::vector<std::string> warnings; // file:row:column lines, then what the command should say
+    std::vector<std::string> errors;   // one line each; any error: nothing to show
+    size_t files_shown = 0;
+    size_t files_left_out = 0;     // more than the menu or the memory holds
+    bool opens_first_page = false; // one file: shown at once as a page
+};
+
+// Builds from the files' bytes alone, so that anything that has the bytes
+// (a command line, a web page) can use it. `heading` tops the menu.
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading);
+
+// Reads the files and folders named and builds the issue from them; the
+// reading errors come first.
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
+
+} // namespace host::issue

@@ -1,0 +1,236 @@
+// Building an issue from art files: entries and labels, parts of tall
+// files, the 80x50 and iCE facts, the menu's two columns and links, what is
+// left out, and the files that are refused.
+#include "host/issue/generated_menu.h"
+#include "host/issue/issue_builder.h"
+#include "menu_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using host::issue::ArtFile;
+using host::issue::build_issue;
+using host::issue::BuiltIssue;
+
+ArtFile art(const std::string& name, const std::string& text)
+{
+    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end())};
+}
+
+// `rows` rows of text, each ending in CR LF.
+std::string rows_of(int rows)
+{
+    std::string text;
+    for (int row = 0; row < rows; ++row)
+        text += "row " + std::to_string(row + 1) + "\r\n";
+    return text;
+}
+
+std::string sauce(const std::string& title, const std::string& author, uint8_t flags = 0,
+                  const std::string& font = "")
+{
+    std::string record(128, ' ');
+    record.replace(0, 7, "SAUCE00");
+    record.replace(7, title.size(), title);
+    record.replace(42, author.size(), author);
+    record[94] = 1;
+    record[95] = 1;
+    record.replace(96, 10, std::string(10, '\0'));
+    record[96] = 80;
+    record[105] = static_cast<char>(flags);
+    record.replace(106, 22, std::string(22, '\0'));
+    record.replace(106, font.size(), font);
+    return "\x1a" + record;
+}
+
+// The text of an entry's bar in the menu image.
+std::string bar_text(const BuiltIssue& built, size_t item)
+{
+    const cellview::MenuItem& entry = built.content.items.at(item);
+    std::string text;
+    for (int column = entry.col + 1; column < entry.col + entry.width - 1; ++column)
+        text += static_cast<char>(built.content.images.at((entry.row * 80u + column) * 2));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The first cell of an entry's page, as loaded from CONTENT_SEGMENT.
+char first_character(const BuiltIssue& built, size_t item)
+{
+    const cellview::FarPointer page = built.content.items.at(item).page;
+    return static_cast<char>(built.content.images.at((page.segment - cellview::CONTENT_SEGMENT) * 16u));
+}
+
+TEST(IssueBuilder, MakesOneEntryPerFileLabelledByTitleOrFileName)
+{
+    const BuiltIssue built = build_issue(
+        {art("a/first.ans", "First" + sauce("A title", "Someone")), art("a/second.asc", rows_of(30))},
+        "heading");
+    ASSERT_TRUE(built.errors.empty());
+    ASSERT_EQ(built.content.items.size(), 2u);
+    EXPECT_EQ(built.content.facts.last_item, 1);
+    EXPECT_FALSE(built.opens_first_page);
+    const std::string first = bar_text(built, 0);
+    EXPECT_EQ(first.rfind("A title", 0), 0u) << first;
+    EXPECT_EQ(first.substr(first.size() - 7), "Someone");
+    EXPECT_EQ(bar_text(built, 1), "second.asc");
+    EXPECT_EQ(built.content.items[0].rows, 1);
+    EXPECT_EQ(built.content.items[1].rows, 30);
+    EXPECT_EQ(first_character(built, 0), 'F');
+    EXPECT_EQ(first_character(built, 1), 'r');
+    EXPECT_EQ(built.content.images.size(), (26u + 1 + 30) * 160);
+}
+
+TEST(IssueBuilder, OpensASingleFileAsAPage)
+{
+    EXPECT_TRUE(build_issue({art("one.ans", "x")}, "").opens_first_page);
+}
+
+TEST(IssueBuilder, ShowsATallFileAsNumberedPartsOfAtMost255Rows)
+{
+    const BuiltIssue built = build_issue({art("tall.asc", rows_of(600))}, "");
+    ASSERT_EQ(built.content.items.size(), 3u);
+    const int rows[] = {255, 255, 90};
+    const char* labels[] = {"tall.asc 1/3", "tall.asc 2/3", "tall.asc 3/3"};
+    for (size_t part = 0; part < 3; ++part) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(built.content.items[part].rows, rows[part]);
+        EXPECT_EQ(bar_text(built, part), labels[part]);
+    }
+    ASSERT_FALSE(built.warnings.empty());
+    EXPECT_NE(built.warnings[0].find("shown as 3 parts"), std::string::npos) << built.warnings[0];
+}
+
+TEST(IssueBuilder, KeepsTheSauceFactsOfEachEntry)
+{
+    const BuiltIssue built =
+        build_issue({art("plain.ans", "p"), art("fifty.ans", rows_of(50) + sauce("", "", 0, "IBM VGA50")),
+                     art("too_tall_for_50.ans", rows_of(51) + sauce("", "", 0, "IBM VGA50")),
+                     art("ice.ans", "i" + sauce("", "", 0x01))},
+                    "");
+    ASSERT_EQ(built.content.items.size(), 4u);
+    const cellview::ContentFacts& facts = built.content.facts;
+    EXPECT_FALSE(facts.lines_50.has(0));
+    EXPECT_TRUE(facts.lines_50.has(1));
+    EXPECT_FALSE(facts.lines_50.has(2)) << "more than 50 rows scroll in 80x25";
+    EXPECT_FALSE(facts.lines_50.has(3));
+    EXPECT_TRUE(facts.ice_colours.has(3));
+    EXPECT_FALSE(facts.ice_colours.has(0));
+    bool warned = false;
+    for (const std::string& warning : built.warnings)
+        warned = warned || warning.find("too_tall_for_50.ans: drawn for 80x50") == 0;
+    EXPECT_TRUE(warned);
+}
+
+TEST(IssueBuilder, PutsMoreThan21EntriesInASecondColumnReachedByLeftAndRight)
+{
+    std::vector<ArtFile> files;
+    for (int i = 0; i < 25; ++i)
+        files.push_back(art("f" + std::to_string(100 + i) + ".ans", "x"));
+    const BuiltIssue built = build_issue(files, "");
+    ASSERT_EQ(built.content.items.size(), 25u);
+    const auto& items = built.content.items;
+    EXPECT_EQ(items[0].col, items[20].col);
+    EXPECT_NE(items[0].col, items[21].col);
+    EXPECT_EQ(items[21].row, items[0].row);
+    struct Link {
+        int item;
+        int left, right, up, down;
+    };
+    const Link links[] = {
+        {0, 0, 21, 0, 1},     {3, 3, 24, 2, 4},    {10, 10, 24, 9, 11},
+        {20, 20, 24, 19, 20}, {21, 0, 21, 21, 22}, {24, 3, 24, 23, 24},
+    };
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.item);
+        EXPECT_EQ(items[link.item].left, link.left);
+        EXPECT_EQ(items[link.item].right, link.right);
+        EXPECT_EQ(items[link.item].up, link.up);
+        EXPECT_EQ(items[link.item].down, link.down);
+    }
+}
+
+TEST(IssueBuilder, DrawsAMenuThatKeepsTheRulesOfTheShippedOne)
+{
+    for (int count : {1, 21, 42}) {
+        SCOPED_TRACE(count);
+        std::vector<ArtFile> files;
+        for (int i = 0; i < count; ++i)
+            files.push_back(art("a_rather_long_file_name_that_will_not_fit_" + std::to_string(i) + ".ans",
+                                "x" + sauce("", "Somebody")));
+        const BuiltIssue built = build_issue(files, "heading");
+        cellview::ansi::CellImage image(cellview::MENU_IMAGE_ROWS);
+        for (int row = 0; row < image.rows(); ++row) {
+            for (int column = 0; column < 80; ++column) {
+                const size_t at = (row * 80u + column) * 2;
+                image.set(row, column,
+                          cellview::ansi::make_cell(built.content.images[at], built.content.images[at + 1]));
+            }
+        }
+        std::vector<cellview::ansi::MenuBar> bars;
+        for (const cellview::MenuItem& item : built.content.items)
+            bars.push_back({item.col, item.row, item.width});
+        EXPECT_TRUE(cellview::ansi::check_menu_image(image, bars).empty());
+        for (int column = 0; column < 80; ++column)
+            ASSERT_EQ(image.at(cellview::MENU_IMAGE_ROWS - 1, column), 0);
+    }
+}
+
+TEST(IssueBuilder, ListsTheFirstFilesThatFitAndCountsTheRest)
+{
+    std::vector<ArtFile> many;
+    for (int i = 0; i < 50; ++i)
+        many.push_back(art("f" + std::to_string(i) + ".ans", "x"));
+    const BuiltIssue by_menu = build_issue(many, "");
+    EXPECT_EQ(by_menu.content.items.size(), 42u);
+    EXPECT_EQ(by_menu.files_left_out, 8u);
+    ASSERT_FALSE(by_menu.warnings.empty());
+    EXPECT_EQ(by_menu.warnings.back(), "8 of 50 files left out: the menu holds the first 42");
+
+    // Memory runs out first: 255-row pages take 40,800 bytes each.
+    std::vector<ArtFile> tall;
+    for (int i = 0; i < 20; ++i)
+        tall.push_back(art("t" + std::to_string(i) + ".asc", rows_of(255)));
+    const BuiltIssue by_memory = build_issue(tall, "");
+    EXPECT_EQ(by_memory.content.items.size(), 12u);
+    EXPECT_EQ(by_memory.files_left_out, 8u);
+    EXPECT_LE(by_memory.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
+}
+
+TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
+{
+    const BuiltIssue built = build_issue({art("huge.asc", rows_of(5000))}, "");
+    ASSERT_TRUE(built.errors.empty());
+    size_t rows = 0;
+    for (const cellview::MenuItem& item : built.content.items)
+        rows += item.rows;
+    const size_t rows_that_fit = (cellview::sim::CONTENT_CAPACITY_BYTES - 26 * 160) / 160;
+    EXPECT_EQ(rows, rows_that_fit);
+    EXPECT_LE(built.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
+    EXPECT_EQ(bar_text(built, 0), "huge.asc 1/20");
+    ASSERT_FALSE(built.warnings.empty());
+    EXPECT_EQ(built.warnings.back(), "huge.asc: only its first " + std::to_string(rows_that_fit) +
+                                         " rows fit in memory; the rest is left out");
+}
+
+TEST(IssueBuilder, RefusesFilesThatAreNotTextArtOneLineEach)
+{
+    const BuiltIssue built = build_issue(
+        {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\0'))}, "");
+    ASSERT_EQ(built.errors.size(), 2u);
+    EXPECT_EQ(built.errors[0], "empty.ans: is empty");
+    EXPECT_EQ(built.errors[1].rfind("program.ans: is not text art", 0), 0u) << built.errors[1];
+    EXPECT_TRUE(built.content.items.empty());
+}
+
+TEST(IssueBuilder, NamesEachWarningByFileRowAndColumn)
+{
+    const BuiltIssue built = build_issue({art("odd.ans", "ab\r\ncd\x1b[5z")}, "");
+    ASSERT_EQ(built.warnings.size(), 1u);
+    EXPECT_EQ(built.warnings[0].rfind("odd.ans:2:3: unsupported escape sequence ESC[5z", 0), 0u)
+        << built.warnings[0];
+}
+
+} // namespace
