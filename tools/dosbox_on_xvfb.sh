@@ -32,9 +32,29 @@ trap clean_up EXIT
 trap 'exit 1' INT TERM
 
 start_dosbox() {
-    local run_dos=$1 machine=$2 exe_folder=$3
+    local run_dos=$1 machine=$2 exe_folder=$3 attempt
     start_x_display "$work" || fail "$x_display_error"
 
+    # Under load DOSBox's SDL now and then fails to open a display that has
+    # just answered another client; it then ends at once with "Couldn't open
+    # X11 display", and a second start, once the display answers again,
+    # goes through.
+    for attempt in 1 2 3; do
+        launch_dosbox "$run_dos" "$machine" "$exe_folder" && return 0
+        grep -q "Couldn't open X11 display" "$work/dosbox.log" || break
+        echo "DOSBox could not open the display (start $attempt); starting it again" >&2
+        wait_for_x_display || break
+    done
+    if [ -n "$dosbox_pid" ] && ! kill -0 "$dosbox_pid" 2> /dev/null; then
+        fail "DOSBox ended before it opened a window: $(cat "$work/dosbox.log")"
+    fi
+    fail "no DOSBox window appeared"
+}
+
+# True once DOSBox shows its window; false when it ends first or takes
+# longer than WAIT_SECONDS.
+launch_dosbox() {
+    local run_dos=$1 machine=$2 exe_folder=$3
     # DOSBox keeps its own files under HOME; give it an empty one.
     HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         "$run_dos" --machine "$machine" "$exe_folder" < /dev/null > "$work/dosbox.log" 2>&1 &
@@ -43,11 +63,11 @@ start_dosbox() {
     window=
     for _ in $(seq $((WAIT_SECONDS * 10))); do
         window=$(xdotool search --onlyvisible --class dosbox 2> /dev/null | head -n 1 || true)
-        [ -n "$window" ] && break
-        kill -0 "$dosbox_pid" 2> /dev/null || fail "DOSBox ended before it opened a window: $(cat "$work/dosbox.log")"
+        [ -n "$window" ] && return 0
+        kill -0 "$dosbox_pid" 2> /dev/null || return 1
         sleep 0.1
     done
-    [ -n "$window" ] || fail "no DOSBox window appeared"
+    return 1
 }
 
 # shellcheck disable=SC2034 # the four are for the caller

@@ -6,7 +6,8 @@
 # process. Xvfb writes its display number once it listens, but a client can
 # still be refused for a moment after that under load, so the display is
 # asked for its size until it answers. False, with the reason in
-# x_display_error, when it does not start. x_display_log prints the
+# x_display_error, when it does not start. wait_for_x_display waits for
+# the display to answer again. x_display_log prints the
 # server's log, for a failure report.
 
 # shellcheck disable=SC2034 # xvfb_pid and x_display_error are for the caller
@@ -31,6 +32,12 @@ start_x_display() {
     fi
     DISPLAY=":$(cat "$x_display_folder/display")"
     export DISPLAY
+    wait_for_x_display
+}
+
+# True once the display in DISPLAY answers a client.
+wait_for_x_display() {
+    local _
     for _ in $(seq $X_DISPLAY_TRIES); do
         xdotool getdisplaygeometry > /dev/null 2>&1 && return 0
         sleep 0.1

@@ -134,7 +134,7 @@ TEST(IssueBuilder, PutsMoreThan21EntriesInASecondColumnReachedByLeftAndRight)
     const auto& items = built.content.items;
     EXPECT_EQ(items[0].col, items[20].col);
     EXPECT_NE(items[0].col, items[21].col);
-    EXPECT_EQ(items[21].row, items[0].row);
+    EXPECT_EQ(unsigned{items[21].row}, unsigned{items[0].row}); // copies: the table is packed
     struct Link {
         int item;
         int left, right, up, down;
