@@ -13,6 +13,7 @@ export const settings = {
   snapshot: process.env.CELLVIEW_SNAPSHOT,
   chromium: process.env.CELLVIEW_CHROMIUM,
   packages: process.env.CELLVIEW_NODE_PACKAGES, // the folder holding node_modules
+  viewer: process.env.CELLVIEW_VIEWER, // the cellview command
 };
 
 const SERVER_START_MS = 10000;
@@ -86,10 +87,29 @@ export async function waitFor(page, what, test, ms = 10000) {
   }
 }
 
-export function snapshotPng(keys, frame) {
+// The page in real time, its first frames shown.
+export async function startRealTimePage(browser, serverUrl) {
+  const opened = await openPage(browser, `${serverUrl}index.html`);
+  await waitFor(opened.page, 'the first frames', `Number(document.getElementById('screen').dataset.frame) > 20`);
+  return opened;
+}
+
+// A key pressed and released as a person does, and time for the run to
+// show what it did.
+export async function tap(page, key) {
+  await page.keyboard.down(key);
+  await sleep(60);
+  await page.keyboard.up(key);
+  await sleep(250);
+}
+
+// The snapshot of the built-in issue, or of the art files named, as paths
+// from the folder `artDir`.
+export function snapshotPng(keys, frame, { artFiles = [], artDir = undefined } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), 'cellview-snapshot-'));
   const file = path.join(folder, 'frame.png');
-  execFileSync(settings.snapshot, ['--keys', keys, '--frame', String(frame), '--png', file], { timeout: 30000 });
+  execFileSync(settings.snapshot, ['--keys', keys, '--frame', String(frame), '--png', file, ...artFiles],
+    { timeout: 30000, cwd: artDir });
   const png = readFileSync(file).toString('base64');
   rmSync(folder, { recursive: true, force: true });
   return png;
@@ -109,8 +129,9 @@ export function definePageHelpers(page) {
 }
 
 // The canvas's pixels and those of a PNG, as the page decodes it (no
-// colour conversion): how many differ, and where the first one is.
-export async function comparePng(page, pngBase64) {
+// colour conversion): how many differ, where the first one is, and on
+// which lines they are.
+async function differences(page, pngBase64) {
   await definePageHelpers(page);
   return page.evaluate(async (png) => {
     const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
@@ -125,11 +146,56 @@ export async function comparePng(page, pngBase64) {
     const shown = readScreen();
     let differing = 0;
     let first = null;
+    const lines = new Set();
     for (let i = 0; i < shown.length; i += 4) {
       if (shown[i] === expected[i] && shown[i + 1] === expected[i + 1] && shown[i + 2] === expected[i + 2]) continue;
       if (first === null) first = { x: (i / 4) % screen.width, y: Math.floor(i / 4 / screen.width) };
       ++differing;
+      lines.add(Math.floor(i / 4 / screen.width));
     }
-    return { size: 'same', differing: differing, first: first };
+    return { size: 'same', differing: differing, first: first, lines: [...lines].sort((a, b) => a - b) };
   }, pngBase64);
+}
+
+export async function comparePng(page, pngBase64) {
+  const { lines, ...compared } = await differences(page, pngBase64);
+  return compared;
+}
+
+// comparePng until the canvas equals the picture, for at most two seconds:
+// the page in real time gets there in its own time.
+export async function compareUntilSame(page, pngBase64) {
+  let compared;
+  for (let tries = 0; tries < 40; ++tries) {
+    compared = await comparePng(page, pngBase64);
+    if (compared.differing === 0) break;
+    await sleep(50);
+  }
+  return compared;
+}
+
+// The lines on which the canvas differs from a PNG; null when the sizes
+// differ.
+export async function linesDifferingFrom(page, pngBase64) {
+  const compared = await differences(page, pngBase64);
+  return compared.size === 'same' ? compared.lines : null;
+}
+
+// The lines whose pixels change from look to look: on the menu, only the
+// bar's background changes, as the pulse rewrites its colour.
+export async function changingLines(page, looks = 4, apartMs = 70) {
+  await definePageHelpers(page);
+  return page.evaluate(async (count, apart) => {
+    const width = document.getElementById('screen').width;
+    const first = readScreen();
+    const lines = new Set();
+    for (let look = 1; look < count; ++look) {
+      await new Promise((resolve) => setTimeout(resolve, apart));
+      const now = readScreen();
+      for (let i = 0; i < now.length; ++i) {
+        if (now[i] !== first[i]) lines.add(Math.floor(i / 4 / width));
+      }
+    }
+    return [...lines].sort((a, b) => a - b);
+  }, looks, apartMs);
 }

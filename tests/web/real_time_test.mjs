@@ -4,7 +4,9 @@
 // said on the console.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { comparePng, definePageHelpers, openBrowser, openPage, serve, sleep, snapshotPng, waitFor } from './browser.mjs';
+import {
+  changingLines, comparePng, compareUntilSame, openBrowser, serve, sleep, snapshotPng, startRealTimePage, tap, waitFor,
+} from './browser.mjs';
 
 const FRAMES_PER_SECOND = 70.086;
 const ROW_PIXELS = 16; // a text row of 80x25
@@ -22,33 +24,10 @@ after(async () => {
   server?.close();
 });
 
-async function startPage() {
-  const opened = await openPage(chromium.browser, `${server.url}index.html`);
-  await waitFor(opened.page, 'the first frames', `Number(document.getElementById('screen').dataset.frame) > 20`);
-  return opened;
-}
+const startPage = () => startRealTimePage(chromium.browser, server.url);
 
 function frameShown(page) {
   return page.$eval('#screen', (screen) => Number(screen.dataset.frame));
-}
-
-// The lines whose pixels change from look to look: on the menu, only the
-// bar's background changes, as the pulse rewrites its colour.
-async function changingLines(page, looks = 4, apartMs = 70) {
-  await definePageHelpers(page);
-  return page.evaluate(async (count, apart) => {
-    const width = document.getElementById('screen').width;
-    const first = readScreen();
-    const lines = new Set();
-    for (let look = 1; look < count; ++look) {
-      await new Promise((resolve) => setTimeout(resolve, apart));
-      const now = readScreen();
-      for (let i = 0; i < now.length; ++i) {
-        if (now[i] !== first[i]) lines.add(Math.floor(i / 4 / width));
-      }
-    }
-    return [...lines].sort((a, b) => a - b);
-  }, looks, apartMs);
 }
 
 async function barTop(page) {
@@ -56,13 +35,6 @@ async function barTop(page) {
   assert.ok(lines.length > 0, 'the bar pulses');
   assert.ok(lines.at(-1) - lines[0] < ROW_PIXELS, `the changing lines ${lines[0]}-${lines.at(-1)} are one text row`);
   return lines[0];
-}
-
-async function tap(page, key) {
-  await page.keyboard.down(key);
-  await sleep(60);
-  await page.keyboard.up(key);
-  await sleep(250);
 }
 
 test('the bar green changes between two screenshots, and only its green', async () => {
@@ -116,13 +88,7 @@ test('keys move the bar, open a page, scroll it while Down is held, and Esc retu
 
   await tap(page, 'Enter');
   const top = snapshotPng('Down@10 Down@20 Enter@30', 80);
-  let compared;
-  for (let tries = 0; tries < 40; ++tries) {
-    compared = await comparePng(page, top);
-    if (compared.differing === 0) break;
-    await sleep(50);
-  }
-  assert.equal(compared.differing, 0, 'Enter opens the tutorial at its top');
+  assert.equal((await compareUntilSame(page, top)).differing, 0, 'Enter opens the tutorial at its top');
 
   await page.keyboard.down('ArrowDown');
   await sleep(300);

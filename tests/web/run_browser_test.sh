@@ -4,7 +4,7 @@
 # missing. With --install it only installs puppeteer-core from the
 # committed lock file into the packages folder.
 # Usage: run_browser_test.sh --install PACKAGES_DIR
-#        run_browser_test.sh TEST.mjs WEB_DIR SNAPSHOT PACKAGES_DIR
+#        run_browser_test.sh TEST.mjs WEB_DIR SNAPSHOT PACKAGES_DIR CELLVIEW
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 skip() {
@@ -31,6 +31,7 @@ test_file=$1
 web_dir=$2
 snapshot=$3
 packages=$4
+viewer=$5
 chromium=${CELLVIEW_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
 [ -n "$chromium" ] || skip "Chromium is missing (Debian package chromium, or set CELLVIEW_CHROMIUM to a browser)"
 [ -n "$web_dir" ] && [ -f "$web_dir/cellview.wasm" ] ||
@@ -39,5 +40,5 @@ chromium=${CELLVIEW_CHROMIUM:-$(command -v chromium || command -v chromium-brows
     skip "puppeteer-core is not installed in $packages"
 
 export CELLVIEW_WEB_DIR="$web_dir" CELLVIEW_SNAPSHOT="$snapshot" CELLVIEW_CHROMIUM="$chromium"
-export CELLVIEW_NODE_PACKAGES="$packages"
+export CELLVIEW_NODE_PACKAGES="$packages" CELLVIEW_VIEWER="$viewer"
 exec timeout 240 node --test-reporter=spec "$here/$test_file"

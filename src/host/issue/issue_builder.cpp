@@ -204,10 +204,14 @@ BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
         failed.errors.insert(failed.errors.end(), more.begin(), more.end());
         return failed;
     }
-    std::string heading =
-        "cellview  " + std::to_string(read.files.size()) + (read.files.size() == 1 ? " file" : " files");
+    return build_issue(read.files, menu_heading(paths, read.files.size()));
+}
+
+std::string menu_heading(const std::vector<std::string>& paths, size_t file_count)
+{
+    std::string heading = "cellview  " + std::to_string(file_count) + (file_count == 1 ? " file" : " files");
     if (paths.size() == 1) heading += " from " + printable(paths.front());
-    return build_issue(read.files, heading);
+    return heading;
 }
 
 } // namespace host::issue

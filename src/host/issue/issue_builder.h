@@ -28,6 +28,10 @@ struct BuiltIssue {
 // (a command line, a web page) can use it. `heading` tops the menu.
 BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading);
 
+// What tops the menu of the files named in `paths` (files, or one
+// folder), `file_count` of them in all.
+std::string menu_heading(const std::vector<std::string>& paths, size_t file_count);
+
 // Reads the files and folders named and builds the issue from them; the
 // reading errors come first.
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);

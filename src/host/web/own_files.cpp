@@ -1,20 +1,50 @@
 #include "host/web/own_files.h"
 
-namespace host {
+#include <memory>
+#include <utility>
 
-// This build has no converter of art files nor a menu built from them, so
-// the page can show the built-in issue only; the visitor is told so.
+namespace host {
+namespace {
+
+std::unique_ptr<issue::BuiltIssue> opened;
+
+// The lines as the command prints them on its standard error.
+std::string as_command_says(const std::vector<std::string>& lines)
+{
+    std::string said;
+    for (const std::string& line : lines) {
+        if (!said.empty()) said += '\n';
+        said += "cellview: " + line;
+    }
+    return said;
+}
+
+} // namespace
+
 bool own_files_supported()
 {
-    return false;
+    return true;
 }
 
 bool open_own_files(const std::vector<OwnFile>& files, std::string& messages)
 {
-    (void)files;
-    messages = "Opening your own files is not available in this build of the page: it shows the "
-               "built-in issue only.";
-    return false;
+    std::vector<std::string> names;
+    for (const OwnFile& file : files)
+        names.push_back(file.name);
+    auto built = std::make_unique<issue::BuiltIssue>(
+        issue::build_issue(files, issue::menu_heading(names, files.size())));
+    if (!built->errors.empty()) {
+        messages = as_command_says(built->errors);
+        return false;
+    }
+    messages = as_command_says(built->warnings);
+    opened = std::move(built);
+    return true;
+}
+
+const issue::BuiltIssue* own_issue()
+{
+    return opened.get();
 }
 
 } // namespace host

@@ -2,23 +2,25 @@
 // an issue of their own: the files' names and bytes, as they came.
 #pragma once
 
-#include <cstdint>
+#include "host/issue/issue_builder.h"
+
 #include <string>
 #include <vector>
 
 namespace host {
 
-struct OwnFile {
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
+using OwnFile = issue::ArtFile;
 
 // Whether this build can turn a visitor's files into an issue.
 bool own_files_supported();
 
-// Builds an issue from `files` for the next run of the program; returns
-// false, with the messages for the visitor in `messages`, when the files
-// make no issue or this build cannot open them.
+// Builds an issue from `files` for the next run of the program to show
+// (own_issue()); returns false when the files make none. `messages` gets
+// what `cellview FILE...` prints for the same files, a line each: the
+// errors, or the warnings of the issue built.
 bool open_own_files(const std::vector<OwnFile>& files, std::string& messages);
+
+// The issue the last open_own_files built, or none: the built-in issue.
+const issue::BuiltIssue* own_issue();
 
 } // namespace host

@@ -8,6 +8,7 @@
 // suspended (Asyncify) wherever the simulated PC would sleep until the
 // wall clock catches up, and resumed when the browser next paints.
 #include "host/headless/headless.h"
+#include "host/keys/key_script.h"
 #include "host/keys/scan_code_queue.h"
 #include "host/web/browser_keys.h"
 #include "host/web/frame_schedule.h"
@@ -154,13 +155,20 @@ void say(const std::string& message)
 
 extern "C" {
 
-// Runs the program in real time until it ends, then tells the page.
+// Runs the program in real time until it ends, then tells the page: on
+// the visitor's own files when they were opened, else on the built-in
+// issue. One file opens at once as its page, as the command does it.
 void cellview_run_real_time()
 {
     auto machine = std::make_unique<pc::Machine>();
     machine->trace().enabled = false;
     real_time_page = std::make_unique<RealTimePage>(*machine);
-    cellview::sim::run_program(*machine);
+    const host::issue::BuiltIssue* issue = host::own_issue();
+    if (issue && issue->opens_first_page) {
+        for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
+            machine->schedule_key_at_frame(event.frame, event.byte);
+    }
+    cellview::sim::run_program(*machine, issue ? &issue->content : nullptr);
     real_time_page.reset();
     cellview_page_ended(machine->exit_code().value_or(0));
 }

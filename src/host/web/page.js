@@ -28,6 +28,7 @@
   let drawnBy = null; // the page object whose pictures the canvas shows
   let startOnKey = false;
   let canOpenFiles = false;
+  let ownFiles = null; // the visitor's files the running issue is made of, if any
   const held = new Set();
 
   function say(text) {
@@ -107,6 +108,7 @@
 
   async function runBuiltIn() {
     startOnKey = false;
+    ownFiles = null;
     say('');
     const instance = await makeInstance();
     adopt(instance);
@@ -127,7 +129,15 @@
   function onKey(event, down) {
     if (still || event.target === fileInput) return;
     if (startOnKey) {
-      if (down) runBuiltIn();
+      // The program starts again on what it last showed.
+      if (down) {
+        startOnKey = false;
+        if (ownFiles) {
+          openFiles(ownFiles);
+        } else {
+          runBuiltIn();
+        }
+      }
       event.preventDefault();
       return;
     }
@@ -151,6 +161,7 @@
     const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
     const instance = await makeInstance();
     const module = instance.module;
+    say('');
     files.forEach((file, i) => {
       const bytes = new Uint8Array(contents[i]);
       const pointer = module._malloc(Math.max(1, bytes.length));
@@ -158,13 +169,16 @@
       withString(module, file.name, (name) => module._cellview_add_file(name, pointer, bytes.length));
       module._free(pointer);
     });
-    // Files that make no issue leave the run that was showing as it was.
+    // Files that make no issue leave the run that was showing as it was;
+    // the messages, errors or warnings, stay on the page.
     if (module._cellview_open_own_files() === 0) {
       instance.page.retired = true;
       return;
     }
-    say('');
     startOnKey = false;
+    ownFiles = files;
+    // The address leaves #issue, so that following it again comes back.
+    if (location.hash === '#issue') history.replaceState(null, '', location.pathname + location.search);
     adopt(instance);
     module._cellview_run_real_time();
   }

@@ -1,0 +1,177 @@
+// A visitor's own art on the page: a dropped file opens as its page and
+// several chosen files as a menu of them, both as the snapshot command
+// shows the same files; files that make no issue get the messages the
+// cellview command prints, and the running issue goes on; a run of your
+// own files starts again as it began; the built-in issue link comes back.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  changingLines, compareUntilSame, linesDifferingFrom, openBrowser, serve, settings, sleep, snapshotPng,
+  startRealTimePage, tap, waitFor,
+} from './browser.mjs';
+
+const ART_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../fixtures/art');
+const ROW_PIXELS = 16; // a text row of 80x25
+// Frames by which the snapshot has opened the files and drawn them whole.
+const OPENED_FRAME = 80;
+
+let server;
+let chromium;
+let scratch; // a folder of files made for the tests
+
+before(async () => {
+  server = await serve(settings.webDir);
+  chromium = await openBrowser();
+  scratch = mkdtempSync(path.join(tmpdir(), 'cellview-own-files-'));
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+const startPage = () => startRealTimePage(chromium.browser, server.url);
+
+// Drops files on the page's drop area as a browser does, with their bytes.
+async function dropFiles(page, folder, names) {
+  const files = names.map((name) => ({ name: name, bytes: readFileSync(path.join(folder, name)).toString('base64') }));
+  await page.evaluate((dropped) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of dropped) {
+      transfer.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
+    }
+    const area = document.getElementById('files');
+    area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+}
+
+async function chooseFiles(page, folder, names) {
+  const input = await page.$('#file-input');
+  await input.uploadFile(...names.map((name) => path.join(folder, name)));
+}
+
+function messageShown(page) {
+  return page.$eval('#messages', (area) => area.textContent);
+}
+
+// What a command prints on its standard error for the art files named,
+// as paths from `folder`, when it is not given a terminal to show them in.
+function commandSays(command, args, folder) {
+  const run = spawnSync(command, args,
+    { cwd: folder, encoding: 'utf8', timeout: 30000, stdio: ['ignore', 'ignore', 'pipe'] });
+  return { status: run.status, said: run.stderr.trimEnd() };
+}
+
+test('a dropped .ans file opens as its page, as the snapshot shows it', async () => {
+  const { page, said } = await startPage();
+  await dropFiles(page, ART_DIR, ['sunset.ans']);
+  const expected = snapshotPng('', OPENED_FRAME, { artFiles: ['sunset.ans'], artDir: ART_DIR });
+  assert.deepEqual(await compareUntilSame(page, expected), { size: 'same', differing: 0, first: null });
+  assert.deepEqual(await changingLines(page), [], 'a page, not a pulsing menu');
+  assert.equal(await messageShown(page), '');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('several chosen files open a menu of them, and Enter opens the one under the bar', async () => {
+  const { page, said } = await startPage();
+  const names = ['sunset.ans', 'bright_tiles.ans', 'note.nfo'];
+  await chooseFiles(page, ART_DIR, names);
+  const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: ART_DIR });
+  let differing;
+  for (let tries = 0; tries < 40; ++tries) {
+    differing = await linesDifferingFrom(page, menu);
+    if (differing !== null && differing.length <= ROW_PIXELS) break;
+    await sleep(50);
+  }
+  const bar = await changingLines(page);
+  assert.ok(bar.length > 0 && bar.at(-1) - bar[0] < ROW_PIXELS, `the bar pulses on one row: ${bar}`);
+  assert.notEqual(differing, null, 'the menu is 720x400');
+  assert.ok(differing.every((line) => line >= bar[0] && line <= bar.at(-1)),
+    `the menu differs from the snapshot on lines ${differing[0]}-${differing.at(-1)}, not only in the bar`);
+
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  const second = snapshotPng('Down@10 Enter@30', OPENED_FRAME + 30, { artFiles: names, artDir: ART_DIR });
+  assert.deepEqual(await compareUntilSame(page, second), { size: 'same', differing: 0, first: null },
+    'the second file opens');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('files that make no issue get the messages cellview prints, and the issue shown goes on', async () => {
+  writeFileSync(path.join(scratch, 'not_art.ans'), Buffer.from(Array.from({ length: 256 }, (_, i) => 1 + (i % 31))));
+  writeFileSync(path.join(scratch, 'empty.ans'), Buffer.alloc(0));
+  writeFileSync(path.join(scratch, 'sunset.ans'), readFileSync(path.join(ART_DIR, 'sunset.ans')));
+  const { page, said } = await startPage();
+  const barTop = (await changingLines(page))[0];
+  for (const names of [['not_art.ans'], ['sunset.ans', 'empty.ans', 'not_art.ans']]) {
+    const viewer = commandSays(settings.viewer, names, scratch);
+    assert.equal(viewer.status, 2, `cellview refuses ${names}`);
+    await page.evaluate(() => { document.getElementById('messages').textContent = ''; });
+    await dropFiles(page, scratch, names);
+    await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
+    assert.equal(await messageShown(page), viewer.said);
+    assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
+  }
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('the warnings of files that open are shown as cellview words them', async () => {
+  const { page, said } = await startPage();
+  await dropFiles(page, ART_DIR, ['long_scroll.asc']);
+  const picture = path.join(scratch, 'warned.png');
+  const snapshot = commandSays(settings.snapshot, ['--frame', '2', '--png', picture, 'long_scroll.asc'], ART_DIR);
+  assert.equal(snapshot.status, 0);
+  const warnings = snapshot.said.replace(/^snapshot: /gm, 'cellview: ');
+  assert.match(warnings, /^cellview: long_scroll\.asc: 300 rows tall; shown as 2 parts/);
+  await waitFor(page, 'the warnings', `document.getElementById('messages').textContent !== ''`);
+  assert.equal(await messageShown(page), warnings);
+  const expected = snapshotPng('', OPENED_FRAME, { artFiles: ['long_scroll.asc'], artDir: ART_DIR });
+  assert.deepEqual(await compareUntilSame(page, expected), { size: 'same', differing: 0, first: null },
+    'the first part opens');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('Esc back from your own page and Esc on its menu end the run, and a key opens the same files again', async () => {
+  const { page, said } = await startPage();
+  await dropFiles(page, ART_DIR, ['sunset.ans']);
+  const art = snapshotPng('', OPENED_FRAME, { artFiles: ['sunset.ans'], artDir: ART_DIR });
+  assert.equal((await compareUntilSame(page, art)).differing, 0);
+  await tap(page, 'Escape');
+  await tap(page, 'Escape');
+  await waitFor(page, 'the end', `document.getElementById('messages').textContent.includes('has ended')`);
+  await tap(page, 'Space');
+  assert.deepEqual(await compareUntilSame(page, art), { size: 'same', differing: 0, first: null });
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('the built-in issue link comes back from your own art', async () => {
+  const { page, said } = await startPage();
+  const builtIn = await changingLines(page);
+  assert.ok(builtIn.length > 0, 'the built-in menu pulses');
+  await dropFiles(page, ART_DIR, ['sunset.ans']);
+  const art = snapshotPng('', OPENED_FRAME, { artFiles: ['sunset.ans'], artDir: ART_DIR });
+  assert.equal((await compareUntilSame(page, art)).differing, 0);
+  // The art's run is past the frames a new run starts at.
+  await waitFor(page, 'the art shown a while', `Number(document.getElementById('screen').dataset.frame) > 60`);
+  await page.click('#issue-link');
+  await waitFor(page, 'a new run', `Number(document.getElementById('screen').dataset.frame) < 40`);
+  const bar = await changingLines(page);
+  assert.equal(bar[0], builtIn[0], 'the built-in menu pulses, its bar on the first entry');
+  const differing = await linesDifferingFrom(page, snapshotPng('', OPENED_FRAME));
+  assert.notEqual(differing, null, 'the built-in menu is 720x400');
+  assert.ok(differing.every((line) => line >= bar[0] && line <= bar.at(-1)), 'the built-in menu, outside the bar');
+  assert.equal(await page.evaluate(() => location.hash), '#issue');
+  assert.deepEqual(said, []);
+  await page.close();
+});
