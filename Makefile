@@ -27,9 +27,10 @@ TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc a
 # The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 # The web page and its browser tests. emscripten brings Node.js; the browser
-# tests' npm is the one that came with the machine's Node.js (without it
-# they are skipped and say so).
-WEB_PACKAGES := emscripten chromium
+# tests install puppeteer-core with npm: Debian's npm where the machine has
+# none, but never over an npm that came with another Node.js, which
+# Debian's would replace.
+WEB_PACKAGES := emscripten chromium $(if $(shell command -v npm 2> /dev/null),,npm)
 # Where make run-web serves the page.
 WEB_PORT := 8070
 
