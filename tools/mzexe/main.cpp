@@ -1,9 +1,10 @@
 // mzexe: writes CELLVIEW.EXE from the linked program segment (an ELF
 // executable) and the content image, and reports how its bytes divide.
 #include "cellview_exe.h"
+#include "content/menu_items.h"
 #include "elf_program.h"
+#include "output_file.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -29,23 +30,18 @@ std::vector<uint8_t> read_file(const std::string& path)
     return bytes;
 }
 
-// Written under a temporary name first, so that a failed run leaves no
-// half-written executable behind.
-void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
+// The shipped issue: the images as ansi2image made them, and the table and
+// facts the program is compiled with, its pages counted from the images.
+host::issue::IssueImage shipped_issue(std::vector<uint8_t> images)
 {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw std::runtime_error(path + ": cannot be written");
-        }
+    host::issue::IssueImage issue;
+    issue.images = std::move(images);
+    for (cellview::MenuItem item : cellview::menu_items) {
+        item.page.segment = static_cast<uint16_t>(item.page.segment - cellview::CONTENT_SEGMENT);
+        issue.items.push_back(item);
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw std::runtime_error(path + ": cannot be written");
-    }
+    issue.facts = cellview::content_facts;
+    return issue;
 }
 
 } // namespace
@@ -58,10 +54,15 @@ int main(int argc, char** argv)
     }
     const std::string output = argv[3];
     try {
-        std::remove(output.c_str());
         const ElfProgram program = read_elf_program(read_file(argv[1]));
-        const Executable exe = build_executable(program, read_file(argv[2]));
-        write_file(output, exe.bytes);
+        const std::vector<uint8_t> images = read_file(argv[2]);
+        if (images.size() != cellview::content_image_bytes()) {
+            throw std::runtime_error("the images are " + std::to_string(images.size()) +
+                                     " bytes, the item table says " +
+                                     std::to_string(cellview::content_image_bytes()));
+        }
+        const Executable exe = build_executable(program, shipped_issue(images));
+        write_whole_file(output, exe.bytes, true);
         std::cout << output << ": " << exe.bytes.size() << " bytes: header " << exe.header_bytes
                   << ", images " << exe.image_bytes << ", code " << exe.code_bytes << ", data "
                   << exe.data_bytes << "; " << exe.extra_memory_bytes
