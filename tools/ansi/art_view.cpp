@@ -154,7 +154,8 @@ std::string not_text_art(const std::vector<uint8_t>& file, const std::string& na
         std::min(extent.sauce ? file.size() - SAUCE_RECORD_BYTES : file.size(), TEXT_ART_SAMPLE);
     const size_t controls = static_cast<size_t>(std::count_if(
         file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end), is_control_byte_art_never_uses));
-    if (controls * CONTROL_BYTE_RATIO > end) return "is not text art: too many of its bytes are control bytes";
+    if (controls * CONTROL_BYTE_RATIO > end)
+        return "is not text art: too many of its bytes are control bytes";
     return {};
 }
 
