@@ -76,9 +76,9 @@ class ManifestParser {
         const std::vector<Field> first = words(whole);
         const std::string& keyword = first.front().text;
         if (!seen_title_) {
+            seen_title_ = true; // or said to be missing, once
             if (keyword != "title" || first.size() < 2)
                 return fail(whole.column, "the manifest starts with the issue's title: title TEXT");
-            seen_title_ = true;
             parsed_.manifest.title = rest_after(text, first[1].column);
             return;
         }
