@@ -16,14 +16,6 @@ constexpr int EXIT_WRITTEN = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_REFUSED = 2;
 
-std::string with_commas(uint64_t number)
-{
-    std::string digits = std::to_string(number);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
-
 } // namespace
 
 int write_dos_executable(const std::string& output, const std::vector<std::string>& paths, bool force,
@@ -58,11 +50,9 @@ int write_dos_executable(const std::string& output, const std::vector<std::strin
     try {
         const cellview::mzexe::Executable exe = cellview::mzexe::build_executable(program, issue);
         cellview::mzexe::write_whole_file(output, exe.bytes, force);
-        out << output << ": " << with_commas(exe.bytes.size()) << " bytes, " << issue.items.size()
-            << (issue.items.size() == 1 ? " entry" : " entries") << "; " << with_commas(exe.memory_bytes)
-            << " bytes of memory once loaded, "
-            << with_commas(cellview::mzexe::LOADABLE_BYTES - exe.memory_bytes) << " left of the "
-            << with_commas(cellview::mzexe::LOADABLE_BYTES) << " a 640 KiB PC has free for it\n";
+        out << output << ": " << exe.bytes.size() << " bytes, " << issue.items.size()
+            << (issue.items.size() == 1 ? " entry" : " entries") << "; "
+            << cellview::mzexe::memory_left(exe.memory_bytes) << '\n';
     } catch (const std::runtime_error& failure) {
         err << "cellview: " << failure.what() << '\n';
         return EXIT_FAILED;
