@@ -256,7 +256,7 @@ TEST_F(ExecutableTest, NamesEachLimitAnIssueBreaks)
         const char* message; // nullptr: within every limit
     };
     // What is left for the images once the PSP and the program segment are counted.
-    const size_t image_room = LOADABLE_BYTES - 256 - STACK_TOP;
+    constexpr size_t image_room = LOADABLE_BYTES - 256 - STACK_TOP;
     const Case cases[] = {
         {"no entries", [](host::issue::IssueImage& i) { i.items.clear(); },
          "0 entries: the menu holds 1 to 42"},
@@ -270,9 +270,8 @@ TEST_F(ExecutableTest, NamesEachLimitAnIssueBreaks)
         {"a page past the images", [](host::issue::IssueImage& i) { i.images.resize(i.images.size() - 160); },
          "entry 3: a page has 1 to 255 rows, within the images"},
         {"images that fill the memory exactly",
-         [image_room](host::issue::IssueImage& i) { i.images.resize(image_room); }, nullptr},
-        {"one paragraph too many",
-         [image_room](host::issue::IssueImage& i) { i.images.resize(image_room + 16); },
+         [](host::issue::IssueImage& i) { i.images.resize(image_room); }, nullptr},
+        {"one paragraph too many", [](host::issue::IssueImage& i) { i.images.resize(image_room + 16); },
          "the executable needs 589,840 bytes of memory once loaded, 16 more than the 589,824 a 640 KiB PC "
          "has free for it"},
     };
