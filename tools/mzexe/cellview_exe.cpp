@@ -99,11 +99,12 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const host::is
     return broken;
 }
 
-std::string memory_left(uint32_t memory_bytes)
+std::string size_and_memory_left(const Executable& exe)
 {
-    return with_commas(memory_bytes) + " bytes of memory once loaded, " +
-           with_commas(LOADABLE_BYTES - memory_bytes) + " left of the " + with_commas(LOADABLE_BYTES) +
-           " a 640 KiB PC has free for it";
+    const uint32_t memory_bytes = exe.memory_bytes;
+    return with_commas(exe.bytes.size()) + " bytes; " + with_commas(memory_bytes) +
+           " bytes of memory once loaded, " + with_commas(LOADABLE_BYTES - memory_bytes) + " left of the " +
+           with_commas(LOADABLE_BYTES) + " a 640 KiB PC has free for it";
 }
 
 Executable build_executable(const ElfProgram& linked, const host::issue::IssueImage& issue)

@@ -45,9 +45,9 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const host::is
 // The memory the executable would take once loaded (see Executable).
 uint32_t memory_needed(const ElfProgram& program, const host::issue::IssueImage& issue);
 
-// "N bytes of memory once loaded, M left of the L a 640 KiB PC has free
-// for it", for an executable that fits.
-std::string memory_left(uint32_t memory_bytes);
+// "F bytes; N bytes of memory once loaded, M left of the L a 640 KiB PC has
+// free for it": the file's size and the memory it leaves.
+std::string size_and_memory_left(const Executable& exe);
 
 // Throws std::runtime_error when the program is not laid out the way the
 // writer expects or a limit is broken.

@@ -50,9 +50,8 @@ int write_dos_executable(const std::string& output, const std::vector<std::strin
     try {
         const cellview::mzexe::Executable exe = cellview::mzexe::build_executable(program, issue);
         cellview::mzexe::write_whole_file(output, exe.bytes, force);
-        out << output << ": " << exe.bytes.size() << " bytes, " << issue.items.size()
-            << (issue.items.size() == 1 ? " entry" : " entries") << "; "
-            << cellview::mzexe::memory_left(exe.memory_bytes) << '\n';
+        out << output << ": " << issue.items.size() << (issue.items.size() == 1 ? " entry, " : " entries, ")
+            << cellview::mzexe::size_and_memory_left(exe) << '\n';
     } catch (const std::runtime_error& failure) {
         err << "cellview: " << failure.what() << '\n';
         return EXIT_FAILED;
