@@ -78,6 +78,32 @@ TEST(Manifest, NamesEachMistakeByRowAndColumn)
     }
 }
 
+// Every cut and every changed byte of a good manifest is read to the end,
+// and each error it gives names the manifest and, past the title, a row
+// and a column.
+TEST(Manifest, ReadsMangledTextToTheEndNamingWhereEachErrorIs)
+{
+    const std::string good = "title T\nmenu m.ans\na.ans | A | rows 30, bar 58 3 11, 80x50, ice on\n";
+    const char replacements[] = {'\0', '\n', '|', ',', ' ', '9', 'x', '\xff'};
+    std::vector<std::string> texts;
+    for (size_t cut = 0; cut <= good.size(); ++cut)
+        texts.push_back(good.substr(0, cut));
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (char replacement : replacements) {
+            std::string text = good;
+            text[at] = replacement;
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        for (const std::string& error : parse_manifest(text, "m").errors) {
+            const bool placed = error.rfind("m:", 0) == 0 && error.find(':', 2) != std::string::npos;
+            EXPECT_TRUE(placed || error.rfind("m: no title", 0) == 0) << error;
+        }
+    }
+}
+
 class IssueFolder : public test::ScratchFolderTest {
   protected:
     void write(const std::string& name, const std::string& contents) const
