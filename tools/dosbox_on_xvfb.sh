@@ -1,13 +1,13 @@
 # shellcheck shell=bash
 # Sourced by the scripts that drive CELLVIEW.EXE in DOSBox on a virtual X
-# display. The caller defines `fail MESSAGE` and sets WAIT_SECONDS and
-# KEY_HOLD. This file makes a scratch folder, $work, and sees to it that
-# whatever it starts is ended and the folder removed when the caller exits;
-# start_dosbox RUN_DOS MACHINE EXE_FOLDER starts Xvfb (x_display.sh), waits
-# until its display answers, starts DOSBox and leaves
-# DISPLAY, $window, $dosbox_pid and $xvfb_pid set; window_geometry sets
-# $left, $top, $width and $height of the window on the screen; press KEY
-# holds a key for KEY_HOLD seconds.
+# display. The caller defines `fail MESSAGE`, sets WAIT_SECONDS and
+# KEY_HOLD, and may set RUN_DOS_OPTIONS for run_dos.sh. This file makes a
+# scratch folder, $work, and sees to it that whatever it starts is ended and
+# the folder removed when the caller exits; start_dosbox RUN_DOS MACHINE
+# EXE_FOLDER starts Xvfb (x_display.sh), waits until its display answers,
+# starts DOSBox and leaves DISPLAY, $window, $dosbox_pid and $xvfb_pid set;
+# window_geometry sets $left, $top, $width and $height of the window on the
+# screen; press KEY holds a key for KEY_HOLD seconds.
 
 # shellcheck source-path=SCRIPTDIR source=x_display.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
@@ -57,7 +57,7 @@ launch_dosbox() {
     local run_dos=$1 machine=$2 exe_folder=$3
     # DOSBox keeps its own files under HOME; give it an empty one.
     HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-        "$run_dos" --machine "$machine" "$exe_folder" < /dev/null > "$work/dosbox.log" 2>&1 &
+        "$run_dos" --machine "$machine" ${RUN_DOS_OPTIONS:-} "$exe_folder" < /dev/null > "$work/dosbox.log" 2>&1 &
     dosbox_pid=$!
 
     window=

@@ -47,7 +47,7 @@ static_assert(ITEM_50_LINES == 12 && ITEM_FLAG_BYTES == 6, "the flags above name
 
 const Content shipped_content = {&menu_screen, menu_items, &content_facts};
 
-const MenuItem menu_items[ITEM_COUNT] = {
+const MenuItem menu_items[ITEM_TABLE_ROOM] = {
     ITEM_TABLE[0],  ITEM_TABLE[1],  ITEM_TABLE[2],  ITEM_TABLE[3],  ITEM_TABLE[4],
     ITEM_TABLE[5],  ITEM_TABLE[6],  ITEM_TABLE[7],  ITEM_TABLE[8],  ITEM_TABLE[9],
     ITEM_TABLE[10], ITEM_TABLE[11], ITEM_TABLE[12], ITEM_TABLE[13],

@@ -76,10 +76,19 @@ constexpr uint32_t content_image_bytes()
     return rows * ROW_BYTES;
 }
 
+// On DOS the table has room for a full menu: the executable writer puts
+// another issue's table and facts in the place of the shipped ones, which
+// fill the first ITEM_COUNT entries.
+#if defined(CELLVIEW_REAL_MODE)
+constexpr uint8_t ITEM_TABLE_ROOM = ITEM_CAPACITY;
+#else
+constexpr uint8_t ITEM_TABLE_ROOM = ITEM_COUNT;
+#endif
+
 // Kept in memory rather than folded into the code, so that every segment
 // word naming an image lies in data, where the DOS loader relocates it.
 extern const FarPointer menu_screen;
-extern const MenuItem menu_items[ITEM_COUNT];
+extern const MenuItem menu_items[ITEM_TABLE_ROOM];
 extern const ContentFacts content_facts;
 extern const Content shipped_content;
 

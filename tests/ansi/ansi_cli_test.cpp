@@ -180,4 +180,29 @@ TEST_F(Ansi2Image, WritesNoContentImageWhenOnePageBreaksARule)
     EXPECT_FALSE(fs::exists(path("content.bin.partial")));
 }
 
+// The build's own run: the shipped folder from its manifest, to the bytes
+// the program is built with; a manifest that says other than the item
+// table stops the build.
+TEST_F(Ansi2Image, BuildsTheShippedFolderAndHoldsItsManifestToTheItemTable)
+{
+    const std::string bin = path("content.bin");
+    const test::CommandRun built = run_ansi2image({"--folder", CONTENT_FOLDER, "--bin", bin});
+    ASSERT_EQ(built.status, 0) << built.output;
+    EXPECT_EQ(read_file(bin), read_file(BUILT_CONTENT_IMAGE));
+
+    const fs::path folder = path("content");
+    fs::copy(CONTENT_FOLDER, folder);
+    std::string manifest = read_file(folder / "issue.manifest");
+    const std::string editorial = "rows 49, bar 58 3 11";
+    manifest.replace(manifest.find(editorial), editorial.size(), "rows 50, bar 58 3 11");
+    std::ofstream(folder / "issue.manifest", std::ios::binary) << manifest;
+    const test::CommandRun differs = run_ansi2image({"--folder", folder.string(), "--bin", bin});
+    EXPECT_EQ(differs.status, 1);
+    EXPECT_NE(differs.output.find("entry 0: the manifest gives bar 58 3 11, rows 50; the item table bar 58 3 "
+                                  "11, rows 49"),
+              std::string::npos)
+        << differs.output;
+    EXPECT_FALSE(fs::exists(bin));
+}
+
 } // namespace

@@ -15,128 +15,14 @@ exe_folder=$2
 machine=$3
 shots=$4
 
-WAIT_SECONDS=15    # for DOSBox to start and for each change of the screen
-EXIT_SECONDS=5     # for DOSBox to close after the last Esc
-# How long a key is held. The menu looks at the keys once a frame (1/70 s)
-# and moves the bar again after 7 frames of a held key, so a tap of Down
-# must last between the two.
-KEY_HOLD=0.15
-TAP=0.05
-
 # The menu's first two entries: screen row, first column and width of the bar.
 ENTRY0_ROW=2
 ENTRY1_ROW=3
 ENTRY_COLUMN=57
 CHECKED_CELLS=9 # the narrower of the two bars
 
-# shellcheck source-path=SCRIPTDIR source=../script_support.sh
-. "$(dirname "$0")/../script_support.sh"
-skip_unless_installed dosbox Xvfb xdotool xwd convert compare
-
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-fail() {
-    echo "FAILED on $machine: $1" >&2
-    if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
-    x_display_log >&2
-    exit 1
-}
-
-# shellcheck source-path=SCRIPTDIR source=../../tools/dosbox_on_xvfb.sh
-. "$(dirname "$run_dos")/dosbox_on_xvfb.sh"
-start_dosbox "$run_dos" "$machine" "$exe_folder"
-
-# Cell geometry from the window's size: DOSBox draws 80x25 text 640 or 720
-# pixels wide and 400 high.
-geometry() {
-    window_geometry
-    cell_width=$((width / 80))
-    cell_height=$((height / 25))
-}
-
-shot_count=0
-shot=
-# Takes a screenshot of the window; its path is left in $shot, the one
-# before in $previous_shot.
-take_shot() {
-    geometry
-    previous_shot=$shot
-    shot_count=$((shot_count + 1))
-    shot=$(printf '%s/%02d-%s.png' "$shots" "$shot_count" "$1")
-    xwd -root -silent | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$shot"
-}
-
-# Classifies the pixels of the cells from `column` to `column + cells - 1`
-# of `row` in $shot and prints the number of pixels of the bar's background
-# (green with no red or blue, as colour 5 is while it pulses), of the label
-# colour (light green) and of all, then the brightest green of the bar's
-# background.
-cell_colours() {
-    local row=$1 column=$2 cells=$3
-    convert "$shot" -crop "$((cells * cell_width))x${cell_height}+$((column * cell_width))+$((row * cell_height))" \
-        +repage -depth 8 txt:- |
-        awk -F'[(),]' 'NR > 1 {
-                r = $3; g = $4; b = $5; total++
-                if (r < 40 && b < 40 && g >= 48) { bar++; if (g > brightest) brightest = g }
-                if (r >= 60 && r <= 120 && g >= 200 && b >= 60 && b <= 120) label++
-            }
-            END { printf "%d %d %d %d\n", bar, label, total, brightest }'
-}
-
-# Whether `row` shows the selection bar: its background covers most of the
-# cells. Colour 5 passes through black as it pulses, so a frame near the
-# dark end shows no bar at all.
-is_bar() {
-    local bar label total brightest
-    read -r bar label total brightest < <(cell_colours "$1" "$ENTRY_COLUMN" "$CHECKED_CELLS")
-    bar_green=$brightest
-    [ $((bar * 2)) -gt "$total" ] && [ "$label" -eq 0 ]
-}
-
-# Whether `row` shows a label: light green letters and no bar background.
-is_label() {
-    local bar label total brightest
-    read -r bar label total brightest < <(cell_colours "$1" "$ENTRY_COLUMN" "$CHECKED_CELLS")
-    [ "$bar" -eq 0 ] && [ $((label * 20)) -gt "$total" ]
-}
-
-menu_with_bar_on() {
-    local bar_row=$1 label_row=$2
-    is_label "$label_row" && is_bar "$bar_row"
-}
-
-# Pixels that differ between two screenshots, ignoring small colour changes.
-differing_pixels() {
-    compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{ printf "%d", $1 }' || true
-}
-
-# Takes screenshots until `check` holds, or fails after WAIT_SECONDS.
-wait_for() {
-    local name=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + WAIT_SECONDS))
-    while :; do
-        take_shot "$name"
-        "$@" && return 0
-        kill -0 "$dosbox_pid" 2> /dev/null || fail "DOSBox ended while waiting for $what" "$shot"
-        [ $SECONDS -lt $deadline ] || fail "$what did not appear within $WAIT_SECONDS s" "$shot"
-        sleep 0.2
-    done
-}
-
-differs_from() {
-    [ "$(differing_pixels "$1" "$shot")" -gt $((width * height / 4)) ]
-}
-
-matches() {
-    [ "$(differing_pixels "$1" "$shot")" -lt $((width * height / 50)) ]
-}
-
-# The screen has stopped changing: a page is drawn, not on its way (the
-# screen is blanked before a page is copied in).
-steady() {
-    [ -n "$previous_shot" ] && [ "$(differing_pixels "$previous_shot" "$shot")" -lt $((width * height / 200)) ]
-}
+# shellcheck source-path=SCRIPTDIR source=dosbox_session.sh
+. "$(dirname "$0")/dosbox_session.sh"
 
 # 1. The menu, the bar on the first entry, its colour changing frame by frame.
 wait_for menu "the menu with the bar on the first entry" menu_with_bar_on $ENTRY0_ROW $ENTRY1_ROW

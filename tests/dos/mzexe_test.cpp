@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -18,12 +19,6 @@ using namespace cellview::mzexe;
 uint16_t word_at(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
-}
-
-void put_word(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
-{
-    bytes.at(at) = static_cast<uint8_t>(value);
-    bytes.at(at + 1) = static_cast<uint8_t>(value >> 8);
 }
 
 // Header offsets of the fields, as DOS reads them.
@@ -121,21 +116,24 @@ TEST(MzHeader, RefusesLayoutsTheFormatCannotHold)
     EXPECT_THROW(mz_header(too_many_pages), std::invalid_argument);
 }
 
-// A program segment laid out as the linker script lays it out, with the
-// far pointers to the images where the item table puts them.
+// A program segment laid out as the linker script lays it out, with room
+// for a full menu's item table, and a small issue of three pages to write
+// into it.
 class ExecutableTest : public ::testing::Test {
   protected:
     static constexpr uint32_t MENU_SCREEN = 0x0100;
+    static constexpr uint32_t CONTENT_FACTS = 0x0110;
     static constexpr uint32_t MENU_ITEMS = 0x0200;
-    static constexpr uint32_t FILE_BYTES = 0x0400;
-    static constexpr uint32_t STACK_TOP = 0x0800;
+    static constexpr uint32_t FILE_BYTES = 0x0600;
+    static constexpr uint32_t STACK_TOP = 0x0A00;
+    static constexpr size_t ROOM = ITEM_CAPACITY;
+    static constexpr uint8_t PAGE_ROWS[] = {3, 30, 255};
     // Where the segment words lie: a FarPointer's segment at byte 2, an
     // item's page pointer at byte 5 of its 13 bytes.
     static constexpr uint32_t MENU_SEGMENT_WORD = MENU_SCREEN + 2;
-    static uint32_t page_segment_word(uint8_t item) { return MENU_ITEMS + 13u * item + 5 + 2; }
-    static uint16_t page_paragraph(uint8_t item)
+    static uint32_t page_segment_word(size_t item)
     {
-        return static_cast<uint16_t>(page_image(item).segment - CONTENT_SEGMENT);
+        return MENU_ITEMS + 13u * static_cast<uint32_t>(item) + 5 + 2;
     }
 
     void SetUp() override
@@ -146,69 +144,92 @@ class ExecutableTest : public ::testing::Test {
         program.code_bytes = 0x300;
         program.data_bytes = 0x100;
         program.symbols["_ZN8cellview11menu_screenE"] = {MENU_SCREEN, 4};
-        program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, 13 * ITEM_COUNT};
+        program.symbols["_ZN8cellview13content_factsE"] = {CONTENT_FACTS, sizeof(ContentFacts)};
+        program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(13 * ROOM)};
         program.symbols["__stack_top"] = {STACK_TOP, 0};
-        put_word(program.bytes, MENU_SEGMENT_WORD, 0);
-        for (uint8_t item = 0; item < ITEM_COUNT; ++item)
-            put_word(program.bytes, page_segment_word(item), page_paragraph(item));
-        images.assign(content_image_bytes(), 0x07);
+
+        issue.images.assign(MENU_IMAGE_ROWS * ROW_BYTES, 0x07);
+        for (uint8_t i = 0; i < 3; ++i) {
+            MenuItem item{};
+            item.col = 2;
+            item.row = static_cast<uint16_t>(2 + i);
+            item.width = 20;
+            item.rows = PAGE_ROWS[i];
+            item.page = {0, static_cast<uint16_t>(issue.images.size() / 16)};
+            item.left = item.right = i;
+            item.up = static_cast<uint8_t>(i == 0 ? 0 : i - 1);
+            item.down = static_cast<uint8_t>(i == 2 ? 2 : i + 1);
+            issue.items.push_back(item);
+            issue.images.resize(issue.images.size() + PAGE_ROWS[i] * ROW_BYTES,
+                                static_cast<uint8_t>(0x10 + i));
+        }
+        issue.facts = ContentFacts{2, {{0x02}}, {{0x04}}};
     }
 
     ElfProgram program;
-    std::vector<uint8_t> images;
+    host::issue::IssueImage issue;
 };
 
-TEST_F(ExecutableTest, PutsTheImagesFirstAndRelocatesEveryPointerToThem)
+TEST_F(ExecutableTest, PutsTheImagesFirstWritesTheTableAndFactsAndRelocatesEveryPointer)
 {
-    const Executable exe = build_executable(program, images);
+    const Executable exe = build_executable(program, issue);
+    const std::vector<uint8_t>& images = issue.images;
     const uint16_t program_segment = static_cast<uint16_t>(images.size() / 16);
 
     const std::vector<uint8_t>& file = exe.bytes;
     ASSERT_EQ(file.size(), exe.header_bytes + images.size() + FILE_BYTES);
     EXPECT_EQ(file.at(exe.header_bytes), 0x07);
-    EXPECT_EQ(file.at(exe.header_bytes + images.size()), 0xCC);
+    EXPECT_EQ(file.at(exe.header_bytes + images.size() - 1), 0x12);
     EXPECT_EQ(word_at(file, INITIAL_CS), program_segment);
     EXPECT_EQ(word_at(file, INITIAL_IP), 0);
     EXPECT_EQ(word_at(file, INITIAL_SS), program_segment);
     EXPECT_EQ(word_at(file, INITIAL_SP), STACK_TOP);
     EXPECT_EQ(exe.extra_memory_bytes, STACK_TOP - FILE_BYTES);
+    EXPECT_EQ(exe.memory_bytes, 256 + images.size() + STACK_TOP);
 
-    ASSERT_EQ(word_at(file, RELOCATION_COUNT), 1 + ITEM_COUNT);
+    const size_t segment_start = exe.header_bytes + images.size();
+    const std::vector<uint8_t> menu_pointer(
+        file.begin() + static_cast<std::ptrdiff_t>(segment_start + MENU_SCREEN),
+        file.begin() + static_cast<std::ptrdiff_t>(segment_start + MENU_SCREEN + 4));
+    EXPECT_EQ(menu_pointer, std::vector<uint8_t>(4, 0));
+    EXPECT_EQ(
+        0, std::memcmp(file.data() + segment_start + MENU_ITEMS, issue.items.data(), 3 * sizeof(MenuItem)));
+    for (size_t at = 3 * sizeof(MenuItem); at < ROOM * sizeof(MenuItem); ++at)
+        ASSERT_EQ(file.at(segment_start + MENU_ITEMS + at), 0) << "unused table byte " << at;
+    EXPECT_EQ(0,
+              std::memcmp(file.data() + segment_start + CONTENT_FACTS, &issue.facts, sizeof(ContentFacts)));
+    EXPECT_EQ(file.at(segment_start + CONTENT_FACTS + sizeof(ContentFacts)), 0xCC);
+
+    ASSERT_EQ(word_at(file, RELOCATION_COUNT), 1 + 3);
     std::vector<uint32_t> relocated;
     for (uint16_t i = 0; i < word_at(file, RELOCATION_COUNT); ++i) {
         const size_t entry = word_at(file, RELOCATION_TABLE) + 4u * i;
         relocated.push_back(word_at(file, entry + 2) * 16u + word_at(file, entry) - program_segment * 16u);
     }
-    std::vector<uint32_t> expected{MENU_SEGMENT_WORD};
-    for (uint8_t item = 0; item < ITEM_COUNT; ++item)
-        expected.push_back(page_segment_word(item));
-    EXPECT_EQ(relocated, expected);
+    EXPECT_EQ(relocated, (std::vector<uint32_t>{MENU_SEGMENT_WORD, page_segment_word(0), page_segment_word(1),
+                                                page_segment_word(2)}));
 }
 
 TEST_F(ExecutableTest, RefusesAProgramLaidOutOtherwise)
 {
     struct Case {
         const char* what;
-        std::function<void(ElfProgram&, std::vector<uint8_t>&)> change;
+        std::function<void(ElfProgram&)> change;
         const char* message;
     };
     const Case cases[] = {
-        {"a page pointer that names another paragraph",
-         [](ElfProgram& p, std::vector<uint8_t>&) {
-             put_word(p.bytes, page_segment_word(5), page_paragraph(6));
-         },
-         "menu_items[5].page"},
-        {"an item table of another size",
-         [](ElfProgram& p, std::vector<uint8_t>&) { p.symbols["_ZN8cellview10menu_itemsE"].size += 1; },
-         "menu_items is"},
-        {"no menu pointer",
-         [](ElfProgram& p, std::vector<uint8_t>&) { p.symbols.erase("_ZN8cellview11menu_screenE"); },
+        {"an item table that is not whole entries",
+         [](ElfProgram& p) { p.symbols["_ZN8cellview10menu_itemsE"].size += 1; }, "menu_items is"},
+        {"no menu pointer", [](ElfProgram& p) { p.symbols.erase("_ZN8cellview11menu_screenE"); },
          "no symbol _ZN8cellview11menu_screenE"},
-        {"images of another size", [](ElfProgram&, std::vector<uint8_t>& i) { i.resize(i.size() - 160); },
-         "the images are"},
-        {"memory above the stack", [](ElfProgram& p, std::vector<uint8_t>&) { p.memory_end += 16; }, "stack"},
+        {"facts of another size", [](ElfProgram& p) { p.symbols["_ZN8cellview13content_factsE"].size = 7; },
+         "content_facts is not"},
+        {"a table outside the file data",
+         [](ElfProgram& p) { p.symbols["_ZN8cellview10menu_itemsE"].address = FILE_BYTES - 13; },
+         "outside the program's file data"},
+        {"memory above the stack", [](ElfProgram& p) { p.memory_end += 16; }, "stack"},
         {"a segment over 64 KiB",
-         [](ElfProgram& p, std::vector<uint8_t>&) {
+         [](ElfProgram& p) {
              p.memory_end = 0x10000;
              p.symbols["__stack_top"].address = 0x10000;
          },
@@ -217,14 +238,56 @@ TEST_F(ExecutableTest, RefusesAProgramLaidOutOtherwise)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ElfProgram changed = program;
-        std::vector<uint8_t> changed_images = images;
-        c.change(changed, changed_images);
+        c.change(changed);
         try {
-            build_executable(changed, changed_images);
+            build_executable(changed, issue);
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST_F(ExecutableTest, NamesEachLimitAnIssueBreaks)
+{
+    struct Case {
+        const char* what;
+        std::function<void(host::issue::IssueImage&)> change;
+        const char* message; // nullptr: within every limit
+    };
+    // What is left for the images once the PSP and the program segment are counted.
+    constexpr size_t image_room = LOADABLE_BYTES - 256 - STACK_TOP;
+    const Case cases[] = {
+        {"no entries", [](host::issue::IssueImage& i) { i.items.clear(); },
+         "0 entries: the menu holds 1 to 42"},
+        {"one entry more than the table holds",
+         [](host::issue::IssueImage& i) { i.items.resize(ROOM + 1, i.items[0]); },
+         "43 entries: the menu holds 1 to 42"},
+        {"as many entries as the table holds",
+         [](host::issue::IssueImage& i) { i.items.resize(ROOM, i.items[0]); }, nullptr},
+        {"a page of no rows", [](host::issue::IssueImage& i) { i.items[1].rows = 0; },
+         "entry 2: a page has 1 to 255 rows, within the images"},
+        {"a page past the images", [](host::issue::IssueImage& i) { i.images.resize(i.images.size() - 160); },
+         "entry 3: a page has 1 to 255 rows, within the images"},
+        {"images that fill the memory exactly",
+         [](host::issue::IssueImage& i) { i.images.resize(image_room); }, nullptr},
+        {"one paragraph too many", [](host::issue::IssueImage& i) { i.images.resize(image_room + 16); },
+         "the executable needs 589,840 bytes of memory once loaded, 16 more than the 589,824 a 640 KiB PC "
+         "has free for it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::issue::IssueImage changed = issue;
+        c.change(changed);
+        const std::vector<std::string> broken = limits_broken(program, changed);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(broken.empty()) << broken.front();
+            EXPECT_NO_THROW(build_executable(program, changed));
+            continue;
+        }
+        ASSERT_EQ(broken.size(), 1u);
+        EXPECT_EQ(broken.front(), c.message);
+        EXPECT_THROW(build_executable(program, changed), std::runtime_error);
     }
 }
 

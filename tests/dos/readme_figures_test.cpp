@@ -3,6 +3,7 @@
 #include "cellview_exe.h"
 #include "command_run.h"
 #include "elf_program.h"
+#include "shipped_issue.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ std::string with_commas(uint32_t number)
 
 TEST(ReadmeFigures, AreThoseOfTheExecutableTheBuildWrote)
 {
-    const Executable exe = build_executable(read_elf_program(bytes_of(CELLVIEW_ELF)), bytes_of(CONTENT_BIN));
+    const Executable exe =
+        build_executable(read_elf_program(bytes_of(CELLVIEW_ELF)), shipped_issue(bytes_of(CONTENT_BIN)));
     ASSERT_EQ(bytes_of(CELLVIEW_EXE), exe.bytes) << "the executable is not the one built from these parts";
     const uint32_t segment_bytes =
         static_cast<uint32_t>(exe.bytes.size()) - exe.header_bytes - exe.image_bytes;

@@ -69,6 +69,27 @@ TEST_F(OutputFileTest, ANewFileOrAnOldOneIsWrittenWholeAndNoTemporaryStays)
     expect_only({"new.txt", "old.txt"});
 }
 
+// Asked not to replace, the writer keeps a file that is there, also one
+// that appears while it writes, and leaves no temporary.
+TEST_F(OutputFileTest, WithoutReplacingAnExistingFileIsKeptAndTheWriteFails)
+{
+    std::string error;
+    ASSERT_TRUE(cellview::write_output_file(path("new.txt"), "new", error, false)) << error;
+    const std::string old = file_with("old.txt", "old");
+    EXPECT_FALSE(cellview::write_output_file(old, "replaced", error, false));
+    EXPECT_NE(error.find(old + ": cannot be written: it already exists"), std::string::npos) << error;
+
+    cellview::OutputFile file;
+    ASSERT_TRUE(file.open(path("late.txt"), error, false)) << error;
+    ASSERT_TRUE(file.write("ours", error)) << error;
+    file_with("late.txt", "theirs");
+    EXPECT_FALSE(file.finish(error));
+    EXPECT_EQ(test::read_file(path("new.txt")), "new");
+    EXPECT_EQ(test::read_file(old), "old");
+    EXPECT_EQ(test::read_file(path("late.txt")), "theirs");
+    expect_only({"new.txt", "old.txt", "late.txt"});
+}
+
 TEST_F(OutputFileTest, AnUnfinishedFileLeavesTheTargetAsItWas)
 {
     const std::string old = file_with("old.txt", "old");

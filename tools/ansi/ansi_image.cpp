@@ -20,10 +20,11 @@ void limit_faults(std::vector<Diagnostic>& faults, size_t not_kept = 0)
 }
 
 // The faults the terminal did not keep are counted in `not_kept`.
-ImageResult convert_unlimited(const std::vector<uint8_t>& file, int rows, size_t& not_kept)
+ImageResult convert_unlimited(const std::vector<uint8_t>& file, const TerminalOptions& options,
+                              size_t& not_kept)
 {
     const ArtExtent extent = locate_art(file);
-    TerminalOutput output = play_ansi(file, extent.length, rows);
+    TerminalOutput output = play_ansi(file, extent.length, options);
     ImageResult result{std::move(output.image), {}};
     if (extent.sauce) result.faults = check_sauce(*extent.sauce);
     result.faults.insert(result.faults.end(), output.faults.begin(), output.faults.end());
@@ -31,12 +32,24 @@ ImageResult convert_unlimited(const std::vector<uint8_t>& file, int rows, size_t
     return result;
 }
 
+TerminalOptions fixed_height(int rows)
+{
+    TerminalOptions options;
+    options.rows = rows;
+    return options;
+}
+
 } // namespace
 
 ImageResult convert_ansi_image(const std::vector<uint8_t>& file, int rows)
 {
+    return convert_ansi_image(file, fixed_height(rows));
+}
+
+ImageResult convert_ansi_image(const std::vector<uint8_t>& file, const TerminalOptions& options)
+{
     size_t not_kept = 0;
-    ImageResult result = convert_unlimited(file, rows, not_kept);
+    ImageResult result = convert_unlimited(file, options, not_kept);
     limit_faults(result.faults, not_kept);
     return result;
 }
@@ -44,7 +57,7 @@ ImageResult convert_ansi_image(const std::vector<uint8_t>& file, int rows)
 ImageResult convert_ansi_menu(const std::vector<uint8_t>& file, int rows, const std::vector<MenuBar>& bars)
 {
     size_t not_kept = 0;
-    ImageResult result = convert_unlimited(file, rows, not_kept);
+    ImageResult result = convert_unlimited(file, fixed_height(rows), not_kept);
     const std::vector<Diagnostic> menu_faults = check_menu_image(result.image, bars);
     result.faults.insert(result.faults.end(), menu_faults.begin(), menu_faults.end());
     limit_faults(result.faults, not_kept);

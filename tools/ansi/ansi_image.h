@@ -2,6 +2,7 @@
 // with every fault of the file that concerns any image.
 #pragma once
 
+#include "ansi_terminal.h"
 #include "cell_image.h"
 #include "diagnostic.h"
 #include "menu_rules.h"
@@ -25,6 +26,10 @@ struct ImageResult {
 
 // `rows` counts the final row, which must stay zero cells; at least 1.
 ImageResult convert_ansi_image(const std::vector<uint8_t>& file, int rows);
+
+// The same with the terminal's options: a page with iCE colours may set
+// attribute bit 7, which then shows a bright background. `options.rows` >= 1.
+ImageResult convert_ansi_image(const std::vector<uint8_t>& file, const TerminalOptions& options);
 
 // The same for the menu image, which also keeps the rules of its `bars`.
 ImageResult convert_ansi_menu(const std::vector<uint8_t>& file, int rows, const std::vector<MenuBar>& bars);

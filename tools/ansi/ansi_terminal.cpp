@@ -153,7 +153,8 @@ class Terminal {
             reported_below_image_ = true;
             fault_here("writes below the " + std::to_string(image_.rows()) + " rows of the image");
         }
-        if ((cell_attribute & BLINK_BIT) != 0 && !reported_blink_) {
+        // With iCE colours bit 7 is a bright background, which a page may show.
+        if ((cell_attribute & BLINK_BIT) != 0 && !ice_colours_ && !reported_blink_) {
             reported_blink_ = true;
             fault_here("cell with the blink bit (SGR 5 or 6): only background colours 0-7 "
                        "are allowed");

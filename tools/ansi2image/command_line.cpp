@@ -27,9 +27,12 @@ bool parse_rows(const std::string& text, int& rows)
 
 const char USAGE[] = "usage: ansi2image [--cpp OUT.cpp] [--bin OUT.bin] MENU.ans PAGE0.ans ... PAGE13.ans\n"
                      "       ansi2image --rows N [--menu] [--bin OUT.bin] FILE.ans\n"
+                     "       ansi2image --folder DIR [--cpp OUT.cpp] [--bin OUT.bin]\n"
                      "The first form checks the menu and the fourteen pages and writes them, back to back,\n"
                      "as the content image; the second checks one image of N rows (with --menu, also the\n"
-                     "menu's rules). Exit status: 0 done, 1 a file breaks a rule, 2 wrong arguments.\n";
+                     "menu's rules); the third builds the issue folder DIR from its manifest, which\n"
+                     "must agree with the program's item table. Exit status: 0 done, 1 a file breaks a rule, "
+                     "2 wrong arguments.\n";
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments, size_t content_files)
 {
@@ -37,7 +40,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, size_t
     bool rows_given = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const bool takes_value = argument == "--cpp" || argument == "--bin" || argument == "--rows";
+        const bool takes_value =
+            argument == "--cpp" || argument == "--bin" || argument == "--rows" || argument == "--folder";
         if (takes_value && i + 1 == arguments.size()) return refuse(argument + " needs a value");
         if (argument == "--cpp" || argument == "--bin") {
             std::string& path = argument == "--cpp" ? options.cpp_path : options.bin_path;
@@ -51,6 +55,10 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, size_t
                 return refuse("--rows needs a number of rows from 1 to " +
                               std::to_string(LARGEST_IMAGE_ROWS));
             }
+        } else if (argument == "--folder") {
+            if (!options.folder.empty()) return refuse("--folder is given twice");
+            options.folder = arguments[++i];
+            if (options.folder.empty()) return refuse("--folder needs a folder");
         } else if (argument == "--menu") {
             options.menu = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
@@ -60,7 +68,11 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments, size_t
         }
     }
 
-    if (rows_given) {
+    if (!options.folder.empty()) {
+        options.mode = Mode::IssueFolder;
+        if (rows_given || options.menu || !options.files.empty())
+            return refuse("--folder takes the art from the folder's manifest alone");
+    } else if (rows_given) {
         options.mode = Mode::SingleImage;
         if (!options.cpp_path.empty()) return refuse("--cpp writes the whole content image, not one image");
         if (options.files.size() != 1) return refuse("--rows takes exactly one art file");

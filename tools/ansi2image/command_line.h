@@ -13,6 +13,7 @@ extern const char USAGE[];
 enum class Mode {
     ContentImage, // the menu and every page, into the program's content image
     SingleImage,  // one file of a given height, for tests and art work
+    IssueFolder,  // the shipped issue folder, built from its manifest
 };
 
 struct Options {
@@ -21,6 +22,7 @@ struct Options {
     std::string bin_path; // empty: no image file written
     int rows = 0;         // the single image's height
     bool menu = false;    // the single image is a menu and keeps its rules
+    std::string folder;   // the issue folder
     std::vector<std::string> files;
 };
 

@@ -2,6 +2,8 @@
 
 #include "content/menu_items.h"
 
+#include <cstring>
+
 namespace cellview::ansi2image {
 // The item table checks its own rules at compile time (content/menu_items.cpp).
 
@@ -19,6 +21,32 @@ std::vector<ansi::MenuBar> menu_bars()
     for (const MenuItem& item : menu_items)
         bars.push_back({item.col, item.row, item.width});
     return bars;
+}
+
+std::vector<std::string> differences_from_item_table(const host::issue::IssueImage& issue)
+{
+    std::vector<std::string> differences;
+    if (issue.items.size() != ITEM_COUNT) {
+        differences.push_back("the manifest lists " + std::to_string(issue.items.size()) +
+                              " entries, the item table " + std::to_string(ITEM_COUNT));
+        return differences;
+    }
+    for (uint8_t i = 0; i < ITEM_COUNT; ++i) {
+        MenuItem expected = menu_items[i];
+        expected.page.segment = static_cast<uint16_t>(expected.page.segment - CONTENT_SEGMENT);
+        const MenuItem& built = issue.items[i];
+        if (std::memcmp(&expected, &built, sizeof(MenuItem)) != 0) {
+            differences.push_back("entry " + std::to_string(i) + ": the manifest gives bar " +
+                                  std::to_string(built.col + 1) + " " + std::to_string(built.row + 1) + " " +
+                                  std::to_string(built.width) + ", rows " + std::to_string(built.rows) +
+                                  "; the item table bar " + std::to_string(expected.col + 1) + " " +
+                                  std::to_string(expected.row + 1) + " " + std::to_string(expected.width) +
+                                  ", rows " + std::to_string(expected.rows));
+        }
+    }
+    if (std::memcmp(&issue.facts, &content_facts, sizeof(ContentFacts)) != 0)
+        differences.push_back("the manifest's 80x50 or iCE entries differ from the program's facts");
+    return differences;
 }
 
 } // namespace cellview::ansi2image

@@ -2,9 +2,11 @@
 // lays them out: the menu first, then each entry's page in item order.
 #pragma once
 
+#include "host/issue/issue_image.h"
 #include "menu_rules.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace cellview::ansi2image {
@@ -18,5 +20,10 @@ std::vector<ImageFormat> content_images();
 
 // The selection bar of every entry, where the program draws it.
 std::vector<ansi::MenuBar> menu_bars();
+
+// Where an issue built from a folder differs from the program's item table
+// and facts, one line each: the shipped folder's manifest must say what the
+// program is compiled with.
+std::vector<std::string> differences_from_item_table(const host::issue::IssueImage& issue);
 
 } // namespace cellview::ansi2image

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "content_layout.h"
 #include "content_source.h"
+#include "host/issue/issue_folder.h"
 #include "output_files.h"
 
 #include <fcntl.h>
@@ -87,7 +88,15 @@ int main(int argc, char** argv)
 
     std::vector<uint8_t> image;
     bool all_converted = true;
-    for (size_t i = 0; i < images.size(); ++i) {
+    if (options.mode == ansi2image::Mode::IssueFolder) {
+        host::issue::FolderBuild built = host::issue::build_issue_folder(options.folder);
+        if (built.issue) built.errors = ansi2image::differences_from_item_table(*built.issue);
+        for (const std::string& error : built.errors)
+            std::cerr << error << '\n';
+        all_converted = built.errors.empty();
+        if (all_converted) image = std::move(built.issue->images);
+    }
+    for (size_t i = 0; options.mode != ansi2image::Mode::IssueFolder && i < images.size(); ++i) {
         const auto converted = convert_file(options.files[i], images[i]);
         if (!converted) {
             all_converted = false;

@@ -1,10 +1,8 @@
 #include "cellview_exe.h"
 
-#include "content/menu_items.h"
-
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
-#include <string>
 
 namespace cellview::mzexe {
 
@@ -12,6 +10,7 @@ namespace {
 
 constexpr const char* MENU_SCREEN_SYMBOL = "_ZN8cellview11menu_screenE";
 constexpr const char* MENU_ITEMS_SYMBOL = "_ZN8cellview10menu_itemsE";
+constexpr const char* CONTENT_FACTS_SYMBOL = "_ZN8cellview13content_factsE";
 constexpr const char* STACK_TOP_SYMBOL = "__stack_top";
 constexpr uint32_t SEGMENT_BYTES = 0x10000;
 
@@ -25,66 +24,119 @@ const Symbol& find_symbol(const ElfProgram& program, const char* name)
     return found->second;
 }
 
-uint16_t read_word(const std::vector<uint8_t>& bytes, uint32_t at)
+// Where the writer puts the issue: the symbol's bytes, which must lie in the
+// program's file data. The sizes are checked against the host's view of the
+// same declarations, so that a difference in layout between the two
+// compilers cannot go unseen.
+uint8_t* patch_site(ElfProgram& program, const char* name, uint32_t bytes)
 {
-    if (at + 2 > bytes.size())
-        throw std::runtime_error("a relocated word lies outside the program's file data");
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    const Symbol& symbol = find_symbol(program, name);
+    if (symbol.address + bytes > program.bytes.size())
+        throw std::runtime_error(std::string(name) + " lies outside the program's file data");
+    return program.bytes.data() + symbol.address;
 }
 
-// A far pointer field of the program that names an image paragraph.
-struct ImagePointer {
-    uint32_t segment_word_address;
-    uint16_t paragraph; // from the start of the images
-    std::string what;
-};
-
-// The sizes are checked against the host's view of the same declarations,
-// so a difference in layout between the two compilers cannot go unseen.
-std::vector<ImagePointer> image_pointers(const ElfProgram& program)
+void check_segment(const ElfProgram& program)
 {
-    const Symbol& menu = find_symbol(program, MENU_SCREEN_SYMBOL);
+    const uint32_t stack_top = find_symbol(program, STACK_TOP_SYMBOL).address;
+    if (program.memory_end >= SEGMENT_BYTES) throw std::runtime_error("the program segment is over 64 KiB");
+    if (stack_top != program.memory_end || stack_top % 2 != 0)
+        throw std::runtime_error("the stack does not end the program segment on a word boundary");
+    if (find_symbol(program, MENU_SCREEN_SYMBOL).size != sizeof(FarPointer))
+        throw std::runtime_error("menu_screen is not one far pointer");
     const Symbol& items = find_symbol(program, MENU_ITEMS_SYMBOL);
-    if (menu.size != sizeof(FarPointer)) throw std::runtime_error("menu_screen is not one far pointer");
-    if (items.size != sizeof(MenuItem) * ITEM_COUNT) {
-        throw std::runtime_error("menu_items is " + std::to_string(items.size) + " bytes, not " +
-                                 std::to_string(sizeof(MenuItem) * ITEM_COUNT));
+    if (items.size == 0 || items.size % sizeof(MenuItem) != 0) {
+        throw std::runtime_error("menu_items is " + std::to_string(items.size) +
+                                 " bytes, not a whole number of " + std::to_string(sizeof(MenuItem)) +
+                                 "-byte entries");
     }
-    std::vector<ImagePointer> pointers{{menu.address + SEGMENT_WORD, 0, "menu_screen"}};
-    for (uint8_t item = 0; item < ITEM_COUNT; ++item) {
-        pointers.push_back({items.address + item * static_cast<uint32_t>(sizeof(MenuItem)) +
-                                static_cast<uint32_t>(offsetof(MenuItem, page)) + SEGMENT_WORD,
-                            static_cast<uint16_t>(page_image(item).segment - CONTENT_SEGMENT),
-                            "menu_items[" + std::to_string(item) + "].page"});
-    }
-    return pointers;
+    if (find_symbol(program, CONTENT_FACTS_SYMBOL).size != sizeof(ContentFacts))
+        throw std::runtime_error("content_facts is not " + std::to_string(sizeof(ContentFacts)) + " bytes");
+}
+
+std::string with_commas(uint64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
 }
 
 } // namespace
 
-Executable build_executable(const ElfProgram& program, const std::vector<uint8_t>& images)
+size_t item_table_room(const ElfProgram& program)
 {
-    if (images.size() != content_image_bytes()) {
-        throw std::runtime_error("the images are " + std::to_string(images.size()) +
-                                 " bytes, the item table says " + std::to_string(content_image_bytes()));
+    return find_symbol(program, MENU_ITEMS_SYMBOL).size / sizeof(MenuItem);
+}
+
+uint32_t memory_needed(const ElfProgram& program, const host::issue::IssueImage& issue)
+{
+    return PSP_BYTES + static_cast<uint32_t>(issue.images.size()) + program.memory_end;
+}
+
+std::vector<std::string> limits_broken(const ElfProgram& program, const host::issue::IssueImage& issue)
+{
+    std::vector<std::string> broken;
+    const size_t room = item_table_room(program);
+    if (issue.items.empty() || issue.items.size() > room) {
+        broken.push_back(std::to_string(issue.items.size()) + " entries: the menu holds 1 to " +
+                         std::to_string(room));
+    }
+    for (size_t i = 0; i < issue.items.size(); ++i) {
+        const MenuItem& item = issue.items[i];
+        const size_t end = (item.page.segment * size_t{16}) + item.rows * size_t{ROW_BYTES};
+        if (item.rows == 0 || item.page.offset != 0 || end > issue.images.size())
+            broken.push_back("entry " + std::to_string(i + 1) +
+                             ": a page has 1 to 255 rows, within the images");
+    }
+    if (issue.images.size() % 16 != 0) broken.push_back("the images are not a whole number of paragraphs");
+    const uint32_t needed = memory_needed(program, issue);
+    if (needed > LOADABLE_BYTES) {
+        broken.push_back("the executable needs " + with_commas(needed) + " bytes of memory once loaded, " +
+                         with_commas(needed - LOADABLE_BYTES) + " more than the " +
+                         with_commas(LOADABLE_BYTES) + " a 640 KiB PC has free for it");
+    }
+    return broken;
+}
+
+std::string size_and_memory_left(const Executable& exe)
+{
+    const uint32_t memory_bytes = exe.memory_bytes;
+    return with_commas(exe.bytes.size()) + " bytes; " + with_commas(memory_bytes) +
+           " bytes of memory once loaded, " + with_commas(LOADABLE_BYTES - memory_bytes) + " left of the " +
+           with_commas(LOADABLE_BYTES) + " a 640 KiB PC has free for it";
+}
+
+Executable build_executable(const ElfProgram& linked, const host::issue::IssueImage& issue)
+{
+    check_segment(linked);
+    const std::vector<std::string> broken = limits_broken(linked, issue);
+    if (!broken.empty()) throw std::runtime_error(broken.front());
+
+    ElfProgram program = linked;
+    const std::vector<uint8_t>& images = issue.images;
+    const FarPointer menu_screen = {0, 0};
+    std::memcpy(patch_site(program, MENU_SCREEN_SYMBOL, sizeof menu_screen), &menu_screen,
+                sizeof menu_screen);
+    const uint32_t items_bytes = static_cast<uint32_t>(item_table_room(program) * sizeof(MenuItem));
+    uint8_t* table = patch_site(program, MENU_ITEMS_SYMBOL, items_bytes);
+    std::memset(table, 0, items_bytes);
+    std::memcpy(table, issue.items.data(), issue.items.size() * sizeof(MenuItem));
+    std::memcpy(patch_site(program, CONTENT_FACTS_SYMBOL, sizeof(ContentFacts)), &issue.facts,
+                sizeof(ContentFacts));
+
+    const auto program_segment = static_cast<uint16_t>(images.size() / PARAGRAPH_BYTES);
+    MzLayout layout;
+    const auto relocate = [&layout, program_segment](uint32_t address) {
+        layout.relocations.push_back({static_cast<uint16_t>(address), program_segment});
+    };
+    relocate(find_symbol(program, MENU_SCREEN_SYMBOL).address + SEGMENT_WORD);
+    const uint32_t items_address = find_symbol(program, MENU_ITEMS_SYMBOL).address;
+    for (size_t item = 0; item < issue.items.size(); ++item) {
+        relocate(items_address + static_cast<uint32_t>(item * sizeof(MenuItem) + offsetof(MenuItem, page)) +
+                 SEGMENT_WORD);
     }
     const uint32_t stack_top = find_symbol(program, STACK_TOP_SYMBOL).address;
-    if (program.memory_end >= SEGMENT_BYTES) throw std::runtime_error("the program segment is over 64 KiB");
-    if (stack_top != program.memory_end || stack_top % 2 != 0) {
-        throw std::runtime_error("the stack does not end the program segment on a word boundary");
-    }
-
-    const uint32_t image_paragraphs = static_cast<uint32_t>(images.size()) / PARAGRAPH_BYTES;
-    const auto program_segment = static_cast<uint16_t>(image_paragraphs);
-    MzLayout layout;
-    for (const ImagePointer& pointer : image_pointers(program)) {
-        const uint16_t stored = read_word(program.bytes, pointer.segment_word_address);
-        if (stored != pointer.paragraph) {
-            throw std::runtime_error(pointer.what + " names paragraph " + std::to_string(stored) + ", not " +
-                                     std::to_string(pointer.paragraph));
-        }
-        layout.relocations.push_back({static_cast<uint16_t>(pointer.segment_word_address), program_segment});
-    }
     layout.load_module_bytes = static_cast<uint32_t>(images.size() + program.bytes.size());
     layout.memory_bytes = static_cast<uint32_t>(images.size()) + program.memory_end;
     layout.initial_cs = program_segment;
@@ -101,6 +153,7 @@ Executable build_executable(const ElfProgram& program, const std::vector<uint8_t
     exe.code_bytes = program.code_bytes;
     exe.data_bytes = program.data_bytes;
     exe.extra_memory_bytes = program.memory_end - static_cast<uint32_t>(program.bytes.size());
+    exe.memory_bytes = memory_needed(program, issue);
     return exe;
 }
 

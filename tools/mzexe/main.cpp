@@ -1,8 +1,10 @@
 // mzexe: writes CELLVIEW.EXE from the linked program segment (an ELF
 // executable) and the content image, and reports how its bytes divide.
 #include "cellview_exe.h"
+#include "content/menu_items.h"
 #include "elf_program.h"
 #include "output_file.h"
+#include "shipped_issue.h"
 
 #include <fstream>
 #include <iostream>
@@ -48,7 +50,14 @@ int main(int argc, char** argv)
     try {
         Executable exe;
         try {
-            exe = build_executable(read_elf_program(read_file(argv[1])), read_file(argv[2]));
+            const ElfProgram program = read_elf_program(read_file(argv[1]));
+            const std::vector<uint8_t> images = read_file(argv[2]);
+            if (images.size() != cellview::content_image_bytes()) {
+                throw std::runtime_error("the images are " + std::to_string(images.size()) +
+                                         " bytes, the item table says " +
+                                         std::to_string(cellview::content_image_bytes()));
+            }
+            exe = build_executable(program, shipped_issue(images));
         } catch (const std::exception&) {
             // A build that now fails must not go on with an executable
             // left from an earlier run.

@@ -61,11 +61,14 @@ void OutputFile::abandon()
     temporary_.clear();
 }
 
-bool OutputFile::open(const std::string& path, std::string& error)
+bool OutputFile::open(const std::string& path, std::string& error, bool replace)
 {
     abandon();
     path_ = path;
+    replace_ = replace;
     if (path.empty()) return fail(error, "no file name");
+    struct stat status {};
+    if (!replace && lstat(path.c_str(), &status) == 0) return fail(error, "it already exists");
     if (!absent_or_regular(path)) {
         descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NEW_FILE_MODE);
         if (descriptor_ < 0) return fail(error, std::strerror(errno));
@@ -101,15 +104,22 @@ bool OutputFile::finish(std::string& error)
     descriptor_ = -1;
     if (close(descriptor) != 0) return fail(error, std::strerror(errno));
     if (temporary_.empty()) return true;
+    if (!replace_) {
+        // A hard link takes the name only while nothing has it, in one step.
+        if (link(temporary_.c_str(), path_.c_str()) != 0)
+            return fail(error, errno == EEXIST ? "it already exists" : std::strerror(errno));
+        abandon();
+        return true;
+    }
     if (rename(temporary_.c_str(), path_.c_str()) != 0) return fail(error, std::strerror(errno));
     temporary_.clear();
     return true;
 }
 
-bool write_output_file(const std::string& path, std::string_view contents, std::string& error)
+bool write_output_file(const std::string& path, std::string_view contents, std::string& error, bool replace)
 {
     OutputFile file;
-    return file.open(path, error) && file.write(contents, error) && file.finish(error);
+    return file.open(path, error, replace) && file.write(contents, error) && file.finish(error);
 }
 
 void remove_stale_output(const std::string& path)

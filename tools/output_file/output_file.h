@@ -22,7 +22,9 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
 
     // Starts writing `path`; false with `error` set when it cannot be.
-    bool open(const std::string& path, std::string& error);
+    // With `replace` false, a file already at `path` is kept and the write
+    // fails, also when one appears there while this one is written.
+    bool open(const std::string& path, std::string& error, bool replace = true);
     bool write(std::string_view bytes, std::string& error);
     // Closes the file and, when it was written beside the target, puts it
     // in the target's place.
@@ -35,10 +37,12 @@ class OutputFile {
     std::string path_;
     std::string temporary_; // empty when writing the target straight
     int descriptor_ = -1;
+    bool replace_ = true;
 };
 
 // The whole of `contents` as the file `path`, as OutputFile writes it.
-bool write_output_file(const std::string& path, std::string_view contents, std::string& error);
+bool write_output_file(const std::string& path, std::string_view contents, std::string& error,
+                       bool replace = true);
 
 // Removes a regular file left at `path` by an earlier run, so that a run
 // that now fails leaves no stale output; anything else stays.

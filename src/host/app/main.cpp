@@ -1,5 +1,6 @@
 // cellview: the viewer on a simulated PC, in real time, in this terminal or
 // in a window; the shipped issue, or one built from art files.
+#include "host/app/exe_command.h"
 #include "host/app/options.h"
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     const host::CellviewOptions& options = parsed.options;
+    if (!options.exe_path.empty())
+        return host::write_dos_executable(options.exe_path, options.art_paths, options.force, std::cout,
+                                          std::cerr);
     const bool window = options.display == host::CellviewOptions::Display::Window;
 
     // Everything is read and converted before the front end takes over the

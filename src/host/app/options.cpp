@@ -6,11 +6,18 @@ namespace host {
 
 const char CELLVIEW_USAGE[] =
     R"(usage: cellview [--terminal | --window [--aspect] [--scale N]] [FILE... | FOLDER]
+       cellview --exe OUT.EXE [--force] FILE... | FOLDER
 
 Shows the viewer running on a simulated PC, in real time: the issue built
 into it, or the art files named (ANSI art, plain CP437 text, binary text),
 or the art files of a folder (.ans .ice .asc .txt .nfo .diz .bin), sorted
-by name, in a menu of their own. One file opens as a page at once.
+by name, in a menu of their own. One file opens as a page at once. A
+folder with an issue.manifest is an issue folder: its entries, labels and
+options, and its own menu image if it names one, as the manifest says.
+
+--exe writes the same issue into a DOS executable (a 386 with a VGA) that
+shows it as this viewer does, without a compiler: the DOS program is built
+into cellview.
 
   --terminal   in this terminal (the default), in 24-bit colour where
                COLORTERM says truecolor or 24bit, else in 256 colours; the
@@ -19,6 +26,8 @@ by name, in a menu of their own. One file opens as a page at once.
   --window     in a window, 720x400 pixels times a whole number
   --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
   --scale N    window pixels per VGA pixel (default: as large as fits)
+  --exe FILE   write a DOS executable of the art instead of showing it
+  --force      let --exe replace an existing file
   --help       this text
   --version    the version of cellview
 
@@ -67,6 +76,12 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
                 return fail("--scale takes a whole number from 1 to " + std::to_string(LARGEST_SCALE) +
                             ", not '" + value + "'");
             options.scale = scale;
+        } else if (argument == "--exe") {
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) return fail("--exe needs a file name");
+            if (!options.exe_path.empty()) return fail("--exe is given twice");
+            options.exe_path = arguments[++i];
+        } else if (argument == "--force") {
+            options.force = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
             return fail("unknown option '" + argument + "'");
         } else {
@@ -74,6 +89,13 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
         }
     }
     const bool window = options.display == CellviewOptions::Display::Window;
+    if (options.force && options.exe_path.empty()) return fail("--force goes with --exe");
+    if (!options.exe_path.empty()) {
+        if (terminal_asked || window || options.aspect || options.scale != 0)
+            return fail(
+                "--exe writes a file and shows nothing: no --terminal, --window, --aspect or --scale");
+        if (options.art_paths.empty()) return fail("--exe needs the art files or the folder to write");
+    }
     if (terminal_asked && window) return fail("--terminal and --window exclude each other");
     if (!window && (options.aspect || options.scale != 0))
         return fail("--aspect and --scale are for --window");

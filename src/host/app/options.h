@@ -12,6 +12,8 @@ struct CellviewOptions {
     bool aspect = false;                // the window at 4:3, as a VGA monitor shows 720x400
     unsigned scale = 0;                 // window pixels per VGA pixel; 0: as large as fits
     std::vector<std::string> art_paths; // art files and folders to show; none: the shipped issue
+    std::string exe_path;               // not empty: write a DOS executable of art_paths there instead
+    bool force = false;                 // the executable may replace an existing file
 };
 
 struct ParsedCellviewOptions {

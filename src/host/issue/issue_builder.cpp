@@ -2,6 +2,7 @@
 
 #include "art_view.h"
 #include "host/issue/generated_menu.h"
+#include "host/issue/issue_folder.h"
 
 #include <algorithm>
 
@@ -116,6 +117,33 @@ std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
 
 } // namespace
 
+cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
+{
+    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
+    for (cellview::MenuItem& item : content.items)
+        item.page.segment = static_cast<uint16_t>(item.page.segment + cellview::CONTENT_SEGMENT);
+    return content;
+}
+
+IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
+{
+    IssueImage issue{content.images, content.items, content.facts};
+    for (cellview::MenuItem& item : issue.items)
+        item.page.segment = static_cast<uint16_t>(item.page.segment - cellview::CONTENT_SEGMENT);
+    return issue;
+}
+
+BuiltIssue build_issue_from_folder(const std::string& folder)
+{
+    FolderBuild folder_build = build_issue_folder(folder);
+    BuiltIssue built;
+    built.errors = std::move(folder_build.errors);
+    if (!folder_build.issue) return built;
+    built.files_shown = folder_build.issue->items.size();
+    built.content = placed_at_content_segment(std::move(*folder_build.issue));
+    return built;
+}
+
 BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
 {
     BuiltIssue built;
@@ -196,6 +224,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
 
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
 {
+    if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
     ReadArt read = read_art_paths(paths);
     if (!read.errors.empty()) {
         BuiltIssue failed;

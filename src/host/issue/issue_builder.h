@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/issue/art_files.h"
+#include "host/issue/issue_image.h"
 #include "platform/sim/binding.h"
 
 #include <string>
@@ -32,8 +33,17 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
 // folder), `file_count` of them in all.
 std::string menu_heading(const std::vector<std::string>& paths, size_t file_count);
 
+// Builds an issue folder from its manifest (see issue_folder.h), strictly.
+BuiltIssue build_issue_from_folder(const std::string& folder);
+
 // Reads the files and folders named and builds the issue from them; the
-// reading errors come first.
+// reading errors come first. One folder with a manifest is built as an
+// issue folder.
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
+
+// An issue's page pointers moved from paragraphs counted from the images to
+// the segments where the simulated PC loads them, and back.
+cellview::sim::IssueContent placed_at_content_segment(IssueImage issue);
+IssueImage counted_from_the_images(const cellview::sim::IssueContent& content);
 
 } // namespace host::issue

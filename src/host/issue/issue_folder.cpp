@@ -1,0 +1,233 @@
+#include "host/issue/issue_folder.h"
+
+#include "ansi_image.h"
+#include "art_view.h"
+#include "host/issue/generated_menu.h"
+#include "host/issue/manifest.h"
+#include "sauce.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace host::issue {
+namespace {
+
+namespace fs = std::filesystem;
+using cellview::ansi::Diagnostic;
+
+constexpr int TALLEST_PAGE = 255;
+constexpr int ROWS_80X50 = 50;
+
+std::optional<std::vector<uint8_t>> read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+struct Page {
+    std::vector<uint8_t> cells;
+    std::string label;
+    std::string artist;
+    bool lines_50;
+    bool ice_colours;
+};
+
+class FolderBuilder {
+  public:
+    explicit FolderBuilder(std::string folder) : folder_(std::move(folder)) {}
+
+    FolderBuild build()
+    {
+        const std::string manifest_path = path_of(MANIFEST_NAME);
+        const std::optional<std::vector<uint8_t>> text = read_bytes(manifest_path);
+        if (!text) return failed(manifest_path + ": cannot be read");
+        ParsedManifest parsed = parse_manifest(std::string(text->begin(), text->end()), manifest_path);
+        errors_ = std::move(parsed.errors);
+        const Manifest& manifest = parsed.manifest;
+        if (errors_.empty()) check_entry_count(manifest, manifest_path);
+        if (!errors_.empty()) return failed();
+
+        std::vector<Page> pages;
+        for (const ManifestEntry& entry : manifest.entries) {
+            std::optional<Page> page = build_page(entry, manifest_path);
+            if (page) pages.push_back(std::move(*page));
+        }
+        std::optional<GeneratedMenu> menu = manifest.menu_file.empty() ? generated_menu(manifest, pages)
+                                                                       : drawn_menu(manifest, manifest_path);
+        if (!errors_.empty() || !menu) return failed();
+        return FolderBuild{lay_out(*menu, pages), {}};
+    }
+
+  private:
+    std::string path_of(const std::string& file) const { return (fs::path(folder_) / file).string(); }
+
+    FolderBuild failed(const std::string& error = std::string())
+    {
+        if (!error.empty()) errors_.push_back(error);
+        return FolderBuild{std::nullopt, std::move(errors_)};
+    }
+
+    void fail_at(const std::string& manifest_path, int line, const std::string& message)
+    {
+        errors_.push_back(manifest_path + ":" + std::to_string(line) + ":1: " + message);
+    }
+
+    void check_entry_count(const Manifest& manifest, const std::string& manifest_path)
+    {
+        if (manifest.entries.empty())
+            errors_.push_back(manifest_path + ": no entries: an issue has at least one");
+        if (manifest.entries.size() > static_cast<size_t>(MENU_CAPACITY)) {
+            fail_at(manifest_path, manifest.entries[MENU_CAPACITY].line,
+                    "entry " + std::to_string(MENU_CAPACITY + 1) + ": a menu holds at most " +
+                        std::to_string(MENU_CAPACITY) + " entries");
+        }
+    }
+
+    std::optional<std::vector<uint8_t>> read_art(const std::string& path)
+    {
+        std::optional<std::vector<uint8_t>> bytes = read_bytes(path);
+        if (!bytes) {
+            errors_.push_back(path + ": cannot be read");
+            return std::nullopt;
+        }
+        const std::string why = cellview::ansi::not_text_art(*bytes, path);
+        if (!why.empty()) {
+            errors_.push_back(path + ": " + why);
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    bool keep_faults(const std::string& path, const std::vector<Diagnostic>& faults)
+    {
+        for (const Diagnostic& fault : faults)
+            errors_.push_back(cellview::ansi::format_diagnostic(path, fault));
+        return faults.empty();
+    }
+
+    std::optional<Page> build_page(const ManifestEntry& entry, const std::string& manifest_path)
+    {
+        const std::string path = path_of(entry.file);
+        const std::optional<std::vector<uint8_t>> bytes = read_art(path);
+        if (!bytes) return std::nullopt;
+        const cellview::ansi::ViewedArt viewed = cellview::ansi::view_art(*bytes, path);
+        const cellview::ansi::ArtLook& look = viewed.look;
+        if (look.kind != cellview::ansi::ArtKind::Character) {
+            errors_.push_back(path + ": binary text can be viewed but not built into an issue");
+            return std::nullopt;
+        }
+        const int rows = entry.rows != 0 ? entry.rows : viewed.image.rows() + 1;
+        if (rows > TALLEST_PAGE) {
+            fail_at(manifest_path, entry.line,
+                    path + " is " + std::to_string(viewed.image.rows()) +
+                        " rows tall; a page holds at most " + std::to_string(TALLEST_PAGE - 1) +
+                        " and its closing row of zero cells");
+            return std::nullopt;
+        }
+        const bool lines_50 = entry.lines_50 || look.lines_50;
+        if (lines_50 && rows > ROWS_80X50) {
+            fail_at(manifest_path, entry.line,
+                    "an 80x50 page has at most " + std::to_string(ROWS_80X50) + " rows, not " +
+                        std::to_string(rows));
+            return std::nullopt;
+        }
+        // SAUCE's flag decides where the file has a record; the manifest elsewhere.
+        const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
+        cellview::ansi::TerminalOptions options;
+        options.rows = rows;
+        options.width = look.width;
+        options.ice_colours = has_sauce ? look.ice_colours : entry.ice_colours.value_or(false);
+        const cellview::ansi::ImageResult result = cellview::ansi::convert_ansi_image(*bytes, options);
+        if (!keep_faults(path, result.faults)) return std::nullopt;
+
+        std::string label = entry.label;
+        if (label.empty()) label = look.title.empty() ? entry.file : look.title;
+        return Page{result.image.bytes(), label, look.author, lines_50, options.ice_colours};
+    }
+
+    std::optional<GeneratedMenu> generated_menu(const Manifest& manifest, const std::vector<Page>& pages)
+    {
+        std::vector<MenuEntry> entries;
+        for (const Page& page : pages)
+            entries.push_back(MenuEntry{page.label, page.artist});
+        return generate_menu(entries, manifest.title);
+    }
+
+    // The menu file draws the bars where the manifest says; the list runs
+    // down in manifest order and Left and Right keep the bar where it is.
+    std::optional<GeneratedMenu> drawn_menu(const Manifest& manifest, const std::string& manifest_path)
+    {
+        GeneratedMenu menu;
+        std::vector<cellview::ansi::MenuBar> bars;
+        const int count = static_cast<int>(manifest.entries.size());
+        for (int i = 0; i < count; ++i) {
+            const ManifestEntry& entry = manifest.entries[static_cast<size_t>(i)];
+            if (!entry.bar) {
+                fail_at(manifest_path, entry.line, "with a menu file every entry needs bar COLUMN ROW WIDTH");
+                continue;
+            }
+            bars.push_back({entry.bar->column, entry.bar->row, entry.bar->width});
+            cellview::MenuItem item{};
+            item.col = static_cast<uint8_t>(entry.bar->column);
+            item.row = static_cast<uint16_t>(entry.bar->row);
+            item.width = static_cast<uint8_t>(entry.bar->width);
+            item.left = item.right = static_cast<uint8_t>(i);
+            item.up = static_cast<uint8_t>(i == 0 ? 0 : i - 1);
+            item.down = static_cast<uint8_t>(i == count - 1 ? i : i + 1);
+            menu.items.push_back(item);
+        }
+        if (!errors_.empty()) return std::nullopt;
+        const std::string path = path_of(manifest.menu_file);
+        const std::optional<std::vector<uint8_t>> bytes = read_art(path);
+        if (!bytes) return std::nullopt;
+        const cellview::ansi::ImageResult result =
+            cellview::ansi::convert_ansi_menu(*bytes, cellview::MENU_IMAGE_ROWS, bars);
+        if (!keep_faults(path, result.faults)) return std::nullopt;
+        menu.image = result.image.bytes();
+        return menu;
+    }
+
+    static void set_flag(cellview::ItemFlags& flags, size_t item)
+    {
+        flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
+    }
+
+    static IssueImage lay_out(const GeneratedMenu& menu, const std::vector<Page>& pages)
+    {
+        IssueImage issue;
+        issue.images = menu.image;
+        issue.facts.last_item = static_cast<uint8_t>(pages.size() - 1);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            cellview::MenuItem item = menu.items[i];
+            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::ROW_BYTES);
+            item.page = cellview::FarPointer{0, static_cast<uint16_t>(issue.images.size() / 16)};
+            issue.images.insert(issue.images.end(), pages[i].cells.begin(), pages[i].cells.end());
+            issue.items.push_back(item);
+            if (pages[i].lines_50) set_flag(issue.facts.lines_50, i);
+            if (pages[i].ice_colours) set_flag(issue.facts.ice_colours, i);
+        }
+        return issue;
+    }
+
+    std::string folder_;
+    std::vector<std::string> errors_;
+};
+
+} // namespace
+
+bool has_manifest(const std::string& folder)
+{
+    std::error_code error;
+    return fs::is_regular_file(fs::path(folder) / MANIFEST_NAME, error);
+}
+
+FolderBuild build_issue_folder(const std::string& folder)
+{
+    return FolderBuilder(folder).build();
+}
+
+} // namespace host::issue

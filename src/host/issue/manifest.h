@@ -1,0 +1,58 @@
+// The manifest of an issue folder, a small text file of our own:
+//
+//   # a comment; blank lines are skipped
+//   title Cellview Issue 1
+//   menu menu.ans
+//   editorial.ans | Editorial | rows 49, bar 58 3 11
+//   deep_sea_dive.ans | Deep Sea Dive | 80x50
+//   glow.ans | | ice on
+//
+// The title comes first; `menu FILE` names an optional menu image; then one
+// line an entry, in menu order: the file, its label (empty: the SAUCE title
+// or the file's name) and options separated by commas. Options: `80x50`;
+// `ice on` / `ice off` (where the file has no SAUCE record to say);
+// `rows N`, the page's height with its closing row of zero cells (default:
+// the art's height and one row more); `bar COLUMN ROW WIDTH`, 1-based, where
+// the menu file draws the entry's bar (needed with a menu file).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::issue {
+
+constexpr const char* MANIFEST_NAME = "issue.manifest";
+
+struct ManifestBar {
+    int column; // 0-based, as the item table stores it
+    int row;
+    int width;
+};
+
+struct ManifestEntry {
+    int line; // 1-based, for messages
+    std::string file;
+    std::string label;
+    int rows = 0; // 0: the art's own height and one row of zero cells
+    bool lines_50 = false;
+    std::optional<bool> ice_colours;
+    std::optional<ManifestBar> bar;
+};
+
+struct Manifest {
+    std::string title;
+    std::string menu_file; // empty: the menu is generated
+    int menu_line = 0;
+    std::vector<ManifestEntry> entries;
+};
+
+struct ParsedManifest {
+    Manifest manifest;
+    std::vector<std::string> errors; // "name:row:column: message"
+};
+
+// `name` is how messages name the manifest.
+ParsedManifest parse_manifest(const std::string& text, const std::string& name);
+
+} // namespace host::issue

@@ -1,0 +1,128 @@
+// cellview --exe as a person runs it: the shipped folder written to the
+// very bytes the build makes, each limit refused with one line and status
+// 2 and nothing written, and an existing file replaced only with --force.
+#include "command_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+test::CommandRun run_cellview(const std::vector<std::string>& arguments)
+{
+    return test::run_command(CELLVIEW_COMMAND, arguments);
+}
+
+class WriteExe : public test::ScratchFolderTest {
+  protected:
+    void write(const std::string& name, const std::string& contents) const
+    {
+        fs::create_directories(fs::path(path(name)).parent_path());
+        std::ofstream(path(name), std::ios::binary) << contents;
+    }
+
+    // A folder with a manifest of `entries` pages of `rows` rows each.
+    std::string issue_folder(const std::string& name, int entries, int rows) const
+    {
+        std::string manifest = "title Many\n";
+        for (int i = 0; i < entries; ++i) {
+            const std::string file = "p" + std::to_string(i) + ".ans";
+            write(name + "/" + file, "page " + std::to_string(i));
+            manifest += file + " | Page " + std::to_string(i) + " | rows " + std::to_string(rows) + "\n";
+        }
+        write(name + "/issue.manifest", manifest);
+        return path(name);
+    }
+
+    // Only the files given: no temporary left beside them.
+    std::vector<std::string> files_here() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) {
+            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+};
+
+TEST_F(WriteExe, WritesTheShippedFolderAsTheBuildWritesCellviewExe)
+{
+    const std::string out = path("SHIPPED.EXE");
+    const test::CommandRun run = run_cellview({"--exe", out, CONTENT_FOLDER});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("14 entries"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("left of the 589,824 a 640 KiB PC has free for it"), std::string::npos);
+    EXPECT_EQ(test::read_file(out), test::read_file(CELLVIEW_DOS_EXE));
+}
+
+TEST_F(WriteExe, RefusesWhatBreaksALimitWithOneLineAndStatus2)
+{
+    struct Case {
+        const char* what;
+        std::string folder;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"43 entries", issue_folder("many", 43, 2), "entry 43: a menu holds at most 42 entries"},
+        // 15 pages of 255 rows: 612,000 bytes of pages alone.
+        {"more than the memory", issue_folder("large", 15, 255), "bytes of memory once loaded"},
+        {"a page of 256 rows", issue_folder("tall", 1, 256), "a page has 1 to 255 rows"},
+        {"no art", path("empty"), "no art files"},
+    };
+    fs::create_directories(path("empty"));
+    const std::string out = path("OUT.EXE");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::CommandRun run = run_cellview({"--exe", out, c.folder});
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_TRUE(files_here().empty());
+}
+
+TEST_F(WriteExe, ReplacesAnExistingFileOnlyWithForce)
+{
+    const std::string out = path("ART.EXE");
+    write("ART.EXE", "mine");
+    const std::string art = issue_folder("art", 2, 3);
+
+    const test::CommandRun kept = run_cellview({"--exe", out, art});
+    EXPECT_EQ(kept.status, 2);
+    EXPECT_NE(kept.output.find("already exists (--force replaces it)"), std::string::npos) << kept.output;
+    EXPECT_EQ(test::read_file(out), "mine");
+
+    const test::CommandRun replaced = run_cellview({"--exe", out, "--force", art});
+    ASSERT_EQ(replaced.status, 0) << replaced.output;
+    const std::string exe = test::read_file(out);
+    EXPECT_EQ(exe.substr(0, 2), "MZ");
+    EXPECT_EQ(files_here(), std::vector<std::string>{"ART.EXE"});
+}
+
+TEST(ExeCommandLine, BadOptionsExitWithStatus2AndSayWhy)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--exe"}, "--exe needs a file name"},
+        {{"--exe", "OUT.EXE"}, "--exe needs the art files or the folder to write"},
+        {{"--force", "a.ans"}, "--force goes with --exe"},
+        {{"--exe", "OUT.EXE", "--window", "a.ans"}, "--exe writes a file and shows nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const test::CommandRun run = run_cellview(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+} // namespace
