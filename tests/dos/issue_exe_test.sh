@@ -6,8 +6,7 @@
 # backgrounds that do not blink; a short page; and a working DOS prompt
 # after Esc on the menu. Where DOSBox draws 720 pixels a row (a plain VGA),
 # each screen is also compared with what build/snapshot shows of the same
-# folder after the same keys, cell by cell: the colours each cell shows,
-# which do not depend on the shapes of the two fonts.
+# folder after the same keys, cell by cell and pixel by pixel.
 #
 # The folder's entries, in menu order: a page of 60 rows, a page of 50 rows
 # marked 80x50 whose rows 45-49 are yellow and red blocks, a page with iCE
@@ -75,9 +74,24 @@ differing_cells() {
         END { for (k in seen) if (seen[k] == 1) { split(k, p, " "); bad[p[1]] = 1 } n = 0; for (c in bad) n++; print n }'
 }
 
+# Pixel by pixel, how many pixels of $shot and `picture` differ by more than
+# DOSBox's 5-6-5 colours can, leaving out text row `skip_row`.
+differing_picture_pixels() {
+    local picture=$1 rows=$2 skip_row=$3
+    local mask=()
+    if [ "$skip_row" -ge 0 ]; then
+        mask=(-fill black -draw "rectangle 0,$((skip_row * 400 / rows)) 719,$(((skip_row + 1) * 400 / rows - 1))")
+    fi
+    convert "$shot" "${mask[@]}" "$work/dosbox-masked.png"
+    convert "$picture" "${mask[@]}" "$work/snapshot-masked.png"
+    compare -metric AE -fuzz 5% "$work/dosbox-masked.png" "$work/snapshot-masked.png" null: 2>&1 |
+        awk '{ printf "%d", $1 }' || true
+}
+
 compared=0
 # Compares $shot with build/snapshot of the folder after `keys`, at a frame
-# where the screen no longer changes, where DOSBox draws 9-dot cells.
+# where the screen no longer changes, where DOSBox draws 9-dot cells: cell
+# by cell, then pixel by pixel, since both draw the VGA's own fonts.
 compare_with_snapshot() {
     local name=$1 keys=$2 rows=$3 skip_row=${4:--1}
     [ "$width" -eq 720 ] && [ "$height" -eq 400 ] || return 0
@@ -87,6 +101,9 @@ compare_with_snapshot() {
     local cells
     cells=$(differing_cells "$picture" "$rows" "$skip_row")
     [ "$cells" -eq 0 ] || fail "$cells cells of $name differ from $picture" "$shot"
+    local pixels
+    pixels=$(differing_picture_pixels "$picture" "$rows" "$skip_row")
+    [ "$pixels" -eq 0 ] || fail "$pixels pixels of $name differ from $picture" "$shot"
     compared=$((compared + 1))
 }
 
