@@ -2,12 +2,12 @@
 # What the test scripts share: sourced, not run.
 #
 # skip_unless_installed TOOL... ends the script as skipped (status 77) when
-# one of the tools is not installed. stop_process PID ends a process the
-# script started: politely, then for good. clean_up_on_exit FOLDER NAME...
+# one of the tools is not installed. clean_up_on_exit FOLDER NAME...
 # makes the script, however it ends, stop the processes whose ids the
 # variables NAME... hold by then, and the X server, and remove FOLDER.
 #
-# start_x_display and x_display_log come from tools/x_display.sh.
+# start_x_display, x_display_log and stop_process come from
+# tools/x_display.sh.
 
 SKIPPED=77
 # shellcheck source-path=SCRIPTDIR source=../tools/x_display.sh
@@ -21,16 +21,6 @@ skip_unless_installed() {
             exit $SKIPPED
         fi
     done
-}
-
-stop_process() {
-    kill "$1" 2> /dev/null || return 0
-    local _
-    for _ in $(seq 20); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL "$1" 2> /dev/null || true
 }
 
 clean_up_on_exit() {

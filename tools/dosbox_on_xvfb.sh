@@ -14,18 +14,9 @@
 
 work=$(mktemp -d)
 dosbox_pid=
-# Ends a process this script started: politely, then for good.
-stop() {
-    kill "$1" 2> /dev/null || return 0
-    for _ in $(seq 20); do
-        kill -0 "$1" 2> /dev/null || return 0
-        sleep 0.1
-    done
-    kill -KILL "$1" 2> /dev/null || true
-}
 clean_up() {
-    if [ -n "$dosbox_pid" ]; then stop "$dosbox_pid"; fi
-    if [ -n "$xvfb_pid" ]; then stop "$xvfb_pid"; fi
+    if [ -n "$dosbox_pid" ]; then stop_process "$dosbox_pid"; fi
+    if [ -n "$xvfb_pid" ]; then stop_process "$xvfb_pid"; fi
     rm -rf "$work"
 }
 trap clean_up EXIT

@@ -8,7 +8,8 @@
 # asked for its size until it answers. False, with the reason in
 # x_display_error, when it does not start. wait_for_x_display waits for
 # the display to answer again. x_display_log prints the
-# server's log, for a failure report.
+# server's log, for a failure report. stop_process PID ends a process the
+# script started: politely, then for good.
 
 # shellcheck disable=SC2034 # xvfb_pid and x_display_error are for the caller
 X_DISPLAY_TRIES=100 # tenths of a second, for each of the two waits
@@ -50,4 +51,15 @@ x_display_log() {
     [ -n "$x_display_folder" ] && [ -s "$x_display_folder/xvfb.log" ] || return 0
     echo "Xvfb log:"
     cat "$x_display_folder/xvfb.log"
+}
+
+# Ends a process the script started: politely, then for good.
+stop_process() {
+    kill "$1" 2> /dev/null || return 0
+    local _
+    for _ in $(seq 20); do
+        kill -0 "$1" 2> /dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL "$1" 2> /dev/null || true
 }
