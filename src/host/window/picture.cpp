@@ -33,16 +33,29 @@ WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, con
     return layout;
 }
 
-SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything)
+bool WindowPicture::takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything)
 {
     const Layout layout = layout_for(picture, surface);
-    const bool same_size = previous_.width == picture.width && previous_.height == picture.height;
-    if (everything || !same_size || layout != layout_) {
-        layout_ = layout;
+    const bool same_size = drawn_width_ == picture.width && drawn_height_ == picture.height;
+    if (!everything && same_size && !(layout != layout_)) return false;
+    layout_ = layout;
+    drawn_width_ = picture.width;
+    drawn_height_ = picture.height;
+    return true;
+}
+
+SDL_Rect WindowPicture::draw_everything(const pc::RgbImage& picture, SDL_Surface& surface)
+{
+    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    draw_lines(picture, surface, 0, static_cast<int>(picture.height), 0, static_cast<int>(picture.width));
+    return SDL_Rect{0, 0, surface.w, surface.h};
+}
+
+SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything)
+{
+    if (takes_everything(picture, surface, everything)) {
         previous_ = picture;
-        SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-        draw_lines(picture, surface, 0, static_cast<int>(picture.height), 0, static_cast<int>(picture.width));
-        return SDL_Rect{0, 0, surface.w, surface.h};
+        return draw_everything(picture, surface);
     }
 
     // The lines that changed, and the columns between the first and the
@@ -73,7 +86,28 @@ SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, 
     for (int line = first_line; line < end_line; ++line)
         std::memcpy(&previous_.rgb[line * line_bytes], &picture.rgb[line * line_bytes], line_bytes);
     draw_lines(picture, surface, first_line, end_line, first_x, end_x);
+    return presented_rect(picture, first_line, end_line, first_x, end_x);
+}
 
+SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea changed,
+                                  bool everything)
+{
+    previous_ = pc::RgbImage{};
+    if (takes_everything(picture, surface, everything)) return draw_everything(picture, surface);
+    if (changed.empty()) return SDL_Rect{0, 0, 0, 0};
+    const int first_line = static_cast<int>(changed.top);
+    const int end_line = static_cast<int>(changed.bottom);
+    const int first_x = static_cast<int>(changed.left);
+    const int end_x = static_cast<int>(changed.right);
+    draw_lines(picture, surface, first_line, end_line, first_x, end_x);
+    return presented_rect(picture, first_line, end_line, first_x, end_x);
+}
+
+// The rectangle of the window that shows source lines [first_line,
+// end_line), columns [first_x, end_x).
+SDL_Rect WindowPicture::presented_rect(const pc::RgbImage& picture, int first_line, int end_line, int first_x,
+                                       int end_x) const
+{
     const int lines = static_cast<int>(picture.height);
     const int top = layout_.top + first_surface_line(first_line, lines, layout_.height);
     const int bottom = layout_.top + first_surface_line(end_line, lines, layout_.height);
@@ -81,10 +115,62 @@ SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, 
                     bottom - top};
 }
 
-// Source lines [first_line, end_line), columns [first_x, end_x). A surface
-// line that shows the same source line as the one above is a copy of it.
+namespace {
+
+// The surface's pixel for 8-bit red, green and blue.
+struct PixelFormat {
+    unsigned red = 0;
+    unsigned green = 0;
+    unsigned blue = 0;
+    Uint32 opaque = 0; // the alpha bits, all set
+};
+
+// One source line of pixels, each `scale` times side by side, in the
+// surface's format. The shifts are the same for every pixel, and the
+// common layout with red at bit 16 is spelled out for the compiler.
+template <int SCALE> void scale_line(const uint8_t* in, int pixels, const PixelFormat& format, Uint32* out)
+{
+    const bool usual = format.red == 16 && format.green == 8 && format.blue == 0;
+    const unsigned red = usual ? 16 : format.red;
+    const unsigned green = usual ? 8 : format.green;
+    const unsigned blue = usual ? 0 : format.blue;
+    for (int x = 0; x < pixels; ++x, in += BYTES_PER_PIXEL, out += SCALE) {
+        const Uint32 pixel =
+            Uint32{in[0]} << red | Uint32{in[1]} << green | Uint32{in[2]} << blue | format.opaque;
+        for (int k = 0; k < SCALE; ++k)
+            out[k] = pixel;
+    }
+}
+
+void scale_line(const uint8_t* in, int pixels, const PixelFormat& format, int scale, Uint32* out)
+{
+    switch (scale) {
+    case 1:
+        return scale_line<1>(in, pixels, format, out);
+    case 2:
+        return scale_line<2>(in, pixels, format, out);
+    case 3:
+        return scale_line<3>(in, pixels, format, out);
+    case 4:
+        return scale_line<4>(in, pixels, format, out);
+    default:
+        break;
+    }
+    for (int x = 0; x < pixels; ++x, in += BYTES_PER_PIXEL) {
+        const Uint32 pixel = Uint32{in[0]} << format.red | Uint32{in[1]} << format.green |
+                             Uint32{in[2]} << format.blue | format.opaque;
+        for (int k = 0; k < scale; ++k)
+            *out++ = pixel;
+    }
+}
+
+} // namespace
+
+// Source lines [first_line, end_line), columns [first_x, end_x). Each source line is converted into
+// the surface's format and scaled once, then copied whole to every surface
+// line that shows it.
 void WindowPicture::draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line,
-                               int end_line, int first_x, int end_x) const
+                               int end_line, int first_x, int end_x)
 {
     const SDL_PixelFormat& format = *surface.format;
     const int lines = static_cast<int>(picture.height);
@@ -92,39 +178,33 @@ void WindowPicture::draw_lines(const pc::RgbImage& picture, SDL_Surface& surface
     const int from = first_surface_line(first_line, lines, layout_.height);
     const int to = std::min(first_surface_line(end_line, lines, layout_.height), surface.h - layout_.top);
     const int last_x = std::min(end_x, (surface.w - layout_.left) / scale);
+    const int pixels = std::max(0, last_x - first_x);
     const size_t span_offset = static_cast<size_t>(layout_.left + first_x * scale) * format.BytesPerPixel;
-    const size_t span_bytes =
-        static_cast<size_t>(std::max(0, last_x - first_x) * scale) * format.BytesPerPixel;
-    // Locals, so that the stores below cannot be taken to change them.
-    const unsigned red = format.Rshift;
-    const unsigned green = format.Gshift;
-    const unsigned blue = format.Bshift;
+    const size_t span_bytes = static_cast<size_t>(pixels * scale) * format.BytesPerPixel;
     const bool four_bytes = format.BytesPerPixel == 4;
+    const PixelFormat shifts{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    scaled_line_.resize(static_cast<size_t>(pixels * scale));
 
     if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
     int drawn_line = -1;
     for (int y = from; y < to; ++y) {
         const int line = static_cast<int>(static_cast<long>(y) * lines / layout_.height);
-        uint8_t* row =
-            static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top + y) * surface.pitch;
+        uint8_t* out = static_cast<uint8_t*>(surface.pixels) +
+                       static_cast<size_t>(layout_.top + y) * surface.pitch + span_offset;
+        const uint8_t* in =
+            &picture.rgb[(size_t{static_cast<unsigned>(line)} * picture.width + first_x) * BYTES_PER_PIXEL];
+        if (four_bytes) {
+            if (line != drawn_line) scale_line(in, pixels, shifts, scale, scaled_line_.data());
+            drawn_line = line;
+            std::memcpy(out, scaled_line_.data(), span_bytes);
+            continue;
+        }
         if (line == drawn_line) {
-            std::memcpy(row + span_offset, row - surface.pitch + span_offset, span_bytes);
+            std::memcpy(out, out - surface.pitch, span_bytes);
             continue;
         }
         drawn_line = line;
-        const uint8_t* in =
-            &picture.rgb[(size_t{static_cast<unsigned>(line)} * picture.width + first_x) * BYTES_PER_PIXEL];
-        uint8_t* out = row + span_offset;
-        if (four_bytes) {
-            Uint32* pixels = reinterpret_cast<Uint32*>(out);
-            for (int x = first_x; x < last_x; ++x, in += BYTES_PER_PIXEL) {
-                const Uint32 pixel = Uint32{in[0]} << red | Uint32{in[1]} << green | Uint32{in[2]} << blue;
-                for (int k = 0; k < scale; ++k)
-                    *pixels++ = pixel;
-            }
-            continue;
-        }
-        for (int x = first_x; x < last_x; ++x, in += BYTES_PER_PIXEL) {
+        for (int x = 0; x < pixels; ++x, in += BYTES_PER_PIXEL) {
             const Uint32 pixel = SDL_MapRGB(&format, in[0], in[1], in[2]);
             for (int k = 0; k < scale; ++k, out += format.BytesPerPixel)
                 std::memcpy(out, &pixel, format.BytesPerPixel);
