@@ -14,6 +14,7 @@
 // before/, so that both come from the same run on the same machine.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -50,23 +51,23 @@ constexpr char ENTER_PRESS[] = "\x1b[13u";
 constexpr char ENTER_RELEASE[] = "\x1b[13;1:3u";
 constexpr char ESC_TAP[] = "\x1b[27u\x1b[27;1:3u";
 
-// CPU time the process has used so far, user and system.
+// CPU time the process's threads have used so far, in nanoseconds as the
+// scheduler counts it: the clock ticks of /proc/PID/stat are too coarse
+// for a share of a core under one per cent.
 std::chrono::duration<double> cpu_time_of(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double user = 0;
-    double system = 0;
-    for (int number = 3; fields >> field; ++number) {
-        if (number == 14) user = std::stod(field);
-        if (number == 15) {
-            system = std::stod(field);
-            break;
-        }
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double nanoseconds = 0;
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr) return std::chrono::duration<double>(0);
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double on_cpu = 0;
+        if (schedstat >> on_cpu) nanoseconds += on_cpu;
     }
-    return std::chrono::duration<double>((user + system) / static_cast<double>(sysconf(_SC_CLK_TCK)));
+    closedir(folder);
+    return std::chrono::duration<double>(nanoseconds / 1e9);
 }
 
 // cellview in a pseudo-terminal of 100x30 that speaks the kitty keyboard

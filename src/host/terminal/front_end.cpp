@@ -8,6 +8,7 @@
 #include "host/terminal/painter.h"
 #include "host/terminal/screen.h"
 #include "host/terminal/signals.h"
+#include "pc/screen_view.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 namespace host {
 
@@ -64,26 +66,35 @@ class TerminalFrontEnd final : public FrontEnd {
   private:
     enum class Stop { None, Interrupted, Signal, TerminalLost };
 
-    // Sleeps until the wall clock reaches `target`, reading keys as they come.
+    // Sleeps once a frame until the wall clock is there (see paced_tick),
+    // reading keys as they come; the frame callback reads them otherwise.
     void pace(pc::Tick target)
     {
-        const Clock::time_point due = clock_.deadline(target, Clock::now());
+        const Clock::time_point due = clock_.deadline(paced_tick(target), Clock::now());
         for (;;) {
             const Clock::time_point now = Clock::now();
+            if (now >= due) return;
             service(now);
-            if (stop_ != Stop::None || now >= due) return;
+            if (stop_ != Stop::None) return;
             const auto keyboard_due = keyboard_.deadline();
             wait_for_input(keyboard_due ? std::min(due, *keyboard_due) : due);
         }
     }
 
+    // A frame that shows what the last one painted, on a terminal as it
+    // was, is neither composed nor painted.
     void show_frame(const pc::Machine& shown)
     {
         service(Clock::now());
         if (stop_ != Stop::None) return;
+        pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
+        const bool hint = quit_hint_until_.has_value();
+        if (painted_ && viewing_ == painted_view_ && hint == painted_hint_ && screen_.size() == size_) return;
         if (screen_.size() != size_) screen_.reset(size_);
-        const RowSpan picture = compose_terminal_screen(shown.vga(), shown.memory(), shown.frame(),
-                                                        quit_hint_until_ ? QUIT_HINT : "", shapes_, screen_);
+        const RowSpan picture = compose_terminal_screen(viewing_, hint ? QUIT_HINT : "", shapes_, screen_);
+        std::swap(viewing_, painted_view_);
+        painted_hint_ = hint;
+        painted_ = true;
         output_.clear();
         painter_.paint(screen_, output_, picture);
         if (!output_.empty() && !terminal_->write_all(output_))
@@ -100,7 +111,7 @@ class TerminalFrontEnd final : public FrontEnd {
         if (terminal_signals::take_suspend()) suspend();
         if (terminal_signals::take_redraw()) {
             size_ = terminal_->size();
-            painter_.forget();
+            forget_painted();
         }
         read_keys(now);
         keyboard_.advance(now);
@@ -117,13 +128,18 @@ class TerminalFrontEnd final : public FrontEnd {
         if (keyboard_.take_suspends() > 0) suspend();
     }
 
+    // Reads only what is there: a look first, then reads until one comes
+    // back short.
     void read_keys(Clock::time_point now)
     {
+        pollfd input{terminal_->input(), POLLIN, 0};
+        if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
         char bytes[512];
         for (;;) {
             const ssize_t got = read(terminal_->input(), bytes, sizeof bytes);
             if (got > 0) {
                 keyboard_.feed(std::string_view(bytes, static_cast<size_t>(got)), now);
+                if (static_cast<size_t>(got) < sizeof bytes) return;
                 continue;
             }
             if (got < 0 && errno == EINTR) continue;
@@ -149,8 +165,15 @@ class TerminalFrontEnd final : public FrontEnd {
         terminal_signals::suspend_process();
         terminal_->take_over_again();
         size_ = terminal_->size();
-        painter_.forget();
+        forget_painted();
         clock_.restart(machine_->now(), Clock::now());
+    }
+
+    // The terminal may show anything now: the next frame paints it all.
+    void forget_painted()
+    {
+        painter_.forget();
+        painted_ = false;
     }
 
     void stop(Stop why, const std::string& reason)
@@ -167,6 +190,10 @@ class TerminalFrontEnd final : public FrontEnd {
     GlyphShapes shapes_;
     TerminalGrid screen_;
     TerminalPainter painter_;
+    pc::ScreenView viewing_;
+    pc::ScreenView painted_view_;
+    bool painted_hint_ = false;
+    bool painted_ = false;
     std::string output_;
     std::optional<Clock::time_point> quit_hint_until_;
     pc::Machine* machine_ = nullptr;

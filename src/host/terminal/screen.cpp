@@ -60,13 +60,18 @@ void compose_size_note(TerminalGrid& grid)
 RowSpan compose_terminal_screen(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame,
                                 const std::string& status, GlyphShapes& shapes, TerminalGrid& grid)
 {
+    return compose_terminal_screen(pc::view_screen(vga, memory, frame), status, shapes, grid);
+}
+
+RowSpan compose_terminal_screen(const pc::ScreenView& view, const std::string& status, GlyphShapes& shapes,
+                                TerminalGrid& grid)
+{
     const TerminalSize size = grid.size();
     grid.reset(size);
     if (size.columns < SMALLEST_TERMINAL.columns || size.rows < SMALLEST_TERMINAL.rows) {
         compose_size_note(grid);
         return RowSpan{};
     }
-    const pc::ScreenView view = pc::view_screen(vga, memory, frame);
     const PictureLayout layout = picture_layout(view, size.rows);
     const unsigned spare_rows = size.rows - layout.rows;
     const unsigned top = spare_rows / 2;

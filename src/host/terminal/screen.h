@@ -6,6 +6,7 @@
 #include "host/terminal/glyph_shapes.h"
 #include "host/terminal/grid.h"
 #include "pc/memory.h"
+#include "pc/screen_view.h"
 #include "pc/vga.h"
 
 #include <string>
@@ -17,5 +18,9 @@ constexpr TerminalSize SMALLEST_TERMINAL{80, 25};
 // Returns the rows the picture takes, none for the note.
 RowSpan compose_terminal_screen(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame,
                                 const std::string& status, GlyphShapes& shapes, TerminalGrid& grid);
+
+// The same from a view of the screen already taken.
+RowSpan compose_terminal_screen(const pc::ScreenView& view, const std::string& status, GlyphShapes& shapes,
+                                TerminalGrid& grid);
 
 } // namespace host
