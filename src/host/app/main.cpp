@@ -2,7 +2,7 @@
 // in a window.
 #include "host/app/options.h"
 #include "host/terminal/front_end.h"
-#include "host/window/front_end.h"
+#include "host/window/loader.h"
 #include "pc/machine.h"
 #include "platform/sim/binding.h"
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     std::string error;
     const std::unique_ptr<host::FrontEnd> front_end =
         options.display == host::CellviewOptions::Display::Window
-            ? host::open_window_front_end(options, error)
+            ? host::load_window_front_end(options, error)
             : host::open_terminal_front_end(error);
     if (!front_end) {
         std::cerr << "cellview: " << error << '\n';

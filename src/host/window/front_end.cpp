@@ -188,11 +188,6 @@ class WindowFrontEnd final : public FrontEnd {
 
 } // namespace
 
-bool window_front_end_built()
-{
-    return true;
-}
-
 std::unique_ptr<FrontEnd> open_window_front_end(const CellviewOptions& options, std::string& error)
 {
     auto front_end = std::make_unique<WindowFrontEnd>(options.aspect);
