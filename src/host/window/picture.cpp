@@ -1,5 +1,7 @@
 #include "host/window/picture.h"
 
+#include <SDL_endian.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -53,53 +55,78 @@ SDL_Rect WindowPicture::draw_everything(const pc::RgbImage& picture, SDL_Surface
 
 SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything)
 {
+    return draw_area(picture, surface, pc::PictureArea{0, 0, picture.width, picture.height}, everything);
+}
+
+namespace {
+
+// The bytes [first, end) of a line in which `now` and `before` differ
+// between `from` and `to`; first == end when they do not. Compared eight
+// bytes at a time from either end.
+void differing_bytes(const uint8_t* now, const uint8_t* before, size_t from, size_t to, size_t& first,
+                     size_t& end)
+{
+    first = end = from;
+    if (std::memcmp(now + from, before + from, to - from) == 0) return;
+    first = from;
+    for (uint64_t a, b; first + sizeof a <= to; first += sizeof a) {
+        std::memcpy(&a, now + first, sizeof a);
+        std::memcpy(&b, before + first, sizeof b);
+        if (a != b) break;
+    }
+    while (now[first] == before[first])
+        ++first;
+    end = to;
+    for (uint64_t a, b; end - sizeof a >= first; end -= sizeof a) {
+        std::memcpy(&a, now + end - sizeof a, sizeof a);
+        std::memcpy(&b, before + end - sizeof b, sizeof b);
+        if (a != b) break;
+    }
+    while (now[end - 1] == before[end - 1])
+        --end;
+}
+
+} // namespace
+
+// Within `area`, each line is compared with the picture drawn last, and
+// only the part of it between its first and last change is drawn: on a
+// scrolling page the lines that stay blank cost nothing in the surface.
+SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area,
+                                  bool everything)
+{
     if (takes_everything(picture, surface, everything)) {
         previous_ = picture;
         return draw_everything(picture, surface);
     }
+    area.right = std::min(area.right, picture.width);
+    area.bottom = std::min(area.bottom, picture.height);
+    if (area.empty()) return SDL_Rect{0, 0, 0, 0};
 
-    // The lines that changed, and the columns between the first and the
-    // last change on them.
     const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
+    const size_t from = size_t{area.left} * BYTES_PER_PIXEL;
+    const size_t to = size_t{area.right} * BYTES_PER_PIXEL;
     int first_line = -1;
     int end_line = 0;
-    size_t first_byte = line_bytes;
-    size_t end_byte = 0;
-    for (int line = 0; line < static_cast<int>(picture.height); ++line) {
+    int first_x = static_cast<int>(picture.width);
+    int end_x = 0;
+    for (unsigned line = area.top; line < area.bottom; ++line) {
         const uint8_t* now = &picture.rgb[line * line_bytes];
-        const uint8_t* before = &previous_.rgb[line * line_bytes];
-        if (std::memcmp(now, before, line_bytes) == 0) continue;
-        if (first_line < 0) first_line = line;
-        end_line = line + 1;
+        uint8_t* before = &previous_.rgb[line * line_bytes];
         size_t first = 0;
-        while (now[first] == before[first])
-            ++first;
-        size_t end = line_bytes;
-        while (now[end - 1] == before[end - 1])
-            --end;
-        first_byte = std::min(first_byte, first);
-        end_byte = std::max(end_byte, end);
+        size_t end = 0;
+        differing_bytes(now, before, from, to, first, end);
+        if (first == end) continue;
+        const int line_first_x = static_cast<int>(first / BYTES_PER_PIXEL);
+        const int line_end_x = static_cast<int>((end + BYTES_PER_PIXEL - 1) / BYTES_PER_PIXEL);
+        std::memcpy(before + first, now + first, end - first);
+        draw_lines(picture, surface, static_cast<int>(line), static_cast<int>(line) + 1, line_first_x,
+                   line_end_x);
+        if (first_line < 0) first_line = static_cast<int>(line);
+        end_line = static_cast<int>(line) + 1;
+        first_x = std::min(first_x, line_first_x);
+        end_x = std::max(end_x, line_end_x);
     }
     if (first_line < 0) return SDL_Rect{0, 0, 0, 0};
-    const int first_x = static_cast<int>(first_byte / BYTES_PER_PIXEL);
-    const int end_x = static_cast<int>((end_byte + BYTES_PER_PIXEL - 1) / BYTES_PER_PIXEL);
-    for (int line = first_line; line < end_line; ++line)
-        std::memcpy(&previous_.rgb[line * line_bytes], &picture.rgb[line * line_bytes], line_bytes);
-    draw_lines(picture, surface, first_line, end_line, first_x, end_x);
-    return presented_rect(picture, first_line, end_line, first_x, end_x);
-}
-
-SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea changed,
-                                  bool everything)
-{
-    previous_ = pc::RgbImage{};
-    if (takes_everything(picture, surface, everything)) return draw_everything(picture, surface);
-    if (changed.empty()) return SDL_Rect{0, 0, 0, 0};
-    const int first_line = static_cast<int>(changed.top);
-    const int end_line = static_cast<int>(changed.bottom);
-    const int first_x = static_cast<int>(changed.left);
-    const int end_x = static_cast<int>(changed.right);
-    draw_lines(picture, surface, first_line, end_line, first_x, end_x);
     return presented_rect(picture, first_line, end_line, first_x, end_x);
 }
 
@@ -126,33 +153,54 @@ struct PixelFormat {
 };
 
 // One source line of pixels, each `scale` times side by side, in the
-// surface's format. The shifts are the same for every pixel, and the
-// common layout with red at bit 16 is spelled out for the compiler.
+// surface's format, with the shifts the same for every pixel.
 template <int SCALE> void scale_line(const uint8_t* in, int pixels, const PixelFormat& format, Uint32* out)
 {
-    const bool usual = format.red == 16 && format.green == 8 && format.blue == 0;
-    const unsigned red = usual ? 16 : format.red;
-    const unsigned green = usual ? 8 : format.green;
-    const unsigned blue = usual ? 0 : format.blue;
+    const unsigned red = format.red;
+    const unsigned green = format.green;
+    const unsigned blue = format.blue;
+    const Uint32 opaque = format.opaque;
     for (int x = 0; x < pixels; ++x, in += BYTES_PER_PIXEL, out += SCALE) {
-        const Uint32 pixel =
-            Uint32{in[0]} << red | Uint32{in[1]} << green | Uint32{in[2]} << blue | format.opaque;
+        const Uint32 pixel = Uint32{in[0]} << red | Uint32{in[1]} << green | Uint32{in[2]} << blue | opaque;
         for (int k = 0; k < SCALE; ++k)
             out[k] = pixel;
     }
+}
+
+// The same for the usual layout, red at bit 16, green at 8 and blue at 0:
+// the three bytes read as one little-endian word and turned round. The last
+// pixel is read byte by byte, as its word would reach past the picture.
+template <int SCALE> void scale_usual_line(const uint8_t* in, int pixels, Uint32 opaque, Uint32* out)
+{
+    int x = 0;
+    for (; x + 1 < pixels; ++x, in += BYTES_PER_PIXEL, out += SCALE) {
+        Uint32 word = 0;
+        std::memcpy(&word, in, sizeof word);
+        const Uint32 pixel = SDL_Swap32(SDL_SwapLE32(word)) >> 8 | opaque;
+        for (int k = 0; k < SCALE; ++k)
+            out[k] = pixel;
+    }
+    if (x < pixels) scale_line<SCALE>(in, 1, PixelFormat{16, 8, 0, opaque}, out);
+}
+
+template <int SCALE> void scale_line_to(const uint8_t* in, int pixels, const PixelFormat& format, Uint32* out)
+{
+    if (format.red == 16 && format.green == 8 && format.blue == 0)
+        return scale_usual_line<SCALE>(in, pixels, format.opaque, out);
+    scale_line<SCALE>(in, pixels, format, out);
 }
 
 void scale_line(const uint8_t* in, int pixels, const PixelFormat& format, int scale, Uint32* out)
 {
     switch (scale) {
     case 1:
-        return scale_line<1>(in, pixels, format, out);
+        return scale_line_to<1>(in, pixels, format, out);
     case 2:
-        return scale_line<2>(in, pixels, format, out);
+        return scale_line_to<2>(in, pixels, format, out);
     case 3:
-        return scale_line<3>(in, pixels, format, out);
+        return scale_line_to<3>(in, pixels, format, out);
     case 4:
-        return scale_line<4>(in, pixels, format, out);
+        return scale_line_to<4>(in, pixels, format, out);
     default:
         break;
     }

@@ -29,11 +29,9 @@ class WindowPicture {
     // found by comparing the picture with the last one drawn.
     SDL_Rect draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything);
 
-    // The same for a caller that knows which part of the picture changed:
-    // only `changed` is drawn, without comparing (everything when the
-    // surface or the picture changed shape). A picture drawn this way is
-    // not kept for draw to compare with.
-    SDL_Rect draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea changed,
+    // The same for a caller that knows which part of the picture may have
+    // changed: only `area` is compared and drawn.
+    SDL_Rect draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area,
                        bool everything);
 
   private:
