@@ -67,17 +67,15 @@ class TerminalFrontEnd final : public FrontEnd {
     enum class Stop { None, Interrupted, Signal, TerminalLost };
 
     // Sleeps once a frame until the wall clock is there (see paced_tick),
-    // reading keys as they come; the frame callback reads them otherwise.
+    // reading keys as they come. The frame callback has just read them, so
+    // they are read here only after the wait has ended early.
     void pace(pc::Tick target)
     {
         const Clock::time_point due = clock_.deadline(paced_tick(target), Clock::now());
-        for (;;) {
-            const Clock::time_point now = Clock::now();
-            if (now >= due) return;
-            service(now);
-            if (stop_ != Stop::None) return;
+        while (stop_ == Stop::None && Clock::now() < due) {
             const auto keyboard_due = keyboard_.deadline();
             wait_for_input(keyboard_due ? std::min(due, *keyboard_due) : due);
+            service(Clock::now());
         }
     }
 
