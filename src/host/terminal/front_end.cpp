@@ -87,12 +87,26 @@ class TerminalFrontEnd final : public FrontEnd {
         if (stop_ != Stop::None) return;
         pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
         const bool hint = quit_hint_until_.has_value();
-        if (painted_ && viewing_ == painted_view_ && hint == painted_hint_ && screen_.size() == size_) return;
-        if (screen_.size() != size_) screen_.reset(size_);
-        const RowSpan picture = compose_terminal_screen(viewing_, hint ? QUIT_HINT : "", shapes_, screen_);
+        if (painted_ && viewing_ == painted_view_ && hint == painted_hint_ && screen_.size() == size_) {
+            show_frame_end();
+            return;
+        }
+        RowSpan picture;
+        // On the menu only the bar's colour changes: only its cells are
+        // drawn again.
+        const bool recomposed =
+            painted_ && !hint && !painted_hint_ && screen_.size() == size_ &&
+            pc::only_colours_differ(painted_view_, viewing_) &&
+            recompose_terminal_colours(viewing_, pc::changed_colours(painted_view_, viewing_), shapes_,
+                                       screen_, picture);
+        if (!recomposed) {
+            if (screen_.size() != size_) screen_.reset(size_);
+            picture = compose_terminal_screen(viewing_, hint ? QUIT_HINT : "", shapes_, screen_);
+        }
         std::swap(viewing_, painted_view_);
         painted_hint_ = hint;
         painted_ = true;
+        show_frame_end();
         output_.clear();
         painter_.paint(screen_, output_, picture);
         if (!output_.empty() && !terminal_->write_all(output_))
@@ -126,10 +140,15 @@ class TerminalFrontEnd final : public FrontEnd {
         if (keyboard_.take_suspends() > 0) suspend();
     }
 
-    // Reads only what is there: a look first, then reads until one comes
-    // back short.
+    // The next frame looks at the input again unless a wait before it finds
+    // nothing there (a PC behind the wall clock does not wait).
+    void show_frame_end() { nothing_to_read_ = false; }
+
+    // Reads only what is there: nothing when the last wait ended without
+    // input, else a look first, then reads until one comes back short.
     void read_keys(Clock::time_point now)
     {
+        if (nothing_to_read_) return;
         pollfd input{terminal_->input(), POLLIN, 0};
         if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
         char bytes[512];
@@ -150,7 +169,11 @@ class TerminalFrontEnd final : public FrontEnd {
     {
         pollfd input{terminal_->input(), POLLIN, 0};
         const timespec timeout = as_timespec(until - Clock::now());
-        if (ppoll(&input, 1, &timeout, nullptr) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        const int ready = ppoll(&input, 1, &timeout, nullptr);
+        // Input that comes after this, before the frame is shown, wakes the
+        // next wait at once.
+        nothing_to_read_ = ready == 0;
+        if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
             stop(Stop::TerminalLost, "the terminal went away");
     }
 
@@ -192,6 +215,7 @@ class TerminalFrontEnd final : public FrontEnd {
     pc::ScreenView painted_view_;
     bool painted_hint_ = false;
     bool painted_ = false;
+    bool nothing_to_read_ = false; // the last wait ended with no input
     std::string output_;
     std::optional<Clock::time_point> quit_hint_until_;
     pc::Machine* machine_ = nullptr;

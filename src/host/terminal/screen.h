@@ -23,4 +23,11 @@ RowSpan compose_terminal_screen(const pc::Vga& vga, const pc::Memory& memory, ui
 RowSpan compose_terminal_screen(const pc::ScreenView& view, const std::string& status, GlyphShapes& shapes,
                                 TerminalGrid& grid);
 
+// Into a `grid` composed last from a view that differs from `view` only in
+// `colours`, with no status line: draws again only the picture's cells
+// that use them. False, with nothing drawn, where a line under the picture
+// or a note takes part of the screen; compose it whole then.
+bool recompose_terminal_colours(const pc::ScreenView& view, uint16_t colours, GlyphShapes& shapes,
+                                TerminalGrid& grid, RowSpan& picture);
+
 } // namespace host
