@@ -1,10 +1,14 @@
 // What a person running cellview pays for it: the share of one core it
 // uses while the menu's bar pulses and while a page scrolls, the bytes the
-// terminal front end writes a frame, and the time from a key to the frame
-// that shows it. Each measure runs the real program in real time, the
+// terminal front end writes a frame, the time from exec to the first whole
+// frame of the menu, and the time from a key to the frame that shows it.
+// Each measure runs the real program in real time, the
 // terminal front end in a pseudo-terminal that answers as a terminal does,
 // the window front end on the X display in DISPLAY (keys sent with
 // xdotool), or, with no display, on SDL's dummy video driver.
+//
+// The window at scale 3 needs an X screen of 2160x1200 or more at 24 bits:
+// xvfb-run -s "-screen 0 2560x1440x24" gives one.
 //
 // Where DOSBox is installed and there is an X display, DOSBox running the
 // DOS executable is measured first on the menu and scrolling, the same way,
@@ -413,7 +417,8 @@ void measure_scrolling(benchmark::State& state, const Run& run, const std::strin
     std::this_thread::sleep_for(MEASURED_TIME / 2);
     xdotool("keyup Down keydown Up");
     std::this_thread::sleep_for(MEASURED_TIME / 2);
-    const double share = report_share(state, run.pid(), cpu_before, wall_before, "scroll");
+    const double share =
+        report_share(state, run.pid(), cpu_before, wall_before, kept == Kept::AsReference ? "" : "scroll");
     xdotool("keyup Up");
     if (kept == Kept::AsReference) dosbox_shares()["scroll"].push_back(share);
 }
@@ -423,7 +428,8 @@ template <typename Run> void measure_menu(benchmark::State& state, const Run& ru
     const auto cpu_before = cpu_time_of(run.pid());
     const Clock::time_point wall_before = Clock::now();
     std::this_thread::sleep_for(MEASURED_TIME);
-    const double share = report_share(state, run.pid(), cpu_before, wall_before, "menu");
+    const double share =
+        report_share(state, run.pid(), cpu_before, wall_before, kept == Kept::AsReference ? "" : "menu");
     if (kept == Kept::AsReference) dosbox_shares()["menu"].push_back(share);
 }
 
