@@ -1,22 +1,37 @@
 // What a person running cellview pays for it: the share of one core it
 // uses while the menu's bar pulses and while a page scrolls, the bytes the
-// terminal front end writes a frame, and the time from a key to the frame
-// that shows it. Each measure runs the real program in real time, the
+// terminal front end writes a frame, the time from exec to the first whole
+// frame of the menu, and the time from a key to the frame that shows it.
+// Each measure runs the real program in real time, the
 // terminal front end in a pseudo-terminal that answers as a terminal does,
 // the window front end on the X display in DISPLAY (keys sent with
 // xdotool), or, with no display, on SDL's dummy video driver.
+//
+// The window at scale 3 needs an X screen of 2160x1200 or more at 24 bits:
+// xvfb-run -s "-screen 0 2560x1440x24" gives one.
+//
+// Where DOSBox is installed and there is an X display, DOSBox running the
+// DOS executable is measured first on the menu and scrolling, the same way,
+// and every share of a core is printed beside DOSBox's, with the ratio.
+// With CELLVIEW_BEFORE naming another cellview binary (a build of an
+// earlier commit), every measure of cellview runs for it too, under
+// before/, so that both come from the same run on the same machine.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,30 +55,30 @@ constexpr char ENTER_PRESS[] = "\x1b[13u";
 constexpr char ENTER_RELEASE[] = "\x1b[13;1:3u";
 constexpr char ESC_TAP[] = "\x1b[27u\x1b[27;1:3u";
 
-// CPU time the process has used so far, user and system.
+// CPU time the process's threads have used so far, in nanoseconds as the
+// scheduler counts it: the clock ticks of /proc/PID/stat are too coarse
+// for a share of a core under one per cent.
 std::chrono::duration<double> cpu_time_of(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double user = 0;
-    double system = 0;
-    for (int number = 3; fields >> field; ++number) {
-        if (number == 14) user = std::stod(field);
-        if (number == 15) {
-            system = std::stod(field);
-            break;
-        }
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double nanoseconds = 0;
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr) return std::chrono::duration<double>(0);
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double on_cpu = 0;
+        if (schedstat >> on_cpu) nanoseconds += on_cpu;
     }
-    return std::chrono::duration<double>((user + system) / static_cast<double>(sysconf(_SC_CLK_TCK)));
+    closedir(folder);
+    return std::chrono::duration<double>(nanoseconds / 1e9);
 }
 
 // cellview in a pseudo-terminal of 100x30 that speaks the kitty keyboard
 // protocol.
 class TerminalRun {
   public:
-    TerminalRun()
+    explicit TerminalRun(const std::string& command)
     {
         winsize size{};
         size.ws_col = 100;
@@ -74,7 +89,7 @@ class TerminalRun {
             setenv("TERM", "xterm-256color", 1);
             setenv("COLORTERM", "truecolor", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
-            execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
+            execl(command.c_str(), command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -132,19 +147,80 @@ class TerminalRun {
     bool answered_ = false;
 };
 
-void report_share(benchmark::State& state, pid_t pid, std::chrono::duration<double> cpu_before,
-                  Clock::time_point wall_before)
+// The programs measured: this build, and the one CELLVIEW_BEFORE names.
+struct Subject {
+    std::string prefix; // of the measures' names
+    std::string command;
+};
+
+std::vector<Subject> subjects()
+{
+    std::vector<Subject> all{{"", CELLVIEW_COMMAND}};
+    if (const char* before = std::getenv("CELLVIEW_BEFORE"); before != nullptr && *before != '\0')
+        all.push_back({"before/", before});
+    return all;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// DOSBox's shares of a core, by situation, one per repetition.
+std::map<std::string, std::vector<double>>& dosbox_shares()
+{
+    static std::map<std::string, std::vector<double>> shares;
+    return shares;
+}
+
+double report_share(benchmark::State& state, pid_t pid, std::chrono::duration<double> cpu_before,
+                    Clock::time_point wall_before, const std::string& situation)
 {
     const std::chrono::duration<double> cpu = cpu_time_of(pid) - cpu_before;
     const std::chrono::duration<double> wall = Clock::now() - wall_before;
-    state.counters["cpu_percent_of_a_core"] = 100.0 * cpu.count() / wall.count();
+    const double share = 100.0 * cpu.count() / wall.count();
+    state.counters["cpu_percent_of_a_core"] = share;
     state.counters["seconds"] = wall.count();
+    const auto dosbox = dosbox_shares().find(situation);
+    if (dosbox != dosbox_shares().end() && !dosbox->second.empty()) {
+        const double reference = median(dosbox->second);
+        state.counters["dosbox_percent"] = reference;
+        state.counters["ratio_to_dosbox"] = share / reference;
+    }
+    return share;
 }
 
-void measure_terminal(benchmark::State& state, bool scroll)
+bool x_keys_available()
+{
+    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+void xdotool(const std::string& arguments)
+{
+    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool %s failed\n", arguments.c_str());
+}
+
+// What a command prints, trailing white space cut.
+std::string output_of(const std::string& command)
+{
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        text += buffer;
+    pclose(pipe);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+void measure_terminal(benchmark::State& state, const std::string& command, bool scroll)
 {
     for (auto _ : state) {
-        TerminalRun run;
+        TerminalRun run(command);
         run.read_until("Editorial", 0);
         run.read_for(500ms);
         if (scroll) {
@@ -174,7 +250,7 @@ void measure_terminal(benchmark::State& state, bool scroll)
         } else {
             run.read_for(MEASURED_TIME);
         }
-        report_share(state, run.pid(), cpu_before, wall_before);
+        report_share(state, run.pid(), cpu_before, wall_before, scroll ? "scroll" : "menu");
         const double frames =
             std::chrono::duration<double>(Clock::now() - wall_before).count() * FRAMES_PER_SECOND;
         state.counters["bytes_per_frame"] = static_cast<double>(run.bytes_read() - bytes_before) / frames;
@@ -184,131 +260,261 @@ void measure_terminal(benchmark::State& state, bool scroll)
     }
 }
 
-void terminal_menu_pulse(benchmark::State& state)
+// From exec to the first complete frame of the menu: its bottom line, the
+// last the painter sends, has come in. Ten starts a measure.
+void measure_terminal_start(benchmark::State& state, const std::string& command)
 {
-    measure_terminal(state, false);
+    constexpr int STARTS = 10;
+    for (auto _ : state) {
+        std::vector<double> times;
+        for (int i = 0; i < STARTS; ++i) {
+            const Clock::time_point started = Clock::now();
+            TerminalRun run(command);
+            const Clock::time_point shown = run.read_until("quit", 0);
+            times.push_back(std::chrono::duration<double, std::milli>(shown - started).count());
+            run.send(ESC_TAP);
+            run.read_for(100ms);
+        }
+        state.counters["median_ms"] = median(times);
+        state.counters["most_ms"] = *std::max_element(times.begin(), times.end());
+    }
 }
-BENCHMARK(terminal_menu_pulse)->Iterations(1)->Unit(benchmark::kSecond);
-
-void terminal_page_scroll(benchmark::State& state)
-{
-    measure_terminal(state, true);
-}
-BENCHMARK(terminal_page_scroll)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Down and Up in turn on the menu: from the key's bytes to the first frame
 // that writes into the row the bar moves to. The picture sits at rows 3-27
 // of the 30-row terminal; the first two entries are on text rows 2 and 3.
-void terminal_key_to_frame(benchmark::State& state)
+void measure_terminal_key_to_frame(benchmark::State& state, const std::string& command)
 {
     constexpr int PRESSES = 20;
     for (auto _ : state) {
-        TerminalRun run;
+        TerminalRun run(command);
         run.read_until("Editorial", 0);
         run.read_for(500ms);
-        double total = 0;
-        double most = 0;
+        std::vector<double> times;
         for (int i = 0; i < PRESSES; ++i) {
             const bool down = i % 2 == 0;
             const size_t from = run.bytes_read();
             const Clock::time_point sent = Clock::now();
             run.send(down ? DOWN_PRESS : UP_PRESS);
             const Clock::time_point shown = run.read_until(down ? "\x1b[6;" : "\x1b[5;", from);
-            const double ms = std::chrono::duration<double, std::milli>(shown - sent).count();
-            total += ms;
-            most = std::max(most, ms);
+            times.push_back(std::chrono::duration<double, std::milli>(shown - sent).count());
             run.send(down ? DOWN_RELEASE : UP_RELEASE);
             run.read_for(250ms);
         }
+        double total = 0;
+        for (double ms : times)
+            total += ms;
         state.counters["mean_ms"] = total / PRESSES;
-        state.counters["most_ms"] = most;
+        state.counters["median_ms"] = median(times);
+        state.counters["most_ms"] = *std::max_element(times.begin(), times.end());
         state.counters["mean_frames"] = total / PRESSES / 1000.0 * FRAMES_PER_SECOND;
         run.send(ESC_TAP);
         run.read_for(300ms);
     }
 }
-BENCHMARK(terminal_key_to_frame)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A child process ended when its run ends: politely, then for good.
+class ChildRun {
+  public:
+    ChildRun() = default;
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+    ~ChildRun()
+    {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(20ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+
+  protected:
+    pid_t pid_ = -1;
+};
 
 // cellview --window, on the display there is or on SDL's dummy driver.
-class WindowRun {
+class WindowRun : public ChildRun {
   public:
-    WindowRun()
+    WindowRun(const std::string& command, int scale)
     {
+        const std::string scale_text = std::to_string(scale);
         pid_ = fork();
         if (pid_ == 0) {
             if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
-            execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, "--window", "--scale", "2",
+            execl(command.c_str(), command.c_str(), "--window", "--scale", scale_text.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
     }
-    ~WindowRun()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-
-  private:
-    pid_t pid_ = -1;
 };
 
-bool x_keys_available()
+// DOSBox running the DOS executable, with a HOME of its own; its output
+// goes nowhere.
+class DosboxRun : public ChildRun {
+  public:
+    DosboxRun()
+    {
+        char home[] = "/tmp/cellview-bench-dosbox-XXXXXX";
+        if (mkdtemp(home) != nullptr) home_ = home;
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv("HOME", home_.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            const int nowhere = open("/dev/null", O_RDWR);
+            dup2(nowhere, STDIN_FILENO);
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+            execl(RUN_DOS_COMMAND, RUN_DOS_COMMAND, DOS_FOLDER, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 150 && window_.empty(); ++i) {
+            std::this_thread::sleep_for(100ms);
+            window_ = output_of("xdotool search --onlyvisible --class dosbox 2>/dev/null | tail -n 1");
+        }
+    }
+    ~DosboxRun()
+    {
+        if (!home_.empty()) std::system(("rm -rf '" + home_ + "'").c_str());
+    }
+    const std::string& window() const { return window_; }
+
+  private:
+    std::string home_;
+    std::string window_;
+};
+
+bool dosbox_available()
 {
-    return std::getenv("DISPLAY") != nullptr && std::system("command -v xdotool >/dev/null 2>&1") == 0;
+    return x_keys_available() && std::system("command -v dosbox >/dev/null 2>&1") == 0 &&
+           access(DOS_FOLDER "/CELLVIEW.EXE", R_OK) == 0;
 }
 
-void xdotool(const std::string& arguments)
+// Keys for a window of the X display: focus, then the key down and up.
+void tap_keys(const std::string& window, std::initializer_list<const char*> keys)
 {
-    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "xdotool %s failed\n", arguments.c_str());
+    for (const char* key : keys) {
+        xdotool("windowfocus --sync " + window + " keydown " + key);
+        std::this_thread::sleep_for(50ms);
+        xdotool(std::string("keyup ") + key);
+        std::this_thread::sleep_for(200ms);
+    }
 }
 
-void measure_window(benchmark::State& state, bool scroll)
+// With `window` on the menu: into the tallest page, Down held; then the
+// measure, Down for half of it and Up for the other half.
+// DOSBox's figures are kept as the reference for the rest.
+enum class Kept { No, AsReference };
+
+template <typename Run>
+void measure_scrolling(benchmark::State& state, const Run& run, const std::string& window, Kept kept)
+{
+    tap_keys(window, {"Down", "Down", "Return"});
+    std::this_thread::sleep_for(500ms);
+    xdotool("windowfocus --sync " + window + " keydown Down");
+    std::this_thread::sleep_for(200ms);
+    const auto cpu_before = cpu_time_of(run.pid());
+    const Clock::time_point wall_before = Clock::now();
+    std::this_thread::sleep_for(MEASURED_TIME / 2);
+    xdotool("keyup Down keydown Up");
+    std::this_thread::sleep_for(MEASURED_TIME / 2);
+    const double share =
+        report_share(state, run.pid(), cpu_before, wall_before, kept == Kept::AsReference ? "" : "scroll");
+    xdotool("keyup Up");
+    if (kept == Kept::AsReference) dosbox_shares()["scroll"].push_back(share);
+}
+
+template <typename Run> void measure_menu(benchmark::State& state, const Run& run, Kept kept)
+{
+    const auto cpu_before = cpu_time_of(run.pid());
+    const Clock::time_point wall_before = Clock::now();
+    std::this_thread::sleep_for(MEASURED_TIME);
+    const double share =
+        report_share(state, run.pid(), cpu_before, wall_before, kept == Kept::AsReference ? "" : "menu");
+    if (kept == Kept::AsReference) dosbox_shares()["menu"].push_back(share);
+}
+
+void measure_dosbox(benchmark::State& state, bool scroll)
+{
+    if (!dosbox_available()) {
+        state.SkipWithError("DOSBox, xdotool, an X display or the DOS executable is missing");
+        return;
+    }
+    for (auto _ : state) {
+        DosboxRun run;
+        if (run.window().empty()) {
+            state.SkipWithError("no DOSBox window appeared");
+            return;
+        }
+        // DOSBox starts, runs the DOS prompt's commands, then the viewer.
+        std::this_thread::sleep_for(2500ms);
+        if (scroll) {
+            measure_scrolling(state, run, run.window(), Kept::AsReference);
+        } else {
+            measure_menu(state, run, Kept::AsReference);
+        }
+    }
+}
+
+void measure_window(benchmark::State& state, const std::string& command, int scale, bool scroll)
 {
     if (scroll && !x_keys_available()) {
         state.SkipWithError("scrolling in the window needs an X display and xdotool");
         return;
     }
     for (auto _ : state) {
-        WindowRun run;
+        WindowRun run(command, scale);
         std::this_thread::sleep_for(1500ms);
         if (scroll) {
-            xdotool("search --sync --name '^cellview$' windowfocus --sync");
-            for (const char* key : {"Down", "Down", "Return"}) {
-                xdotool(std::string("key ") + key);
-                std::this_thread::sleep_for(200ms);
-            }
-            std::this_thread::sleep_for(500ms);
-            xdotool("keydown Down");
-            std::this_thread::sleep_for(200ms);
-        }
-        const auto cpu_before = cpu_time_of(run.pid());
-        const Clock::time_point wall_before = Clock::now();
-        if (scroll) {
-            std::this_thread::sleep_for(MEASURED_TIME / 2);
-            xdotool("keyup Down keydown Up");
-            std::this_thread::sleep_for(MEASURED_TIME / 2);
+            const std::string window = output_of("xdotool search --sync --name '^cellview$' | tail -n 1");
+            measure_scrolling(state, run, window, Kept::No);
         } else {
-            std::this_thread::sleep_for(MEASURED_TIME);
+            measure_menu(state, run, Kept::No);
         }
-        report_share(state, run.pid(), cpu_before, wall_before);
-        if (scroll) xdotool("keyup Up");
     }
 }
 
-void window_menu_pulse(benchmark::State& state)
+template <typename... Arguments>
+void add_measure(const std::string& name, void (*measure)(benchmark::State&, Arguments...),
+                 Arguments... arguments)
 {
-    measure_window(state, false);
+    benchmark::RegisterBenchmark(name.c_str(), measure, arguments...)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
 }
-BENCHMARK(window_menu_pulse)->Iterations(1)->Unit(benchmark::kSecond);
 
-void window_page_scroll(benchmark::State& state)
+// DOSBox first: every later share of a core is set beside its figures.
+void register_measures()
 {
-    measure_window(state, true);
+    add_measure("dosbox_menu_pulse", measure_dosbox, false);
+    add_measure("dosbox_page_scroll", measure_dosbox, true);
+    for (const Subject& subject : subjects()) {
+        const std::string& p = subject.prefix;
+        const std::string c = subject.command;
+        add_measure<const std::string&, bool>(p + "terminal_menu_pulse", measure_terminal, c, false);
+        add_measure<const std::string&, bool>(p + "terminal_page_scroll", measure_terminal, c, true);
+        add_measure<const std::string&>(p + "terminal_start_to_menu", measure_terminal_start, c);
+        add_measure<const std::string&>(p + "terminal_key_to_frame", measure_terminal_key_to_frame, c);
+        add_measure<const std::string&, int, bool>(p + "window_scale_2_menu_pulse", measure_window, c, 2,
+                                                   false);
+        add_measure<const std::string&, int, bool>(p + "window_scale_2_page_scroll", measure_window, c, 2,
+                                                   true);
+        add_measure<const std::string&, int, bool>(p + "window_scale_3_page_scroll", measure_window, c, 3,
+                                                   true);
+    }
 }
-BENCHMARK(window_page_scroll)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    register_measures();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -137,11 +137,84 @@ void render_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, Rg
 
 void render_screen_into(const ScreenView& view, RgbImage& image)
 {
-    image.width = SCREEN_WIDTH;
-    image.height = view.scan_lines;
-    image.rgb.resize(size_t{image.width} * image.height * BYTES_PER_PIXEL);
+    image.width = 0; // a shape of its own: rendered whole
+    render_area_into(view, whole_picture(view), image);
+}
+
+PictureArea whole_picture(const ScreenView& view)
+{
+    return PictureArea{0, 0, SCREEN_WIDTH, view.scan_lines};
+}
+
+namespace {
+
+bool same_placement(const ScreenView& before, const ScreenView& now)
+{
+    return before.display_enabled == now.display_enabled && before.scan_lines == now.scan_lines &&
+           before.cell_height == now.cell_height && before.rows == now.rows &&
+           before.preset_row_scan == now.preset_row_scan && before.pel_panning == now.pel_panning &&
+           before.line_graphics == now.line_graphics && before.cursor == now.cursor &&
+           before.cell_rows == now.cell_rows && before.cell_columns == now.cell_columns &&
+           before.cells.size() == now.cells.size();
+}
+
+bool shows_the_same(const ScreenView& before, const ShownCell& was, const ScreenView& now,
+                    const ShownCell& is)
+{
+    return was == is && before.foreground(was) == now.foreground(is) &&
+           before.background(was) == now.background(is);
+}
+
+} // namespace
+
+PictureArea changed_area(const ScreenView& before, const ScreenView& now)
+{
+    if (!same_placement(before, now) || now.cell_height == 0) return whole_picture(now);
+    unsigned first_row = now.cell_rows;
+    unsigned end_row = 0;
+    unsigned first_column = now.cell_columns;
+    unsigned end_column = 0;
+    for (unsigned row = 0; row < now.cell_rows; ++row) {
+        const ShownCell* was = &before.cells[size_t{row} * now.cell_columns];
+        const ShownCell* is = &now.cells[size_t{row} * now.cell_columns];
+        for (unsigned column = 0; column < now.cell_columns; ++column) {
+            if (shows_the_same(before, was[column], now, is[column])) continue;
+            first_row = std::min(first_row, row);
+            end_row = row + 1;
+            first_column = std::min(first_column, column);
+            end_column = std::max(end_column, column + 1);
+        }
+    }
+    if (end_row == 0) return PictureArea{};
+    // Cells to pixels: rows start the preset row scan higher, columns the
+    // panning further left.
+    const auto line_of = [&now](unsigned row) {
+        const unsigned line = row * now.cell_height;
+        return std::min(now.scan_lines, line > now.preset_row_scan ? line - now.preset_row_scan : 0u);
+    };
+    const auto x_of = [&now](unsigned column) {
+        const unsigned x = column * CELL_WIDTH;
+        return std::min(SCREEN_WIDTH, x > now.panning_dots ? x - now.panning_dots : 0u);
+    };
+    return PictureArea{x_of(first_column), line_of(first_row), x_of(end_column), line_of(end_row)};
+}
+
+void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
+{
+    if (image.width != SCREEN_WIDTH || image.height != view.scan_lines) {
+        image.width = SCREEN_WIDTH;
+        image.height = view.scan_lines;
+        image.rgb.resize(size_t{image.width} * image.height * BYTES_PER_PIXEL);
+        area = whole_picture(view);
+    }
+    area.right = std::min(area.right, image.width);
+    area.bottom = std::min(area.bottom, image.height);
+    if (area.empty()) return;
+    const size_t line_bytes = size_t{image.width} * BYTES_PER_PIXEL;
     if (!view.display_enabled) {
-        std::fill(image.rgb.begin(), image.rgb.end(), uint8_t{0});
+        for (unsigned y = area.top; y < area.bottom; ++y)
+            std::fill_n(&image.rgb[y * line_bytes + size_t{area.left} * BYTES_PER_PIXEL],
+                        size_t{area.right - area.left} * BYTES_PER_PIXEL, uint8_t{0});
         return;
     }
 
@@ -150,19 +223,24 @@ void render_screen_into(const ScreenView& view, RgbImage& image)
     FrameSetup& setup = *frame_setup;
     set_up_frame(view, setup);
     const unsigned shift = view.panning_dots;
-    const unsigned columns = view.cell_columns;
+    // The cells the area's pixels come from.
+    const unsigned first_column = (area.left + shift) / CELL_WIDTH;
+    const unsigned end_column =
+        std::min(view.cell_columns, (area.right + shift + CELL_WIDTH - 1) / CELL_WIDTH);
     // Room for the padding of the last group.
     std::array<uint8_t, FETCHED_COLUMNS * CELL_WIDTH * BYTES_PER_PIXEL + sizeof(DotGroup)> line_pixels{};
+    const size_t from = size_t{area.left + shift - first_column * CELL_WIDTH} * BYTES_PER_PIXEL;
+    const size_t span = size_t{area.right - area.left} * BYTES_PER_PIXEL;
 
-    for (unsigned y = 0; y < image.height; ++y) {
+    for (unsigned y = area.top; y < area.bottom; ++y) {
         // The preset row scan starts the first row that many lines down, so
         // every later line comes from that much further into the text.
         const unsigned text_line = y + view.preset_row_scan;
         const unsigned row = text_line / setup.character_height;
         const unsigned line = text_line % setup.character_height;
         uint8_t* out = line_pixels.data();
-        const ShownCell* cells = &view.cells[size_t{row} * columns];
-        for (unsigned column = 0; column < columns; ++column) {
+        const ShownCell* cells = &view.cells[size_t{row} * view.cell_columns];
+        for (unsigned column = first_column; column < end_column; ++column) {
             const ShownCell& cell = cells[column];
             const unsigned dots = cell_dots(setup, cell, line);
             const DotGroup* groups = &setup.groups[colour_pair(cell) * GROUP_PATTERNS];
@@ -171,8 +249,8 @@ void render_screen_into(const ScreenView& view, RgbImage& image)
             std::memcpy(out + 2 * GROUP_BYTES, groups[dots & 7u].data(), sizeof(DotGroup));
             out += CELL_WIDTH * BYTES_PER_PIXEL;
         }
-        std::memcpy(&image.rgb[size_t{y} * image.width * BYTES_PER_PIXEL],
-                    line_pixels.data() + shift * BYTES_PER_PIXEL, size_t{image.width} * BYTES_PER_PIXEL);
+        std::memcpy(&image.rgb[y * line_bytes + size_t{area.left} * BYTES_PER_PIXEL],
+                    line_pixels.data() + from, span);
     }
 }
 

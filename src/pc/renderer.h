@@ -39,4 +39,34 @@ void render_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, Rg
 // The picture of a view already taken.
 void render_screen_into(const ScreenView& view, RgbImage& image);
 
+// A rectangle of the picture, in pixels: columns [left, right), lines
+// [top, bottom).
+struct PictureArea {
+    unsigned left = 0;
+    unsigned top = 0;
+    unsigned right = 0;
+    unsigned bottom = 0;
+
+    bool empty() const { return left >= right || top >= bottom; }
+    bool operator==(const PictureArea& other) const
+    {
+        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+    }
+};
+
+// The whole picture of `view`.
+PictureArea whole_picture(const ScreenView& view);
+
+// The part of the picture that differs between `before` and `now`: the
+// rectangle around the cells whose character, colours or blink differ,
+// the colours compared as the DAC shows them, so that a changed DAC entry
+// takes in just the cells that use it. Everything when the picture has
+// moved (preset row scan, panning) or changed its shape or cursor.
+PictureArea changed_area(const ScreenView& before, const ScreenView& now);
+
+// Renders only `area` of the picture of `view` into `image`, which holds
+// the picture of an earlier view of the same shape; the rest of it is
+// left as it was. An image of another shape is rendered whole.
+void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image);
+
 } // namespace pc

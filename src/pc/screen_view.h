@@ -94,6 +94,12 @@ struct ScreenView {
     bool operator!=(const ScreenView& other) const { return !(*this == other); }
 };
 
+// Whether two views differ in nothing but the colours they show.
+bool only_colours_differ(const ScreenView& before, const ScreenView& now);
+
+// The text colours shown differently in the two views, a bit for each.
+uint16_t changed_colours(const ScreenView& before, const ScreenView& now);
+
 // What the screen shows during `frame`. While the display is disabled every
 // cell is a blank, every colour black and the cursor off.
 ScreenView view_screen(const Vga& vga, const Memory& memory, uint64_t frame);

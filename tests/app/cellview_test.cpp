@@ -504,6 +504,42 @@ TEST(TerminalTakenAgainAfterAnOutsideStop, AContinueTakesTheTerminalAgainAndKeys
     }
 }
 
+// The window's module, and SDL2 with the display's libraries it brings,
+// stay out of a run in the terminal.
+TEST(CellviewInATerminal, LoadsNothingOfTheWindow)
+{
+    PtyRun run(false);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.menu_shown());
+    const std::string maps = test::read_file("/proc/" + std::to_string(run.pid()) + "/maps");
+    EXPECT_NE(maps.find("libstdc++"), std::string::npos) << "the maps were read";
+    EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(maps.find("cellview-window"), std::string::npos);
+    kill(run.pid(), SIGTERM);
+    EXPECT_TRUE(run.wait_for_end().has_value());
+}
+
+// A cellview copied somewhere without its window module still runs in the
+// terminal, and for --window says what it needs and where it looked.
+class CellviewAlone : public test::ScratchFolderTest {};
+
+TEST_F(CellviewAlone, AskedForAWindowItNamesTheMissingModuleAndWhereItLooked)
+{
+    const std::string copy = path("cellview");
+    std::filesystem::copy_file(CELLVIEW_COMMAND, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    const test::CommandRun run = test::run_command(copy, {"--window"});
+#ifdef CELLVIEW_WINDOW
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("needs the window module cellview-window.so"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(path("cellview-window.so")), std::string::npos) << run.output;
+#else
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("built without SDL2"), std::string::npos) << run.output;
+#endif
+}
+
 } // namespace
 
 TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)

@@ -39,20 +39,28 @@ start_x_display "$work" || fail "$x_display_error"
 
 mkdir "$work/c"
 cp "$exe_folder/CELLVIEW.EXE" "$work/c/"
-HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-    dosbox -conf "$conf" -machine "$machine" -c "mount c \"$work/c\"" -c "c:" \
-    -c "CELLVIEW.EXE > MESSAGE.TXT" -c "exit" < /dev/null > "$work/dosbox.log" 2>&1 &
-dosbox_pid=$!
+# DOSBox's SDL now and then cannot open a display that has just answered
+# another client, under load; it then ends at once, and starting it again
+# once the display answers goes through (as in tools/dosbox_on_xvfb.sh).
+for attempt in 1 2 3; do
+    HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        dosbox -conf "$conf" -machine "$machine" -c "mount c \"$work/c\"" -c "c:" \
+        -c "CELLVIEW.EXE > MESSAGE.TXT" -c "exit" < /dev/null > "$work/dosbox.log" 2>&1 &
+    dosbox_pid=$!
 
-for _ in $(seq $((EXIT_SECONDS * 10))); do
-    kill -0 "$dosbox_pid" 2> /dev/null || break
-    sleep 0.1
+    for _ in $(seq $((EXIT_SECONDS * 10))); do
+        kill -0 "$dosbox_pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$dosbox_pid" 2> /dev/null; then
+        fail "DOSBox still runs after $EXIT_SECONDS s: the program did not return to DOS"
+    fi
+    wait "$dosbox_pid" || true
+    dosbox_pid=
+    grep -q "Couldn't open X11 display" "$work/dosbox.log" || break
+    echo "DOSBox could not open the display (start $attempt); starting it again" >&2
+    wait_for_x_display || fail "$x_display_error"
 done
-if kill -0 "$dosbox_pid" 2> /dev/null; then
-    fail "DOSBox still runs after $EXIT_SECONDS s: the program did not return to DOS"
-fi
-wait "$dosbox_pid" || true
-dosbox_pid=
 
 [ -f "$work/c/MESSAGE.TXT" ] || fail "the program wrote nothing: no MESSAGE.TXT"
 said=$(tr -d '\r' < "$work/c/MESSAGE.TXT")

@@ -148,8 +148,8 @@ TEST_F(IssueFolder, BuildsEachPageAtItsHeightWithTheFactsAndAGeneratedMenu)
     EXPECT_EQ(issue.facts.lines_50.bits[0], 0x02);
     EXPECT_EQ(issue.facts.ice_colours.bits[0], 0x04);
     // The menu first, then the pages back to back, named by paragraph.
-    EXPECT_EQ(issue.items[0].page.segment, cellview::MENU_IMAGE_ROWS * 10);
-    EXPECT_EQ(issue.items[1].page.segment, (cellview::MENU_IMAGE_ROWS + 41) * 10);
+    EXPECT_EQ(unsigned{issue.items[0].page.segment}, cellview::MENU_IMAGE_ROWS * 10u);
+    EXPECT_EQ(unsigned{issue.items[1].page.segment}, (cellview::MENU_IMAGE_ROWS + 41u) * 10u);
     EXPECT_EQ(issue.images.size(), (cellview::MENU_IMAGE_ROWS + 41 + 50 + 2) * 160u);
     const size_t bright = issue.items[2].page.segment * 16u;
     EXPECT_EQ(issue.images[bright], 'X');
@@ -212,9 +212,9 @@ TEST_F(IssueFolder, TakesTheMenuFileWithTheManifestsBarsAndLinks)
     const std::vector<cellview::MenuItem>& items = built.issue->items;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].col, 2);
-    EXPECT_EQ(items[0].row, 2);
+    EXPECT_EQ(unsigned{items[0].row}, 2u); // copies: the table is packed
     EXPECT_EQ(items[0].width, 5);
-    EXPECT_EQ(items[1].row, 3);
+    EXPECT_EQ(unsigned{items[1].row}, 3u);
     EXPECT_EQ(items[0].up, 0);
     EXPECT_EQ(items[0].down, 1);
     EXPECT_EQ(items[1].up, 0);

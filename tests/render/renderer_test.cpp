@@ -371,3 +371,48 @@ TEST_F(Renderer, a_disabled_display_is_black)
 }
 
 } // namespace
+
+// A front end that shows every frame renders only what changed since the
+// last one into the picture it keeps; the result must be the whole picture
+// rendered afresh, and the part small where the change is.
+TEST_F(Renderer, the_changed_area_rendered_into_the_last_picture_gives_the_new_picture)
+{
+    struct Case {
+        const char* change;
+        void (*apply)(pc::Vga&, pc::Memory&);
+        pc::PictureArea area;
+    };
+    const Case cases[] = {
+        {"one character",
+         [](pc::Vga&, pc::Memory& m) { m.text_memory()[(3 * 80 + 10) * 2] = CAPITAL_A; },
+         {90, 48, 99, 64}},
+        {"a DAC entry only the bar uses",
+         [](pc::Vga& v, pc::Memory&) {
+             v.dac[5] = pc::Rgb{0, 40, 0};
+         },
+         {9 * 20, 16 * 7, 9 * 32, 16 * 8}},
+        {"the preset row scan",
+         [](pc::Vga& v, pc::Memory&) { v.crtc[pc::CRTC_PRESET_ROW_SCAN] = 8; },
+         {0, 0, 720, 400}},
+        {"the start address",
+         [](pc::Vga& v, pc::Memory&) { v.crtc[pc::CRTC_START_ADDRESS_LOW] = 80; },
+         {0, 0, 720, 400}},
+        {"nothing", [](pc::Vga&, pc::Memory&) {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetUp();
+        for (unsigned row = 0; row < 24; ++row)
+            put(row, row % 7, static_cast<uint8_t>('a' + row), static_cast<uint8_t>(0x10 + row % 4));
+        for (unsigned column = 20; column < 32; ++column)
+            put(7, column, 'x', 0x5E);
+        const pc::ScreenView before = pc::view_screen(vga_, memory_, 0);
+        pc::RgbImage kept = render();
+        c.apply(vga_, memory_);
+        const pc::ScreenView now = pc::view_screen(vga_, memory_, 0);
+        const pc::PictureArea area = pc::changed_area(before, now);
+        EXPECT_EQ(area, c.area) << area.left << "," << area.top << " to " << area.right << "," << area.bottom;
+        pc::render_area_into(now, area, kept);
+        EXPECT_TRUE(kept.rgb == render().rgb);
+    }
+}

@@ -478,3 +478,58 @@ TEST(Cp437, ControlCodesAndTheHighHalfShowAsTheirVgaPictures)
 }
 
 } // namespace
+
+namespace {
+
+// On the menu the bar pulses through a DAC entry: only the cells that use
+// its colour are drawn again, and the grid must come out as a whole
+// composition of the new frame would, in every layout the picture takes.
+TEST_F(TerminalOutput, ADacChangeRedrawsOnlyTheCellsOfItsColourAndGivesTheWholePicture)
+{
+    struct Case {
+        const char* layout;
+        pc::StartMode mode;
+        uint8_t preset_row_scan;
+        TerminalSize size;
+    };
+    const Case cases[] = {
+        {"80x25", pc::StartMode::Text80x25, 0, {100, 30}},
+        {"half a row scrolled", pc::StartMode::Text80x25, 8, {100, 30}},
+        {"80x50 at half height, no room for its note", pc::StartMode::Text80x50, 0, {80, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        Screen screen = blank_screen(c.mode);
+        for (unsigned row = 0; row < 26; ++row) {
+            for (unsigned column = 0; column < 80; ++column)
+                screen.set_cell(row, column, static_cast<uint8_t>(column % 3 == 0 ? 0xDB : 'a' + row),
+                                static_cast<uint8_t>(row % 5 == 0 ? 0x25 : 0x17));
+        }
+        screen.vga.crtc[pc::CRTC_PRESET_ROW_SCAN] = c.preset_row_scan;
+        const pc::ScreenView before = pc::view_screen(screen.vga, screen.memory, 0);
+        host::TerminalGrid grid;
+        grid.reset(c.size);
+        host::compose_terminal_screen(before, "", shapes_, grid);
+
+        screen.vga.dac[5] = pc::Rgb{0, 50, 0};
+        const pc::ScreenView now = pc::view_screen(screen.vga, screen.memory, 0);
+        ASSERT_TRUE(pc::only_colours_differ(before, now));
+        EXPECT_EQ(pc::changed_colours(before, now), 1u << 5);
+        host::RowSpan picture;
+        ASSERT_TRUE(
+            host::recompose_terminal_colours(now, pc::changed_colours(before, now), shapes_, grid, picture));
+        EXPECT_TRUE(same_grid(grid, compose(Screen{screen.vga, screen.memory, 0}, c.size)));
+    }
+}
+
+TEST_F(TerminalOutput, ANoteUnderThePictureIsComposedWholeAgainNotRecoloured)
+{
+    Screen screen = blank_screen(pc::StartMode::Text80x50);
+    host::TerminalGrid grid;
+    grid.reset({100, 30}); // 80x50 at half height, with a row for the note
+    const pc::ScreenView view = pc::view_screen(screen.vga, screen.memory, 0);
+    host::RowSpan picture;
+    EXPECT_FALSE(host::recompose_terminal_colours(view, 1u << 5, shapes_, grid, picture));
+}
+
+} // namespace

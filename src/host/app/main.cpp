@@ -5,7 +5,7 @@
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
 #include "host/terminal/front_end.h"
-#include "host/window/front_end.h"
+#include "host/window/loader.h"
 #include "pc/machine.h"
 #include "platform/sim/binding.h"
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     std::string error;
     bool unsuitable_terminal = false;
     const std::unique_ptr<host::FrontEnd> front_end =
-        window ? host::open_window_front_end(options, error)
+        window ? host::load_window_front_end(options, error)
                : host::open_terminal_front_end(error, unsuitable_terminal);
     if (!front_end) {
         std::cerr << "cellview: " << error << '\n';

@@ -2,6 +2,14 @@
 
 namespace host {
 
+pc::Tick paced_tick(pc::Tick target)
+{
+    const uint64_t frame = target / pc::FRAME_TICKS;
+    const pc::Tick display_end = pc::line_start(frame, pc::DISPLAYED_LINES);
+    if (target >= display_end) return display_end;
+    return frame == 0 ? 0 : pc::line_start(frame - 1, pc::DISPLAYED_LINES);
+}
+
 void RealTimeClock::restart(pc::Tick tick, Clock::time_point now)
 {
     started_ = true;

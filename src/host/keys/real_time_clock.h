@@ -10,6 +10,15 @@
 
 namespace host {
 
+// The moment the wall clock must reach before the PC may go on to
+// `target`: the last end of a frame's displayed lines at or before it. A
+// front end sleeps there once a frame and lets the PC run through the
+// retrace, the frame's start and the next displayed lines at once: what
+// the screen shows is taken at the frame's start either way, now a little
+// earlier in wall time, and a key that comes in during the sleep is read at
+// the retrace straight after it.
+pc::Tick paced_tick(pc::Tick target);
+
 class RealTimeClock {
   public:
     using Clock = std::chrono::steady_clock;

@@ -9,6 +9,7 @@
 #include "host/terminal/painter.h"
 #include "host/terminal/screen.h"
 #include "host/terminal/signals.h"
+#include "pc/screen_view.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 namespace host {
 
@@ -68,26 +70,47 @@ class TerminalFrontEnd final : public FrontEnd {
   private:
     enum class Stop { None, Interrupted, Signal, TerminalLost };
 
-    // Sleeps until the wall clock reaches `target`, reading keys as they come.
+    // Sleeps once a frame until the wall clock is there (see paced_tick),
+    // reading keys as they come. The frame callback has just read them, so
+    // they are read here only after the wait has ended early.
     void pace(pc::Tick target)
     {
-        const Clock::time_point due = clock_.deadline(target, Clock::now());
-        for (;;) {
-            const Clock::time_point now = Clock::now();
-            service(now);
-            if (stop_ != Stop::None || now >= due) return;
+        const Clock::time_point due = clock_.deadline(paced_tick(target), Clock::now());
+        while (stop_ == Stop::None && Clock::now() < due) {
             const auto keyboard_due = keyboard_.deadline();
             wait_for_input(keyboard_due ? std::min(due, *keyboard_due) : due);
+            service(Clock::now());
         }
     }
 
+    // A frame that shows what the last one painted, on a terminal as it
+    // was, is neither composed nor painted.
     void show_frame(const pc::Machine& shown)
     {
         service(Clock::now());
         if (stop_ != Stop::None) return;
-        if (screen_.size() != size_) screen_.reset(size_);
-        const RowSpan picture = compose_terminal_screen(shown.vga(), shown.memory(), shown.frame(),
-                                                        quit_hint_until_ ? QUIT_HINT : "", shapes_, screen_);
+        pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
+        const bool hint = quit_hint_until_.has_value();
+        if (painted_ && viewing_ == painted_view_ && hint == painted_hint_ && screen_.size() == size_) {
+            show_frame_end();
+            return;
+        }
+        RowSpan picture;
+        // On the menu only the bar's colour changes: only its cells are
+        // drawn again.
+        const bool recomposed =
+            painted_ && !hint && !painted_hint_ && screen_.size() == size_ &&
+            pc::only_colours_differ(painted_view_, viewing_) &&
+            recompose_terminal_colours(viewing_, pc::changed_colours(painted_view_, viewing_), shapes_,
+                                       screen_, picture);
+        if (!recomposed) {
+            if (screen_.size() != size_) screen_.reset(size_);
+            picture = compose_terminal_screen(viewing_, hint ? QUIT_HINT : "", shapes_, screen_);
+        }
+        std::swap(viewing_, painted_view_);
+        painted_hint_ = hint;
+        painted_ = true;
+        show_frame_end();
         output_.clear();
         painter_.paint(screen_, output_, picture);
         if (!output_.empty() && !terminal_->write_all(output_))
@@ -105,7 +128,7 @@ class TerminalFrontEnd final : public FrontEnd {
         if (terminal_signals::take_continue()) resume();
         if (terminal_signals::take_redraw()) {
             size_ = terminal_->size();
-            painter_.forget();
+            forget_painted();
         }
         read_keys(now);
         keyboard_.advance(now);
@@ -122,11 +145,17 @@ class TerminalFrontEnd final : public FrontEnd {
         if (keyboard_.take_suspends() > 0) suspend();
     }
 
-    // Reads only what poll says is there: the terminal may be in line mode
-    // for a moment (set so from outside while the process was stopped),
-    // where a read would wait for a whole line.
+    // The next frame looks at the input again unless a wait before it finds
+    // nothing there (a PC behind the wall clock does not wait).
+    void show_frame_end() { nothing_to_read_ = false; }
+
+    // Reads only what poll says is there: nothing when the last wait ended
+    // without input, else a look before every read. The terminal may be in
+    // line mode for a moment (set so from outside while the process was
+    // stopped), where a read would wait for a whole line.
     void read_keys(Clock::time_point now)
     {
+        if (nothing_to_read_) return;
         char bytes[512];
         for (;;) {
             pollfd input{terminal_->input(), POLLIN, 0};
@@ -136,6 +165,7 @@ class TerminalFrontEnd final : public FrontEnd {
             const ssize_t got = read(terminal_->input(), bytes, sizeof bytes);
             if (got > 0) {
                 keyboard_.feed(std::string_view(bytes, static_cast<size_t>(got)), now);
+                if (static_cast<size_t>(got) < sizeof bytes) return;
                 continue;
             }
             if (got < 0 && errno == EINTR) continue;
@@ -148,7 +178,11 @@ class TerminalFrontEnd final : public FrontEnd {
     {
         pollfd input{terminal_->input(), POLLIN, 0};
         const timespec timeout = as_timespec(until - Clock::now());
-        if (ppoll(&input, 1, &timeout, nullptr) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        const int ready = ppoll(&input, 1, &timeout, nullptr);
+        // Input that comes after this, before the frame is shown, wakes the
+        // next wait at once.
+        nothing_to_read_ = ready == 0;
+        if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
             stop(Stop::TerminalLost, "the terminal went away");
     }
 
@@ -181,8 +215,15 @@ class TerminalFrontEnd final : public FrontEnd {
     {
         terminal_->take_over_again();
         size_ = terminal_->size();
-        painter_.forget();
+        forget_painted();
         clock_.restart(machine_->now(), Clock::now());
+    }
+
+    // The terminal may show anything now: the next frame paints it all.
+    void forget_painted()
+    {
+        painter_.forget();
+        painted_ = false;
     }
 
     void stop(Stop why, const std::string& reason)
@@ -199,6 +240,11 @@ class TerminalFrontEnd final : public FrontEnd {
     GlyphShapes shapes_;
     TerminalGrid screen_;
     TerminalPainter painter_;
+    pc::ScreenView viewing_;
+    pc::ScreenView painted_view_;
+    bool painted_hint_ = false;
+    bool painted_ = false;
+    bool nothing_to_read_ = false; // the last wait ended with no input
     std::string output_;
     std::optional<Clock::time_point> quit_hint_until_;
     pc::Machine* machine_ = nullptr;

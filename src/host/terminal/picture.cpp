@@ -27,6 +27,13 @@ class TextScreen {
             colours_[colour] = terminal_colour(view.colours[colour]);
     }
 
+    // Whether the cell shows one of `colours`.
+    bool uses(unsigned row, unsigned column, uint16_t colours) const
+    {
+        const pc::ShownCell& shown = view_.cell(row, column);
+        return ((colours >> shown.foreground) & 1u) != 0 || ((colours >> shown.background) & 1u) != 0;
+    }
+
     TextCell cell(unsigned row, unsigned column) const
     {
         const pc::ShownCell& shown = view_.cell(row, column);
@@ -98,8 +105,9 @@ PictureLayout picture_layout(const pc::ScreenView& view, unsigned terminal_rows)
 }
 
 void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes, TerminalGrid& grid,
-                  unsigned top, unsigned left)
+                  unsigned top, unsigned left, uint16_t colours)
 {
+    const bool all = colours == ALL_TEXT_COLOURS;
     const TextScreen screen(view);
     const unsigned height = view.cell_height;
     const GlyphShapeTable& shape = shapes.for_height(height);
@@ -115,6 +123,9 @@ void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes&
             const unsigned upper_row = row_under_middle(scan + 2 * t * height);
             const unsigned lower_row = row_under_middle(scan + (2 * t + 1) * height);
             for (unsigned column = 0; column < PICTURE_COLUMNS; ++column) {
+                if (!all && !screen.uses(upper_row, column, colours) &&
+                    !screen.uses(lower_row, column, colours))
+                    continue;
                 grid.at(top + t, left + column) =
                     two_colours(cell_colour(screen.cell(upper_row, column), shape),
                                 cell_colour(screen.cell(lower_row, column), shape));
@@ -124,12 +135,16 @@ void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes&
         const unsigned first_line = scan + t * height;
         const unsigned row = first_line / height;
         const bool half_step = height % 2 == 0 && first_line % height == height / 2;
+        const unsigned middle_row = row_under_middle(first_line);
         for (unsigned column = 0; column < PICTURE_COLUMNS; ++column) {
+            if (!all && !screen.uses(middle_row, column, colours) &&
+                !(half_step && (screen.uses(row, column, colours) || screen.uses(row + 1, column, colours))))
+                continue;
             TerminalCell& out = grid.at(top + t, left + column);
             if (half_step) {
                 out = half_step_cell(screen.cell(row, column), screen.cell(row + 1, column), shape);
             } else {
-                out = as_text(screen.cell(row_under_middle(first_line), column));
+                out = as_text(screen.cell(middle_row, column));
             }
         }
     }

@@ -37,10 +37,16 @@ struct PictureLayout {
 
 PictureLayout picture_layout(const pc::ScreenView& view, unsigned terminal_rows);
 
+// A set of text colours, a bit for each.
+constexpr uint16_t ALL_TEXT_COLOURS = 0xFFFF;
+
 // Draws what the screen shows into `grid`, its top left cell at `top`,
-// `left`; the grid must have room for it.
+// `left`; the grid must have room for it. With `colours`, only the cells
+// drawn from a text cell that uses one of them are drawn again, the rest
+// left as they are: for a view that differs from the one drawn last only
+// in those colours.
 void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes, TerminalGrid& grid,
-                  unsigned top, unsigned left);
+                  unsigned top, unsigned left, uint16_t colours = ALL_TEXT_COLOURS);
 
 // 6-bit DAC colour as 0xRRGGBB.
 TerminalColour terminal_colour(pc::Rgb colour);

@@ -55,10 +55,36 @@ void compose_size_note(TerminalGrid& grid)
         put_text(grid, row, 0, lines[row], size.columns, DEFAULT_COLOUR, DEFAULT_COLOUR);
 }
 
+unsigned picture_left(TerminalSize size)
+{
+    return (size.columns - PICTURE_COLUMNS) / 2;
+}
+
 } // namespace
+
+bool recompose_terminal_colours(const pc::ScreenView& view, uint16_t colours, GlyphShapes& shapes,
+                                TerminalGrid& grid, RowSpan& picture)
+{
+    const TerminalSize size = grid.size();
+    if (size.columns < SMALLEST_TERMINAL.columns || size.rows < SMALLEST_TERMINAL.rows) return false;
+    const PictureLayout layout = picture_layout(view, size.rows);
+    const unsigned spare_rows = size.rows - layout.rows;
+    // The half-height note takes a row under the picture where there is one.
+    if (layout.half_height && spare_rows > 0) return false;
+    const unsigned top = spare_rows / 2;
+    draw_picture(view, layout, shapes, grid, top, picture_left(size), colours);
+    picture = RowSpan{top, layout.rows};
+    return true;
+}
 
 RowSpan compose_terminal_screen(const pc::Vga& vga, const pc::Memory& memory, uint64_t frame,
                                 const std::string& status, GlyphShapes& shapes, TerminalGrid& grid)
+{
+    return compose_terminal_screen(pc::view_screen(vga, memory, frame), status, shapes, grid);
+}
+
+RowSpan compose_terminal_screen(const pc::ScreenView& view, const std::string& status, GlyphShapes& shapes,
+                                TerminalGrid& grid)
 {
     const TerminalSize size = grid.size();
     grid.reset(size);
@@ -66,11 +92,10 @@ RowSpan compose_terminal_screen(const pc::Vga& vga, const pc::Memory& memory, ui
         compose_size_note(grid);
         return RowSpan{};
     }
-    const pc::ScreenView view = pc::view_screen(vga, memory, frame);
     const PictureLayout layout = picture_layout(view, size.rows);
     const unsigned spare_rows = size.rows - layout.rows;
     const unsigned top = spare_rows / 2;
-    const unsigned left = (size.columns - PICTURE_COLUMNS) / 2;
+    const unsigned left = picture_left(size);
     draw_picture(view, layout, shapes, grid, top, left);
 
     const RowSpan picture{top, layout.rows};

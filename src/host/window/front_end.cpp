@@ -84,31 +84,33 @@ class WindowFrontEnd final : public FrontEnd {
     int stop_status() override { return 0; }
 
   private:
-    // The window's events are read after each sleep; a key comes in at most
-    // one sleep late, under a frame.
+    // The window's events are read after each sleep, once a frame unless a
+    // key's release is due sooner; a key comes in at most a frame late.
     void pace(pc::Tick target)
     {
-        const Clock::time_point due = clock_.deadline(target, Clock::now());
-        do {
+        const Clock::time_point due = clock_.deadline(paced_tick(target), Clock::now());
+        while (!stopped_ && Clock::now() < due) {
             const auto key_due = keys_.deadline();
             std::this_thread::sleep_until(key_due ? std::min(due, *key_due) : due);
             take_events();
-        } while (!stopped_ && Clock::now() < due);
+        }
     }
 
-    // The whole frame is rendered from the state at its start, then the
-    // part that changed goes to the screen in one update. A frame whose
-    // view is the last one's shows nothing new.
+    // The frame is rendered from the state at its start, only the cells
+    // that differ from the last frame shown, then that part goes to the
+    // screen in one update. A frame whose view is the last one's shows
+    // nothing new.
     void show_frame(const pc::Machine& shown)
     {
         if (stopped_) return;
         pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
         if (viewing_ == shown_ && !exposed_) return;
+        const pc::PictureArea area = pc::changed_area(shown_, viewing_);
         std::swap(viewing_, shown_);
-        pc::render_screen_into(shown_, rendered_);
+        pc::render_area_into(shown_, area, rendered_);
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
-        const SDL_Rect changed = picture_.draw(rendered_, *surface, exposed_);
+        const SDL_Rect changed = picture_.draw_area(rendered_, *surface, area, exposed_);
         exposed_ = false;
         if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
@@ -122,10 +124,13 @@ class WindowFrontEnd final : public FrontEnd {
             machine_->press_key_now(byte);
     }
 
+    // One look at the display connection; SDL_PollEvent would look again
+    // for every event it returns.
     void take_events_from_sdl()
     {
+        SDL_PumpEvents();
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (event.type) {
             case SDL_QUIT:
                 stop("the window was closed");
@@ -192,11 +197,6 @@ class WindowFrontEnd final : public FrontEnd {
 };
 
 } // namespace
-
-bool window_front_end_built()
-{
-    return true;
-}
 
 std::unique_ptr<FrontEnd> open_window_front_end(const CellviewOptions& options, std::string& error)
 {

@@ -19,9 +19,6 @@
 
 namespace host {
 
-// False when this cellview was built without SDL2.
-bool window_front_end_built();
-
 // nullptr, with `error` set, when no window can be opened.
 std::unique_ptr<FrontEnd> open_window_front_end(const CellviewOptions& options, std::string& error);
 

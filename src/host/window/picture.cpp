@@ -1,5 +1,7 @@
 #include "host/window/picture.h"
 
+#include <SDL_endian.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,55 +44,114 @@ WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, con
     return layout;
 }
 
-SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything)
+bool WindowPicture::takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything)
 {
     const Layout layout = layout_for(picture, surface);
-    const bool same_size = previous_.width == picture.width && previous_.height == picture.height;
-    if (everything || !same_size || layout != layout_) {
-        layout_ = layout;
-        previous_ = picture;
-        SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
-        draw_lines(picture, surface, 0, static_cast<int>(picture.height), 0, static_cast<int>(picture.width));
-        return SDL_Rect{0, 0, surface.w, surface.h};
-    }
+    const bool same_size = drawn_width_ == picture.width && drawn_height_ == picture.height;
+    if (!everything && same_size && !(layout != layout_)) return false;
+    layout_ = layout;
+    drawn_width_ = picture.width;
+    drawn_height_ = picture.height;
+    return true;
+}
 
-    // The lines that changed, and the columns between the first and the
-    // last change on them.
+SDL_Rect WindowPicture::draw_everything(const pc::RgbImage& picture, SDL_Surface& surface)
+{
+    SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
+    draw_lines(picture, surface, 0, static_cast<int>(picture.height), 0, static_cast<int>(picture.width));
+    return SDL_Rect{0, 0, surface.w, surface.h};
+}
+
+SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything)
+{
+    return draw_area(picture, surface, pc::PictureArea{0, 0, picture.width, picture.height}, everything);
+}
+
+namespace {
+
+// The bytes [first, end) of a line in which `now` and `before` differ
+// between `from` and `to`; first == end when they do not. Compared eight
+// bytes at a time from either end.
+void differing_bytes(const uint8_t* now, const uint8_t* before, size_t from, size_t to, size_t& first,
+                     size_t& end)
+{
+    first = end = from;
+    if (std::memcmp(now + from, before + from, to - from) == 0) return;
+    first = from;
+    for (uint64_t a, b; first + sizeof a <= to; first += sizeof a) {
+        std::memcpy(&a, now + first, sizeof a);
+        std::memcpy(&b, before + first, sizeof b);
+        if (a != b) break;
+    }
+    while (now[first] == before[first])
+        ++first;
+    end = to;
+    for (uint64_t a, b; end - sizeof a >= first; end -= sizeof a) {
+        std::memcpy(&a, now + end - sizeof a, sizeof a);
+        std::memcpy(&b, before + end - sizeof b, sizeof b);
+        if (a != b) break;
+    }
+    while (now[end - 1] == before[end - 1])
+        --end;
+}
+
+} // namespace
+
+// Within `area`, each line is compared with the picture drawn last, and
+// only the part of it between its first and last change is drawn: on a
+// scrolling page the lines that stay blank cost nothing in the surface.
+SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area,
+                                  bool everything)
+{
+    if (takes_everything(picture, surface, everything)) {
+        previous_ = picture;
+        return draw_everything(picture, surface);
+    }
+    area.right = std::min(area.right, picture.width);
+    area.bottom = std::min(area.bottom, picture.height);
+    if (area.empty()) return SDL_Rect{0, 0, 0, 0};
+
     const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
+    const size_t from = size_t{area.left} * BYTES_PER_PIXEL;
+    const size_t to = size_t{area.right} * BYTES_PER_PIXEL;
     int first_line = -1;
     int end_line = 0;
-    size_t first_byte = line_bytes;
-    size_t end_byte = 0;
-    for (int line = 0; line < static_cast<int>(picture.height); ++line) {
+    int first_x = static_cast<int>(picture.width);
+    int end_x = 0;
+    for (unsigned line = area.top; line < area.bottom; ++line) {
         const uint8_t* now = &picture.rgb[line * line_bytes];
-        const uint8_t* before = &previous_.rgb[line * line_bytes];
-        if (std::memcmp(now, before, line_bytes) == 0) continue;
-        if (first_line < 0) first_line = line;
-        end_line = line + 1;
+        uint8_t* before = &previous_.rgb[line * line_bytes];
         size_t first = 0;
-        while (now[first] == before[first])
-            ++first;
-        size_t end = line_bytes;
-        while (now[end - 1] == before[end - 1])
-            --end;
-        first_byte = std::min(first_byte, first);
-        end_byte = std::max(end_byte, end);
+        size_t end = 0;
+        differing_bytes(now, before, from, to, first, end);
+        if (first == end) continue;
+        const int line_first_x = static_cast<int>(first / BYTES_PER_PIXEL);
+        const int line_end_x = static_cast<int>((end + BYTES_PER_PIXEL - 1) / BYTES_PER_PIXEL);
+        std::memcpy(before + first, now + first, end - first);
+        draw_lines(picture, surface, static_cast<int>(line), static_cast<int>(line) + 1, line_first_x,
+                   line_end_x);
+        if (first_line < 0) first_line = static_cast<int>(line);
+        end_line = static_cast<int>(line) + 1;
+        first_x = std::min(first_x, line_first_x);
+        end_x = std::max(end_x, line_end_x);
     }
     if (first_line < 0) return SDL_Rect{0, 0, 0, 0};
-    const int first_x = static_cast<int>(first_byte / BYTES_PER_PIXEL);
-    const int end_x = static_cast<int>((end_byte + BYTES_PER_PIXEL - 1) / BYTES_PER_PIXEL);
-    for (int line = first_line; line < end_line; ++line)
-        std::memcpy(&previous_.rgb[line * line_bytes], &picture.rgb[line * line_bytes], line_bytes);
-    draw_lines(picture, surface, first_line, end_line, first_x, end_x);
+    return presented_rect(picture, surface, first_line, end_line, first_x, end_x);
+}
 
-    // The window's pixels that show the changed part, never beyond the
-    // surface: the window system refuses an update outside it.
+// The rectangle of the window that shows source lines [first_line,
+// end_line), columns [first_x, end_x), clipped to the surface.
+SDL_Rect WindowPicture::presented_rect(const pc::RgbImage& picture, const SDL_Surface& surface, int first_line,
+                                       int end_line, int first_x, int end_x) const
+{
     const int lines = static_cast<int>(picture.height);
     const int columns = static_cast<int>(picture.width);
     const int top = layout_.top + first_surface_line(first_line, lines, layout_.height);
     const int bottom = layout_.top + first_surface_line(end_line, lines, layout_.height);
     const int left = layout_.left + first_surface_line(first_x, columns, layout_.width);
     const int right = layout_.left + first_surface_line(end_x, columns, layout_.width);
+    // Never beyond the surface: the window system refuses an update
+    // outside it.
     const SDL_Rect changed{left, top, right - left, bottom - top};
     const SDL_Rect whole{0, 0, surface.w, surface.h};
     SDL_Rect shown{0, 0, 0, 0};
@@ -98,54 +159,121 @@ SDL_Rect WindowPicture::draw(const pc::RgbImage& picture, SDL_Surface& surface, 
     return shown;
 }
 
-// Source lines [first_line, end_line), columns [first_x, end_x). A surface
-// line that shows the same source line as the one above is a copy of it.
-void WindowPicture::draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line,
-                               int end_line, int first_x, int end_x) const
+namespace {
+
+// The surface's pixel for 8-bit red, green and blue.
+struct PixelFormat {
+    unsigned red = 0;
+    unsigned green = 0;
+    unsigned blue = 0;
+    Uint32 opaque = 0; // the alpha bits, all set
+};
+
+// One source line of pixels, each `scale` times side by side, in the
+// surface's format, with the shifts the same for every pixel.
+template <int SCALE> void scale_line(const uint8_t* in, int pixels, const PixelFormat& format, Uint32* out)
 {
-    const SDL_PixelFormat& format = *surface.format;
-    const int lines = static_cast<int>(picture.height);
+    const unsigned red = format.red;
+    const unsigned green = format.green;
+    const unsigned blue = format.blue;
+    const Uint32 opaque = format.opaque;
+    for (int x = 0; x < pixels; ++x, in += BYTES_PER_PIXEL, out += SCALE) {
+        const Uint32 pixel = Uint32{in[0]} << red | Uint32{in[1]} << green | Uint32{in[2]} << blue | opaque;
+        for (int k = 0; k < SCALE; ++k)
+            out[k] = pixel;
+    }
+}
+
+// The same for the usual layout, red at bit 16, green at 8 and blue at 0:
+// the three bytes read as one little-endian word and turned round. The last
+// pixel is read byte by byte, as its word would reach past the picture.
+template <int SCALE> void scale_usual_line(const uint8_t* in, int pixels, Uint32 opaque, Uint32* out)
+{
+    int x = 0;
+    for (; x + 1 < pixels; ++x, in += BYTES_PER_PIXEL, out += SCALE) {
+        Uint32 word = 0;
+        std::memcpy(&word, in, sizeof word);
+        const Uint32 pixel = SDL_Swap32(SDL_SwapLE32(word)) >> 8 | opaque;
+        for (int k = 0; k < SCALE; ++k)
+            out[k] = pixel;
+    }
+    if (x < pixels) scale_line<SCALE>(in, 1, PixelFormat{16, 8, 0, opaque}, out);
+}
+
+template <int SCALE> void scale_line_to(const uint8_t* in, int pixels, const PixelFormat& format, Uint32* out)
+{
+    if (format.red == 16 && format.green == 8 && format.blue == 0)
+        return scale_usual_line<SCALE>(in, pixels, format.opaque, out);
+    scale_line<SCALE>(in, pixels, format, out);
+}
+
+void scale_line(const uint8_t* in, int pixels, const PixelFormat& format, int scale, Uint32* out)
+{
+    switch (scale) {
+    case 1:
+        return scale_line_to<1>(in, pixels, format, out);
+    case 2:
+        return scale_line_to<2>(in, pixels, format, out);
+    case 3:
+        return scale_line_to<3>(in, pixels, format, out);
+    case 4:
+        return scale_line_to<4>(in, pixels, format, out);
+    default:
+        break;
+    }
+    for (int x = 0; x < pixels; ++x, in += BYTES_PER_PIXEL) {
+        const Uint32 pixel = Uint32{in[0]} << format.red | Uint32{in[1]} << format.green |
+                             Uint32{in[2]} << format.blue | format.opaque;
+        for (int k = 0; k < scale; ++k)
+            *out++ = pixel;
+    }
+}
+
+} // namespace
+
+// Source lines [first_line, end_line), columns [first_x, end_x). Each source line is converted into
+// the surface's format and scaled once, then copied whole to every surface
+// line that shows it.
+void WindowPicture::draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line,
+                               int end_line, int first_x, int end_x)
+{
     if (layout_.scale == 0) {
         draw_shrunk_lines(picture, surface, first_line, end_line, first_x, end_x);
         return;
     }
+    const SDL_PixelFormat& format = *surface.format;
+    const int lines = static_cast<int>(picture.height);
     const int scale = layout_.scale;
     const int from = first_surface_line(first_line, lines, layout_.height);
     const int to = std::min(first_surface_line(end_line, lines, layout_.height), surface.h - layout_.top);
     const int last_x = std::min(end_x, (surface.w - layout_.left) / scale);
+    const int pixels = std::max(0, last_x - first_x);
     const size_t span_offset = static_cast<size_t>(layout_.left + first_x * scale) * format.BytesPerPixel;
-    const size_t span_bytes =
-        static_cast<size_t>(std::max(0, last_x - first_x) * scale) * format.BytesPerPixel;
-    // Locals, so that the stores below cannot be taken to change them.
-    const unsigned red = format.Rshift;
-    const unsigned green = format.Gshift;
-    const unsigned blue = format.Bshift;
+    const size_t span_bytes = static_cast<size_t>(pixels * scale) * format.BytesPerPixel;
     const bool four_bytes = format.BytesPerPixel == 4;
+    const PixelFormat shifts{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    scaled_line_.resize(static_cast<size_t>(pixels * scale));
 
     if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
     int drawn_line = -1;
     for (int y = from; y < to; ++y) {
         const int line = static_cast<int>(static_cast<long>(y) * lines / layout_.height);
-        uint8_t* row =
-            static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top + y) * surface.pitch;
+        uint8_t* out = static_cast<uint8_t*>(surface.pixels) +
+                       static_cast<size_t>(layout_.top + y) * surface.pitch + span_offset;
+        const uint8_t* in =
+            &picture.rgb[(size_t{static_cast<unsigned>(line)} * picture.width + first_x) * BYTES_PER_PIXEL];
+        if (four_bytes) {
+            if (line != drawn_line) scale_line(in, pixels, shifts, scale, scaled_line_.data());
+            drawn_line = line;
+            std::memcpy(out, scaled_line_.data(), span_bytes);
+            continue;
+        }
         if (line == drawn_line) {
-            std::memcpy(row + span_offset, row - surface.pitch + span_offset, span_bytes);
+            std::memcpy(out, out - surface.pitch, span_bytes);
             continue;
         }
         drawn_line = line;
-        const uint8_t* in =
-            &picture.rgb[(size_t{static_cast<unsigned>(line)} * picture.width + first_x) * BYTES_PER_PIXEL];
-        uint8_t* out = row + span_offset;
-        if (four_bytes) {
-            Uint32* pixels = reinterpret_cast<Uint32*>(out);
-            for (int x = first_x; x < last_x; ++x, in += BYTES_PER_PIXEL) {
-                const Uint32 pixel = Uint32{in[0]} << red | Uint32{in[1]} << green | Uint32{in[2]} << blue;
-                for (int k = 0; k < scale; ++k)
-                    *pixels++ = pixel;
-            }
-            continue;
-        }
-        for (int x = first_x; x < last_x; ++x, in += BYTES_PER_PIXEL) {
+        for (int x = 0; x < pixels; ++x, in += BYTES_PER_PIXEL) {
             const Uint32 pixel = SDL_MapRGB(&format, in[0], in[1], in[2]);
             for (int k = 0; k < scale; ++k, out += format.BytesPerPixel)
                 std::memcpy(out, &pixel, format.BytesPerPixel);

@@ -12,6 +12,8 @@
 #include <SDL_rect.h>
 #include <SDL_surface.h>
 
+#include <vector>
+
 namespace host {
 
 constexpr int VGA_PICTURE_WIDTH = 720;
@@ -24,8 +26,14 @@ class WindowPicture {
     explicit WindowPicture(bool aspect) : aspect_(aspect) {}
 
     // Draws `picture` into `surface`, all of it when `everything`; returns
-    // the rectangle that changed, empty when nothing did.
+    // the rectangle that changed, empty when nothing did. The change is
+    // found by comparing the picture with the last one drawn.
     SDL_Rect draw(const pc::RgbImage& picture, SDL_Surface& surface, bool everything);
+
+    // The same for a caller that knows which part of the picture may have
+    // changed: only `area` is compared and drawn.
+    SDL_Rect draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area,
+                       bool everything);
 
   private:
     struct Layout {
@@ -42,14 +50,21 @@ class WindowPicture {
     };
 
     Layout layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const;
+    bool takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything);
+    SDL_Rect draw_everything(const pc::RgbImage& picture, SDL_Surface& surface);
     void draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
-                    int first_x, int end_x) const;
+                    int first_x, int end_x);
     void draw_shrunk_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
                            int first_x, int end_x) const;
+    SDL_Rect presented_rect(const pc::RgbImage& picture, const SDL_Surface& surface, int first_line,
+                            int end_line, int first_x, int end_x) const;
 
     bool aspect_;
     Layout layout_;
+    unsigned drawn_width_ = 0;
+    unsigned drawn_height_ = 0;
     pc::RgbImage previous_;
+    std::vector<Uint32> scaled_line_; // one source line in the surface's format, scaled
 };
 
 } // namespace host

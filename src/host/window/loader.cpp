@@ -1,0 +1,76 @@
+#include "host/window/loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+// The folder of the running executable, from the kernel's link to it.
+std::string executable_folder()
+{
+    std::vector<char> path(PATH_MAX);
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0) return "";
+    const std::string executable(path.data(), static_cast<size_t>(length));
+    return executable.substr(0, executable.rfind('/'));
+}
+
+} // namespace
+
+#ifdef CELLVIEW_WINDOW_MODULE
+
+bool window_front_end_built()
+{
+    return true;
+}
+
+std::unique_ptr<FrontEnd> load_window_front_end(const CellviewOptions& options, std::string& error)
+{
+    const std::string folder = executable_folder();
+    const std::string beside = folder + "/" + CELLVIEW_WINDOW_MODULE;
+    const std::string installed_here = folder + "/" + CELLVIEW_WINDOW_MODULE_FROM_BIN + "/" + CELLVIEW_WINDOW_MODULE;
+    const std::string installed = std::string(CELLVIEW_WINDOW_MODULE_FOLDER) + "/" + CELLVIEW_WINDOW_MODULE;
+    std::string reasons;
+    for (const std::string& path : {beside, installed_here, installed}) {
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            reasons += std::string("\n  ") + dlerror();
+            continue;
+        }
+        // The module stays loaded for the rest of the run: the front end's
+        // code is in it.
+        const auto open = reinterpret_cast<decltype(&cellview_open_window_front_end)>(
+            dlsym(module, "cellview_open_window_front_end"));
+        if (open == nullptr) {
+            reasons += "\n  " + path + " is not cellview's window module";
+            continue;
+        }
+        return std::unique_ptr<FrontEnd>(open(options, error));
+    }
+    error = std::string("--window needs the window module ") + CELLVIEW_WINDOW_MODULE +
+            " beside the cellview executable, in " + CELLVIEW_WINDOW_MODULE_FROM_BIN +
+            " from it, or in " + CELLVIEW_WINDOW_MODULE_FOLDER + ":" + reasons;
+    return nullptr;
+}
+
+#else
+
+bool window_front_end_built()
+{
+    return false;
+}
+
+std::unique_ptr<FrontEnd> load_window_front_end(const CellviewOptions&, std::string& error)
+{
+    error = "--window is not built in: this cellview was built without SDL2";
+    return nullptr;
+}
+
+#endif
+
+} // namespace host
