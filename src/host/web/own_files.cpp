@@ -21,11 +21,6 @@ std::string as_command_says(const std::vector<std::string>& lines)
 
 } // namespace
 
-bool own_files_supported()
-{
-    return true;
-}
-
 bool open_own_files(const std::vector<OwnFile>& files, std::string& messages)
 {
     std::vector<std::string> names;

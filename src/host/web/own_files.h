@@ -11,9 +11,6 @@ namespace host {
 
 using OwnFile = issue::ArtFile;
 
-// Whether this build can turn a visitor's files into an issue.
-bool own_files_supported();
-
 // Builds an issue from `files` for the next run of the program to show
 // (own_issue()); returns false when the files make none. `messages` gets
 // what `cellview FILE...` prints for the same files, a line each: the

@@ -211,11 +211,6 @@ int cellview_key(const char* code, int down)
     return 1;
 }
 
-int cellview_can_open_files()
-{
-    return host::own_files_supported() ? 1 : 0;
-}
-
 void cellview_add_file(const char* name, const uint8_t* bytes, uint32_t length)
 {
     own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length)});

@@ -10,7 +10,6 @@
 
   const VGA_WIDTH = 720;
   const ASPECT_HEIGHT = 540; // 720x400 on a 4:3 monitor
-  const NO_OWN_FILES = 'Opening your own files is not available in this build of the page: it shows the built-in issue only.';
 
   const params = new URLSearchParams(location.search);
   const still = params.has('frame');
@@ -27,7 +26,6 @@
   let image = null;
   let drawnBy = null; // the page object whose pictures the canvas shows
   let startOnKey = false;
-  let canOpenFiles = false;
   let ownFiles = null; // the visitor's files the running issue is made of, if any
   const held = new Set();
 
@@ -154,10 +152,6 @@
   async function openFiles(fileList) {
     const files = Array.from(fileList);
     if (files.length === 0) return;
-    if (!canOpenFiles) {
-      say(NO_OWN_FILES);
-      return;
-    }
     const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
     const instance = await makeInstance();
     const module = instance.module;
@@ -236,8 +230,6 @@
     listen();
     layout();
     const instance = await makeInstance();
-    canOpenFiles = instance.module._cellview_can_open_files() !== 0;
-    if (!canOpenFiles) document.getElementById('files-note').textContent = NO_OWN_FILES;
     adopt(instance);
     instance.module._cellview_run_real_time();
   }
