@@ -32,8 +32,7 @@ std::vector<std::string> differences_from_item_table(const host::issue::IssueIma
         return differences;
     }
     for (uint8_t i = 0; i < ITEM_COUNT; ++i) {
-        MenuItem expected = menu_items[i];
-        expected.page.segment = static_cast<uint16_t>(expected.page.segment - CONTENT_SEGMENT);
+        const MenuItem expected = host::issue::counted_from_the_images(menu_items[i]);
         const MenuItem& built = issue.items[i];
         if (std::memcmp(&expected, &built, sizeof(MenuItem)) != 0) {
             differences.push_back("entry " + std::to_string(i) + ": the manifest gives bar " +

@@ -10,10 +10,8 @@ host::issue::IssueImage shipped_issue(std::vector<uint8_t> images)
 {
     host::issue::IssueImage issue;
     issue.images = std::move(images);
-    for (cellview::MenuItem item : cellview::menu_items) {
-        item.page.segment = static_cast<uint16_t>(item.page.segment - cellview::CONTENT_SEGMENT);
-        issue.items.push_back(item);
-    }
+    for (const cellview::MenuItem& item : cellview::menu_items)
+        issue.items.push_back(host::issue::counted_from_the_images(item));
     issue.facts = cellview::content_facts;
     return issue;
 }

@@ -127,9 +127,9 @@ cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
 
 IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    IssueImage issue{content.images, content.items, content.facts};
-    for (cellview::MenuItem& item : issue.items)
-        item.page.segment = static_cast<uint16_t>(item.page.segment - cellview::CONTENT_SEGMENT);
+    IssueImage issue{content.images, {}, content.facts};
+    for (const cellview::MenuItem& item : content.items)
+        issue.items.push_back(counted_from_the_images(item));
     return issue;
 }
 

@@ -17,4 +17,12 @@ struct IssueImage {
     cellview::ContentFacts facts{};
 };
 
+// An entry of a table placed in memory (the compiled-in one, or one loaded
+// into the simulated PC), its page counted from the first image instead.
+inline cellview::MenuItem counted_from_the_images(cellview::MenuItem placed)
+{
+    placed.page.segment = static_cast<uint16_t>(placed.page.segment - cellview::CONTENT_SEGMENT);
+    return placed;
+}
+
 } // namespace host::issue
