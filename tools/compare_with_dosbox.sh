@@ -53,7 +53,7 @@ start_dosbox "$tools/run_dos.sh" vgaonly "$build/dos"
 take_shot() {
     window_geometry
     [ "${width}x${height}" = 720x400 ] || return 1
-    xwd -root -silent | convert xwd:- -crop "720x400+${left}+${top}" +repage "$1"
+    save_window_picture "$1"
 }
 
 # The pixels of a picture, one "x y red green blue" line each, 0-255.

@@ -7,7 +7,8 @@
 # EXE_FOLDER starts Xvfb (x_display.sh), waits until its display answers,
 # starts DOSBox and leaves DISPLAY, $window, $dosbox_pid and $xvfb_pid set;
 # window_geometry sets $left, $top, $width and $height of the window on the
-# screen; press KEY holds a key for KEY_HOLD seconds.
+# screen, and save_window_picture FILE takes a picture of it there; press
+# KEY holds a key for KEY_HOLD seconds.
 
 # shellcheck source-path=SCRIPTDIR source=x_display.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
@@ -72,6 +73,11 @@ window_geometry() {
         HEIGHT) height=$value ;;
         esac
     done < <(xdotool getwindowgeometry --shell "$window")
+}
+
+# The window as window_geometry last found it, as a picture in FILE.
+save_window_picture() {
+    xwd -root -silent | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$1"
 }
 
 # There is no window manager to give DOSBox the keyboard focus.

@@ -47,7 +47,7 @@ take_shot() {
     previous_shot=$shot
     shot_count=$((shot_count + 1))
     shot=$(printf '%s/%02d-%s.png' "$shots" "$shot_count" "$1")
-    xwd -root -silent | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$shot"
+    save_window_picture "$shot"
 }
 
 # Classifies the pixels of the cells from `column` to `column + cells - 1`
