@@ -3,6 +3,7 @@
 // headless with a fresh profile and driven by puppeteer-core, and pixels
 // read back from the page.
 import { spawn, execFileSync } from 'node:child_process';
+import { before, after } from 'node:test';
 import { createRequire } from 'node:module';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -60,6 +61,22 @@ export async function openBrowser() {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// build/web served and Chromium started before a test file's tests, and
+// both ended after them; `server` and `chromium` of the object it gives are
+// set meanwhile.
+export function servedPageAndBrowser() {
+  const shared = { server: undefined, chromium: undefined };
+  before(async () => {
+    shared.server = await serve(settings.webDir);
+    shared.chromium = await openBrowser();
+  });
+  after(async () => {
+    await shared.chromium?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // A page that records every console message and uncaught error, and

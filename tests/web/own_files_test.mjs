@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  changingLines, compareUntilSame, linesDifferingFrom, openBrowser, serve, settings, sleep, snapshotPng,
+  changingLines, compareUntilSame, linesDifferingFrom, servedPageAndBrowser, settings, sleep, snapshotPng,
   startRealTimePage, tap, waitFor,
 } from './browser.mjs';
 
@@ -20,23 +20,18 @@ const ROW_PIXELS = 16; // a text row of 80x25
 // Frames by which the snapshot has opened the files and drawn them whole.
 const OPENED_FRAME = 80;
 
-let server;
-let chromium;
+const shared = servedPageAndBrowser();
 let scratch; // a folder of files made for the tests
 
-before(async () => {
-  server = await serve(settings.webDir);
-  chromium = await openBrowser();
+before(() => {
   scratch = mkdtempSync(path.join(tmpdir(), 'cellview-own-files-'));
 });
 
-after(async () => {
-  await chromium?.close();
-  server?.close();
+after(() => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
-const startPage = () => startRealTimePage(chromium.browser, server.url);
+const startPage = () => startRealTimePage(shared.chromium.browser, shared.server.url);
 
 // Drops files on the page's drop area as a browser does, with their bytes.
 async function dropFiles(page, folder, names) {

@@ -2,29 +2,19 @@
 // pressed through the browser move it, open a page, scroll it while Down
 // is held, and Esc comes back; the run keeps to the wall clock; nothing is
 // said on the console.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  changingLines, comparePng, compareUntilSame, openBrowser, serve, sleep, snapshotPng, startRealTimePage, tap, waitFor,
+  changingLines, comparePng, compareUntilSame, servedPageAndBrowser, sleep, snapshotPng, startRealTimePage, tap,
+  waitFor,
 } from './browser.mjs';
 
 const FRAMES_PER_SECOND = 70.086;
 const ROW_PIXELS = 16; // a text row of 80x25
 
-let server;
-let chromium;
+const shared = servedPageAndBrowser();
 
-before(async () => {
-  server = await serve(process.env.CELLVIEW_WEB_DIR);
-  chromium = await openBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
-
-const startPage = () => startRealTimePage(chromium.browser, server.url);
+const startPage = () => startRealTimePage(shared.chromium.browser, shared.server.url);
 
 function frameShown(page) {
   return page.$eval('#screen', (screen) => Number(screen.dataset.frame));

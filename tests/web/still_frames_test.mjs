@@ -1,25 +1,14 @@
 // The page's still mode, index.html?frame=N&keys=SCRIPT, shows the same
 // picture as the snapshot command for the same frame and keys, pixel for
 // pixel, at scale 1.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { comparePng, openBrowser, openPage, serve, snapshotPng, waitFor } from './browser.mjs';
+import { comparePng, openPage, servedPageAndBrowser, snapshotPng, waitFor } from './browser.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await serve(process.env.CELLVIEW_WEB_DIR);
-  chromium = await openBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const shared = servedPageAndBrowser();
 
 const cases = [
   { name: 'the menu with the bar pulsing', keys: '', frame: 130 },
@@ -29,8 +18,8 @@ const cases = [
 
 for (const { name, keys, frame } of cases) {
   test(`still frame of ${name} equals the snapshot`, async () => {
-    const url = `${server.url}index.html?frame=${frame}&keys=${encodeURIComponent(keys)}`;
-    const { page, said } = await openPage(chromium.browser, url);
+    const url = `${shared.server.url}index.html?frame=${frame}&keys=${encodeURIComponent(keys)}`;
+    const { page, said } = await openPage(shared.chromium.browser, url);
     await waitFor(page, `frame ${frame} shown`, `document.getElementById('screen').dataset.frame === '${frame}'`);
     const box = await page.$eval('#screen', (screen) => {
       const rect = screen.getBoundingClientRect();
@@ -45,7 +34,7 @@ for (const { name, keys, frame } of cases) {
 }
 
 test('a bad key script is named on the page and nothing is shown', async () => {
-  const { page, said } = await openPage(chromium.browser, `${server.url}index.html?frame=20&keys=Bogus@3`);
+  const { page, said } = await openPage(shared.chromium.browser, `${shared.server.url}index.html?frame=20&keys=Bogus@3`);
   await waitFor(page, 'the message', `document.getElementById('messages').textContent !== ''`);
   const message = await page.$eval('#messages', (area) => area.textContent);
   assert.match(message, /^bad key script: .*Bogus/);
@@ -55,7 +44,7 @@ test('a bad key script is named on the page and nothing is shown', async () => {
 });
 
 test('a run that ends before the frame says when it ended', async () => {
-  const { page, said } = await openPage(chromium.browser, `${server.url}index.html?frame=200&keys=Esc@10`);
+  const { page, said } = await openPage(shared.chromium.browser, `${shared.server.url}index.html?frame=200&keys=Esc@10`);
   await waitFor(page, 'the message', `document.getElementById('messages').textContent !== ''`);
   const message = await page.$eval('#messages', (area) => area.textContent);
   assert.match(message, /^the program ended at frame \d+, before frame 200$/);
@@ -68,9 +57,9 @@ test('the page is its three files, under 400 KB gzipped, and asks for nothing el
   const gzipped = files.reduce(
     (sum, file) => sum + gzipSync(readFileSync(path.join(process.env.CELLVIEW_WEB_DIR, file)), { level: 9 }).length, 0);
   assert.ok(gzipped < 400 * 1024, `${gzipped} bytes gzipped`);
-  const { page, fetched } = await openPage(chromium.browser, `${server.url}index.html?frame=30`);
+  const { page, fetched } = await openPage(shared.chromium.browser, `${shared.server.url}index.html?frame=30`);
   await waitFor(page, 'frame 30 shown', `document.getElementById('screen').dataset.frame === '30'`);
   const addresses = fetched.map((address) => new URL(address)).map((url) => url.origin + url.pathname);
-  assert.deepEqual(addresses.sort(), files.map((file) => server.url + file).sort());
+  assert.deepEqual(addresses.sort(), files.map((file) => shared.server.url + file).sort());
   await page.close();
 });
