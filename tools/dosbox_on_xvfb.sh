@@ -27,15 +27,9 @@ start_dosbox() {
     local run_dos=$1 machine=$2 exe_folder=$3 attempt
     start_x_display "$work" || fail "$x_display_error"
 
-    # Under load DOSBox's SDL now and then fails to open a display that has
-    # just answered another client; it then ends at once with "Couldn't open
-    # X11 display", and a second start, once the display answers again,
-    # goes through.
     for attempt in 1 2 3; do
         launch_dosbox "$run_dos" "$machine" "$exe_folder" && return 0
-        grep -q "Couldn't open X11 display" "$work/dosbox.log" || break
-        echo "DOSBox could not open the display (start $attempt); starting it again" >&2
-        wait_for_x_display || break
+        start_again_after_refused_display "$work/dosbox.log" "$attempt" || break
     done
     if [ -n "$dosbox_pid" ] && ! kill -0 "$dosbox_pid" 2> /dev/null; then
         fail "DOSBox ended before it opened a window: $(cat "$work/dosbox.log")"

@@ -7,9 +7,11 @@
 # still be refused for a moment after that under load, so the display is
 # asked for its size until it answers. False, with the reason in
 # x_display_error, when it does not start. wait_for_x_display waits for
-# the display to answer again. x_display_log prints the
-# server's log, for a failure report. stop_process PID ends a process the
-# script started: politely, then for good.
+# the display to answer again, and start_again_after_refused_display LOG
+# ATTEMPT says whether a program that could not open it should be started
+# again. x_display_log prints the server's log, for a failure report.
+# stop_process PID ends a process the script started: politely, then for
+# good.
 
 # shellcheck disable=SC2034 # xvfb_pid and x_display_error are for the caller
 X_DISPLAY_TRIES=100 # tenths of a second, for each of the two waits
@@ -51,6 +53,18 @@ x_display_log() {
     [ -n "$x_display_folder" ] && [ -s "$x_display_folder/xvfb.log" ] || return 0
     echo "Xvfb log:"
     cat "$x_display_folder/xvfb.log"
+}
+
+# Whether a program whose output is in LOG, started for the `attempt`th
+# time, should be started again: under load SDL now and then cannot open a
+# display that has just answered another client, and the program then ends
+# at once saying "Couldn't open X11 display"; started again once the display
+# answers, it goes through.
+start_again_after_refused_display() {
+    local log=$1 attempt=$2
+    grep -q "Couldn't open X11 display" "$log" || return 1
+    echo "the display refused the program (start $attempt); starting it again" >&2
+    wait_for_x_display
 }
 
 # Ends a process the script started: politely, then for good.

@@ -39,9 +39,7 @@ start_x_display "$work" || fail "$x_display_error"
 
 mkdir "$work/c"
 cp "$exe_folder/CELLVIEW.EXE" "$work/c/"
-# DOSBox's SDL now and then cannot open a display that has just answered
-# another client, under load; it then ends at once, and starting it again
-# once the display answers goes through (as in tools/dosbox_on_xvfb.sh).
+# Started again where the display refused it (tools/x_display.sh).
 for attempt in 1 2 3; do
     HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         dosbox -conf "$conf" -machine "$machine" -c "mount c \"$work/c\"" -c "c:" \
@@ -57,9 +55,7 @@ for attempt in 1 2 3; do
     fi
     wait "$dosbox_pid" || true
     dosbox_pid=
-    grep -q "Couldn't open X11 display" "$work/dosbox.log" || break
-    echo "DOSBox could not open the display (start $attempt); starting it again" >&2
-    wait_for_x_display || fail "$x_display_error"
+    start_again_after_refused_display "$work/dosbox.log" "$attempt" || break
 done
 
 [ -f "$work/c/MESSAGE.TXT" ] || fail "the program wrote nothing: no MESSAGE.TXT"
