@@ -141,8 +141,8 @@ SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surf
 
 // The rectangle of the window that shows source lines [first_line,
 // end_line), columns [first_x, end_x), clipped to the surface.
-SDL_Rect WindowPicture::presented_rect(const pc::RgbImage& picture, const SDL_Surface& surface, int first_line,
-                                       int end_line, int first_x, int end_x) const
+SDL_Rect WindowPicture::presented_rect(const pc::RgbImage& picture, const SDL_Surface& surface,
+                                       int first_line, int end_line, int first_x, int end_x) const
 {
     const int lines = static_cast<int>(picture.height);
     const int columns = static_cast<int>(picture.width);
