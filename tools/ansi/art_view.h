@@ -56,7 +56,7 @@ struct ViewedArt {
     ArtLook look;
     std::optional<ArtFont> font;       // none: the VGA's ROM font
     std::optional<ArtPalette> palette; // none: the VGA's default palette
-    std::vector<Diagnostic> warnings; // at most FAULTS_SHOWN_PER_FILE + 1 lines
+    std::vector<Diagnostic> warnings;  // at most FAULTS_SHOWN_PER_FILE + 1 lines
 };
 
 // `name` is the file's name: a .bin ending means binary text when the file
