@@ -1,4 +1,4 @@
-// DAC register 5 and the scroll registers.
+// DAC register 5, the scroll registers and the text row's layout.
 //
 // Neither function resets the attribute controller's index/value flip-flop:
 // every caller has just read the input status register, which does.
@@ -25,6 +25,19 @@ void set_scroll_registers(uint16_t pan, uint16_t offset)
     port_write(VGA_ATTRIBUTE_CONTROL, ATTRIBUTE_PALETTE_ADDRESS_SOURCE | ATTRIBUTE_HORIZONTAL_PEL_PANNING);
     port_write(VGA_ATTRIBUTE_CONTROL, static_cast<uint8_t>(panning | ATTRIBUTE_PALETTE_ADDRESS_SOURCE));
     port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_PRESET_ROW_SCAN | ((offset & 0x0F) << 8)));
+}
+
+// A page wider than the screen pans by whole cells here and by half cells
+// through the pel panning; the callers write both in the same retrace.
+void set_start_address(uint16_t cell)
+{
+    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_START_ADDRESS_HIGH | (cell & 0xFF00)));
+    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_START_ADDRESS_LOW | (cell & 0x00FF) << 8));
+}
+
+void set_line_cells(uint16_t cells)
+{
+    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_OFFSET | (cells / 2) << 8));
 }
 
 } // namespace cellview

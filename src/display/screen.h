@@ -12,16 +12,26 @@ namespace cellview {
 // the attribute (foreground bits 0-3, background bits 4-6, blink bit 7).
 using Cell = uint16_t;
 
-// A ScreenImage is rows of 80 Cells with no header; it is addressed by a far
-// pointer to its first Cell, and its height is known to the caller.
+// A ScreenImage is rows of Cells with no header, 80 a row unless the page
+// is wider; it is addressed by a far pointer to its first Cell, and its
+// height and width are known to the caller.
 constexpr uint8_t SCREEN_COLUMNS = 80;
 constexpr uint8_t SCREEN_ROWS = 25;
 constexpr uint16_t SCREEN_CELLS = SCREEN_COLUMNS * SCREEN_ROWS;
 constexpr uint16_t ROW_BYTES = SCREEN_COLUMNS * 2;
+// The CRTC offset register holds a text row's length in pairs of cells, so
+// a page is at most 255 pairs wide and always a whole number of pairs.
+constexpr uint16_t PAGE_COLUMNS_MAX = 510;
 
-constexpr FarPointer image_row(FarPointer image, uint16_t row)
+// Offsets stay as they are while a copy from them cannot pass the end of
+// the segment (text memory is 32 KiB); further rows move into the segment.
+constexpr uint32_t IMAGE_OFFSET_LIMIT = 0x8000;
+
+constexpr FarPointer image_row(FarPointer image, uint32_t row, uint16_t columns = SCREEN_COLUMNS)
 {
-    return far_add(image, static_cast<uint16_t>(row * ROW_BYTES));
+    const uint32_t bytes = image.offset + row * columns * 2u;
+    if (bytes < IMAGE_OFFSET_LIMIT) return FarPointer{static_cast<uint16_t>(bytes), image.segment};
+    return FarPointer{static_cast<uint16_t>(bytes & 0x0F), static_cast<uint16_t>(image.segment + (bytes >> 4))};
 }
 
 // A start line below the end line shows no cursor on a VGA.
@@ -35,7 +45,9 @@ void wait_retrace_end();
 void wait_in_retrace();
 
 void show_screen(FarPointer image);
-void copy_rows(FarPointer from, uint8_t rows);
+// Rows of `columns` cells, laid into text memory as the CRTC offset
+// register set for `columns` shows them.
+void copy_rows(FarPointer from, uint16_t rows, uint16_t columns = SCREEN_COLUMNS);
 void paint_bar(uint8_t col, uint8_t row, int16_t width, uint8_t attribute);
 
 void set_text_mode_25();
@@ -52,5 +64,9 @@ bool colour_display_present();
 
 void set_color5(uint8_t red, uint8_t green, uint8_t blue);
 void set_scroll_registers(uint16_t pan, uint16_t offset);
+// The cell of text memory shown at the top left, and the cells from one
+// text row to the next (the CRTC offset register, in pairs of cells).
+void set_start_address(uint16_t cell);
+void set_line_cells(uint16_t cells);
 
 } // namespace cellview

@@ -56,7 +56,7 @@ inline uint16_t& pulse_phase = program_data.pulse_phase;
 inline FarPointer& video_memory = program_data.video_memory;
 inline uint8_t& startup_attribute = program_data.startup_attribute;
 
-inline const MenuItem& menu_item(uint8_t item)
+inline const MenuItem& menu_item(uint16_t item)
 {
     return program_data.content->items[item];
 }
@@ -67,6 +67,13 @@ inline const ContentFacts& content_facts_shown()
 inline FarPointer menu_screen_shown()
 {
     return *program_data.content->menu_screen;
+}
+// The menu screen that `item`'s bar is on.
+inline FarPointer menu_screen_of(uint16_t item)
+{
+    const FarPointer first = menu_screen_shown();
+    return FarPointer{first.offset,
+                      static_cast<uint16_t>(first.segment + menu_item(item).menu * MENU_IMAGE_PARAGRAPHS)};
 }
 
 } // namespace cellview

@@ -12,7 +12,7 @@ namespace cellview {
 // passes; a pass that opens a page lasts until the page is left.
 void run_menu()
 {
-    uint8_t current = set_up_menu();
+    uint16_t current = set_up_menu();
     while (!key_held(SC_ESC)) {
         wait_retrace_start();
         pulse_step();

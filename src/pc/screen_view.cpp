@@ -25,8 +25,9 @@ void view_cursor(const Vga& vga, uint64_t frame, ShownCursor& cursor)
     cursor.shown = vga.display_enabled && (start & CRTC_CURSOR_DISABLE) == 0 &&
                    cursor.start_line <= cursor.end_line && (frame / CURSOR_BLINK_FRAMES) % 2 == 0;
     const unsigned from_start = (vga.cursor_location() - vga.start_address()) & (TEXT_CELLS - 1u);
-    cursor.row = from_start / TEXT_COLUMNS;
-    cursor.column = from_start % TEXT_COLUMNS;
+    const unsigned line = vga.line_cells() == 0 ? TEXT_COLUMNS : vga.line_cells();
+    cursor.row = from_start / line;
+    cursor.column = from_start % line;
 }
 
 } // namespace

@@ -24,10 +24,10 @@ namespace pc {
 constexpr uint16_t TEXT_CELLS = TEXT_MEMORY_BYTES / 2;
 
 // The cell shown at a row and column of the text, counted from the start
-// address.
+// address, rows the offset register's width apart.
 inline uint16_t displayed_cell(const Vga& vga, unsigned row, unsigned column)
 {
-    return static_cast<uint16_t>((vga.start_address() + row * TEXT_COLUMNS + column) & (TEXT_CELLS - 1));
+    return static_cast<uint16_t>((vga.start_address() + row * vga.line_cells() + column) & (TEXT_CELLS - 1));
 }
 
 // The cursor is on for 8 frames, then off for 8; blinking characters are

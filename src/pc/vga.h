@@ -9,6 +9,11 @@
 //   3D4h/3D5h CRT controller index / data
 //   3DAh      input status 1: bit 3 vertical retrace, bit 0 display disabled
 //
+// Text rows are laid out as the CRTC lays them: from the start address
+// (0Ch/0Dh), each row the offset register (13h) times two cells after the
+// one above, so a row of text memory may be wider than the screen; pel
+// panning (attribute 13h) moves the picture left by dots.
+//
 // Left out: sequencer and graphics controller (the font planes are not
 // modelled: the character height in the CRTC chooses the font), the
 // horizontal blanking in bit 0 of 3DAh (only vertical blanking is shown),
@@ -42,6 +47,7 @@ constexpr uint8_t CRTC_START_ADDRESS_LOW = 0x0D;
 constexpr uint8_t CRTC_CURSOR_LOCATION_HIGH = 0x0E;
 constexpr uint8_t CRTC_CURSOR_LOCATION_LOW = 0x0F;
 constexpr uint8_t CRTC_VERTICAL_DISPLAY_END = 0x12;
+constexpr uint8_t CRTC_OFFSET = 0x13; // text row to text row in memory, in pairs of cells
 constexpr uint8_t CRTC_CURSOR_DISABLE = 0x20; // bit 5 of the cursor start register
 
 struct Rgb {
@@ -92,6 +98,9 @@ struct Vga {
     {
         return static_cast<uint16_t>(crtc[CRTC_START_ADDRESS_HIGH] << 8 | crtc[CRTC_START_ADDRESS_LOW]);
     }
+    // Cells of text memory from the start of one text row to the next: the
+    // offset register counts them in pairs (word mode), so 28h is 80.
+    unsigned line_cells() const { return crtc[CRTC_OFFSET] * 2u; }
     uint16_t cursor_location() const
     {
         return static_cast<uint16_t>(crtc[CRTC_CURSOR_LOCATION_HIGH] << 8 | crtc[CRTC_CURSOR_LOCATION_LOW]);

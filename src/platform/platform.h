@@ -38,6 +38,9 @@ constexpr uint8_t VGA_STATUS_VERTICAL_RETRACE = 0x08;
 constexpr uint8_t ATTRIBUTE_PALETTE_ADDRESS_SOURCE = 0x20; // index bit: display enabled
 constexpr uint8_t ATTRIBUTE_HORIZONTAL_PEL_PANNING = 0x13;
 constexpr uint8_t CRTC_PRESET_ROW_SCAN = 0x08;
+constexpr uint8_t CRTC_START_ADDRESS_HIGH = 0x0C; // cell shown top left, counted in cells
+constexpr uint8_t CRTC_START_ADDRESS_LOW = 0x0D;
+constexpr uint8_t CRTC_OFFSET = 0x13; // cells from one text row to the next, halved
 
 uint8_t port_read(uint16_t port);
 void port_write(uint16_t port, uint8_t value);

@@ -8,16 +8,20 @@
 
 namespace cellview {
 
+constexpr uint16_t SCREEN_COLUMNS_SHOWN = 80;
 constexpr uint16_t SCROLL_STEP = 8; // scan lines: half a 16-line text row
 constexpr uint16_t PAGE_STEP = 400; // scan lines: the 25 visible rows
 constexpr uint16_t TEXT_ROW_SCAN_LINES = 16;
 constexpr uint8_t NO_PANNING = 9;
+// Four dots of the nine: the half cell a wide page pans between whole cells.
+constexpr uint8_t HALF_CELL_PANNING = 4;
 
 // On Enter, once it is released: shows the current entry's page until it
 // is left, then redraws the menu with the bar on the same entry.
-void open_page_on_enter(uint8_t current);
+void open_page_on_enter(uint16_t current);
 
-// Returns only after Enter and Esc are both released.
-void view_page(FarPointer page, uint8_t rows);
+// Returns only after Enter and Esc are both released. A page of `columns`
+// wider than the screen pans with Left and Right.
+void view_page(FarPointer page, uint16_t rows, uint16_t columns = SCREEN_COLUMNS_SHOWN);
 
 } // namespace cellview

@@ -177,14 +177,17 @@ TEST(AnsiView, ReadsBinaryTextAsCharacterAndAttributePairs)
     EXPECT_EQ(by_name.look.kind, ArtKind::BinaryText);
     EXPECT_EQ(by_name.look.width, 160);
     EXPECT_EQ(by_name.image.rows(), 2);
+    EXPECT_EQ(by_name.image.columns(), 160) << "every column is kept";
+    EXPECT_EQ(by_name.image.at(0, 100), make_cell('a' + 100 % 26, 0x1E));
     EXPECT_EQ(by_name.image.at(1, 0), make_cell('a' + 160 % 26, 0x1E));
+    EXPECT_EQ(by_name.image.at(1, 1), 0);
 
     // SAUCE gives binary text its width in the file type, in pairs of columns.
     const ViewedArt by_sauce = view(pairs + "\x1a" + sauce_with(0, 0, "", 5, 20), "art.dat");
     EXPECT_EQ(by_sauce.look.width, 40);
     EXPECT_EQ(by_sauce.image.rows(), 5);
     EXPECT_EQ(by_sauce.image.at(1, 0), make_cell('a' + 40 % 26, 0x1E));
-    EXPECT_EQ(by_sauce.image.at(0, 40), 0);
+    EXPECT_EQ(by_sauce.image.columns(), 40);
 }
 
 TEST(AnsiView, TellsTextArtFromOtherFiles)

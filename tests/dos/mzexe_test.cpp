@@ -123,17 +123,17 @@ class ExecutableTest : public ::testing::Test {
   protected:
     static constexpr uint32_t MENU_SCREEN = 0x0100;
     static constexpr uint32_t CONTENT_FACTS = 0x0110;
-    static constexpr uint32_t MENU_ITEMS = 0x0200;
-    static constexpr uint32_t FILE_BYTES = 0x0600;
-    static constexpr uint32_t STACK_TOP = 0x0A00;
+    static constexpr uint32_t MENU_ITEMS = 0x0300;
+    static constexpr uint32_t FILE_BYTES = 0x5A00;
+    static constexpr uint32_t STACK_TOP = 0x5E00;
     static constexpr size_t ROOM = ITEM_CAPACITY;
     static constexpr uint8_t PAGE_ROWS[] = {3, 30, 255};
     // Where the segment words lie: a FarPointer's segment at byte 2, an
-    // item's page pointer at byte 5 of its 13 bytes.
+    // item's page pointer at byte 6 of its 21 bytes.
     static constexpr uint32_t MENU_SEGMENT_WORD = MENU_SCREEN + 2;
     static uint32_t page_segment_word(size_t item)
     {
-        return MENU_ITEMS + 13u * static_cast<uint32_t>(item) + 5 + 2;
+        return MENU_ITEMS + 21u * static_cast<uint32_t>(item) + 6 + 2;
     }
 
     void SetUp() override
@@ -145,7 +145,7 @@ class ExecutableTest : public ::testing::Test {
         program.data_bytes = 0x100;
         program.symbols["_ZN8cellview11menu_screenE"] = {MENU_SCREEN, 4};
         program.symbols["_ZN8cellview13content_factsE"] = {CONTENT_FACTS, sizeof(ContentFacts)};
-        program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(13 * ROOM)};
+        program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(21 * ROOM)};
         program.symbols["__stack_top"] = {STACK_TOP, 0};
 
         issue.images.assign(MENU_IMAGE_ROWS * ROW_BYTES, 0x07);
@@ -156,6 +156,7 @@ class ExecutableTest : public ::testing::Test {
             item.width = 20;
             item.rows = PAGE_ROWS[i];
             item.page = {0, static_cast<uint16_t>(issue.images.size() / 16)};
+            item.columns = SCREEN_COLUMNS;
             item.left = item.right = i;
             item.up = static_cast<uint8_t>(i == 0 ? 0 : i - 1);
             item.down = static_cast<uint8_t>(i == 2 ? 2 : i + 1);
@@ -225,7 +226,7 @@ TEST_F(ExecutableTest, RefusesAProgramLaidOutOtherwise)
         {"facts of another size", [](ElfProgram& p) { p.symbols["_ZN8cellview13content_factsE"].size = 7; },
          "content_facts is not"},
         {"a table outside the file data",
-         [](ElfProgram& p) { p.symbols["_ZN8cellview10menu_itemsE"].address = FILE_BYTES - 13; },
+         [](ElfProgram& p) { p.symbols["_ZN8cellview10menu_itemsE"].address = FILE_BYTES - 21; },
          "outside the program's file data"},
         {"memory above the stack", [](ElfProgram& p) { p.memory_end += 16; }, "stack"},
         {"a segment over 64 KiB",
@@ -259,16 +260,16 @@ TEST_F(ExecutableTest, NamesEachLimitAnIssueBreaks)
     constexpr size_t image_room = LOADABLE_BYTES - 256 - STACK_TOP;
     const Case cases[] = {
         {"no entries", [](host::issue::IssueImage& i) { i.items.clear(); },
-         "0 entries: the menu holds 1 to 42"},
+         "0 entries: the menu holds 1 to 1024"},
         {"one entry more than the table holds",
          [](host::issue::IssueImage& i) { i.items.resize(ROOM + 1, i.items[0]); },
-         "43 entries: the menu holds 1 to 42"},
+         "1025 entries: the menu holds 1 to 1024"},
         {"as many entries as the table holds",
          [](host::issue::IssueImage& i) { i.items.resize(ROOM, i.items[0]); }, nullptr},
         {"a page of no rows", [](host::issue::IssueImage& i) { i.items[1].rows = 0; },
-         "entry 2: a page has 1 to 255 rows, within the images"},
+         "entry 2: a page has at least one row, within the images"},
         {"a page past the images", [](host::issue::IssueImage& i) { i.images.resize(i.images.size() - 160); },
-         "entry 3: a page has 1 to 255 rows, within the images"},
+         "entry 3: a page has at least one row, within the images"},
         {"images that fill the memory exactly",
          [](host::issue::IssueImage& i) { i.images.resize(image_room); }, nullptr},
         {"one paragraph too many", [](host::issue::IssueImage& i) { i.images.resize(image_room + 16); },

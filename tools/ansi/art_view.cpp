@@ -58,22 +58,43 @@ ArtLook look_of(const std::optional<SauceRecord>& sauce, const std::string& name
     return look;
 }
 
-// Binary text is text memory as it was: a character, then its attribute.
+// Binary text is text memory as it was: a character, then its attribute,
+// `width` cells a row.
 CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width, bool& cut)
 {
     const size_t cells = length / 2;
     const size_t rows = std::max<size_t>(1, (cells + width - 1) / width);
     cut = rows > static_cast<size_t>(TALLEST_VIEWED_ROWS);
-    CellImage image(static_cast<int>(std::min<size_t>(rows, TALLEST_VIEWED_ROWS)));
+    CellImage image(static_cast<int>(std::min<size_t>(rows, TALLEST_VIEWED_ROWS)), width);
     for (size_t cell = 0; cell < cells; ++cell) {
         const size_t row = cell / width;
         const size_t column = cell % width;
         if (row >= static_cast<size_t>(image.rows())) break;
-        if (column >= static_cast<size_t>(COLUMNS)) continue;
         image.set(static_cast<int>(row), static_cast<int>(column),
                   make_cell(file[cell * 2], file[cell * 2 + 1]));
     }
     return image;
+}
+
+// Whether binary text of `cells` read `width` a row is plainly two rows of
+// half that width side by side: every row after the first the same as the
+// one above, or the cells filling rows of half the width but not of all.
+bool reads_better_at_half(const std::vector<uint8_t>& file, size_t cells, int width)
+{
+    const size_t half = static_cast<size_t>(width / 2);
+    if (cells == 0 || width % 2 != 0) return false;
+    if (cells % half == 0 && cells % static_cast<size_t>(width) != 0) return true;
+    const size_t rows = cells / static_cast<size_t>(width);
+    if (rows < 2) return false;
+    for (size_t row = 1; row < rows; ++row) {
+        const size_t at = row * static_cast<size_t>(width) * 2;
+        const size_t above = at - static_cast<size_t>(width) * 2;
+        if (!std::equal(file.begin() + static_cast<std::ptrdiff_t>(at),
+                        file.begin() + static_cast<std::ptrdiff_t>(at + half * 2),
+                        file.begin() + static_cast<std::ptrdiff_t>(above + half * 2)))
+            return false;
+    }
+    return true;
 }
 
 // Binary text holds the 1Ah marker as a character like any other: only
@@ -97,31 +118,40 @@ bool is_control_byte_art_never_uses(uint8_t byte)
 
 } // namespace
 
-ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name)
+ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name, const ViewOptions& options)
 {
     const ArtExtent extent = locate_art(file);
     ViewedArt viewed;
     viewed.look = look_of(extent.sauce, name);
+    if (options.width > 0) viewed.look.width = std::min(options.width, WIDEST_ART_COLUMNS);
     const ArtLook& look = viewed.look;
-    if (look.width > COLUMNS) {
-        viewed.warnings.push_back(
-            {0, 0,
-             "the art is " + std::to_string(look.width) + " columns wide; it is shown cut at column 80"});
-    }
     size_t not_kept = 0;
     if (look.kind == ArtKind::BinaryText) {
         bool cut = false;
-        viewed.image = play_binary_text(file, binary_text_length(file, extent), look.width, cut);
+        const size_t length = binary_text_length(file, extent);
+        const bool width_said = options.width > 0 || (extent.sauce && extent.sauce->file_type != 0);
+        if (!width_said && reads_better_at_half(file, length / 2, look.width)) {
+            viewed.warnings.push_back({0, 0,
+                                       "read " + std::to_string(look.width) + " columns wide, it looks like " +
+                                           std::to_string(look.width / 2) + " columns: try --width " +
+                                           std::to_string(look.width / 2)});
+        }
+        viewed.image = play_binary_text(file, length, look.width, cut);
         if (cut) {
             viewed.warnings.push_back(
                 {0, 0,
                  "the art goes on below row " + std::to_string(TALLEST_VIEWED_ROWS) + ", where it is cut"});
         }
     } else {
-        TerminalOptions options;
-        options.width = look.width;
-        options.ice_colours = look.ice_colours;
-        TerminalOutput output = play_ansi(file, extent.length, options);
+        if (look.width > COLUMNS) {
+            viewed.warnings.push_back(
+                {0, 0,
+                 "the art is " + std::to_string(look.width) + " columns wide; it is shown cut at column 80"});
+        }
+        TerminalOptions terminal;
+        terminal.width = look.width;
+        terminal.ice_colours = look.ice_colours;
+        TerminalOutput output = play_ansi(file, extent.length, terminal);
         viewed.image = std::move(output.image);
         viewed.warnings.insert(viewed.warnings.end(), output.faults.begin(), output.faults.end());
         not_kept = output.faults_not_kept;

@@ -59,9 +59,14 @@ struct ViewedArt {
     std::vector<Diagnostic> warnings;  // at most FAULTS_SHOWN_PER_FILE + 1 lines
 };
 
+// What the person viewing says about the art where the file does not.
+struct ViewOptions {
+    int width = 0; // the columns to read it in; 0: as SAUCE says, or the format's default
+};
+
 // `name` is the file's name: a .bin ending means binary text when the file
 // has no SAUCE record to say so. Never fails.
-ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name);
+ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name, const ViewOptions& options = {});
 
 // Why the file is not text art at all (an empty file, a SAUCE record that
 // names another kind of data, mostly control bytes), or empty if it is.

@@ -84,10 +84,13 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const host::is
     }
     for (size_t i = 0; i < issue.items.size(); ++i) {
         const MenuItem& item = issue.items[i];
-        const size_t end = (item.page.segment * size_t{16}) + item.rows * size_t{ROW_BYTES};
+        const size_t end = (item.page.segment * size_t{16}) + item.rows * size_t{item.columns} * 2;
         if (item.rows == 0 || item.page.offset != 0 || end > issue.images.size())
             broken.push_back("entry " + std::to_string(i + 1) +
-                             ": a page has 1 to 255 rows, within the images");
+                             ": a page has at least one row, within the images");
+        if (!page_width_shown(item))
+            broken.push_back("entry " + std::to_string(i + 1) + ": a page is 80 columns wide, or an even number up to " +
+                             std::to_string(PAGE_COLUMNS_MAX) + " at least 25 rows tall");
     }
     if (issue.images.size() % 16 != 0) broken.push_back("the images are not a whole number of paragraphs");
     const uint32_t needed = memory_needed(program, issue);

@@ -54,51 +54,82 @@ std::string bar_text(const MenuEntry& entry, int width)
     return text;
 }
 
-uint8_t clamp_index(int index, int count)
+uint16_t clamp_index(int index, int count)
 {
-    return static_cast<uint8_t>(std::clamp(index, 0, count - 1));
+    return static_cast<uint16_t>(std::clamp(index, 0, count - 1));
+}
+
+// One screen of the menu: the heading, the bars of the entries on it, the
+// keys.
+std::vector<uint8_t> menu_screen(const std::vector<MenuEntry>& entries, int count, int screen,
+                                 const std::string& heading)
+{
+    const bool two_columns = count > ENTRIES_PER_COLUMN;
+    const bool more_screens = count > MENU_CAPACITY;
+    const int width = two_columns ? HALF_BAR_WIDTH : WIDE_BAR_WIDTH;
+    MenuImage image;
+    for (int column = 0; column < SCREEN_COLUMNS; ++column)
+        image.put(0, column, ' ', ATTR_HEADING);
+    image.text(0, 1, heading.substr(0, SCREEN_COLUMNS - 2), ATTR_HEADING);
+    image.text(KEYS_ROW, 1,
+               more_screens  ? "Up/Down choose  Left/Right columns and pages  Enter open  Esc back, and quit"
+               : two_columns ? "Up/Down choose  Left/Right other column  Enter open  Esc back, and quit"
+                             : "Up/Down choose  Enter open  Esc back, and quit",
+               ATTR_KEYS);
+    const int first = screen * MENU_CAPACITY;
+    const int end = std::min(count, first + MENU_CAPACITY);
+    for (int i = first; i < end; ++i) {
+        const int column = (i - first) / ENTRIES_PER_COLUMN;
+        const int row = (i - first) % ENTRIES_PER_COLUMN;
+        const int bar_column = two_columns ? HALF_BAR_COLUMNS[column] : WIDE_BAR_COLUMN;
+        image.text(FIRST_ENTRY_ROW + row, bar_column + 1, bar_text(entries[static_cast<size_t>(i)], width),
+                   cellview::ATTR_LABEL);
+    }
+    return image.take();
 }
 
 } // namespace
 
 GeneratedMenu generate_menu(const std::vector<MenuEntry>& entries, const std::string& heading)
 {
-    const int count = static_cast<int>(std::min<size_t>(entries.size(), MENU_CAPACITY));
+    const int count = static_cast<int>(std::min<size_t>(entries.size(), MENU_ENTRIES_MAX));
     const bool two_columns = count > ENTRIES_PER_COLUMN;
+    const int screens = (count + MENU_CAPACITY - 1) / MENU_CAPACITY;
     const int width = two_columns ? HALF_BAR_WIDTH : WIDE_BAR_WIDTH;
 
-    MenuImage image;
-    for (int column = 0; column < SCREEN_COLUMNS; ++column)
-        image.put(0, column, ' ', ATTR_HEADING);
-    image.text(0, 1, heading.substr(0, SCREEN_COLUMNS - 2), ATTR_HEADING);
-    image.text(KEYS_ROW, 1,
-               two_columns ? "Up/Down choose  Left/Right other column  Enter open  Esc back, and quit"
-                           : "Up/Down choose  Enter open  Esc back, and quit",
-               ATTR_KEYS);
-
     GeneratedMenu menu;
+    for (int screen = 0; screen < screens; ++screen) {
+        const std::string shown_heading =
+            screens == 1 ? heading
+                         : heading + "  page " + std::to_string(screen + 1) + " of " + std::to_string(screens);
+        const std::vector<uint8_t> image = menu_screen(entries, count, screen, shown_heading);
+        menu.image.insert(menu.image.end(), image.begin(), image.end());
+    }
     for (int i = 0; i < count; ++i) {
-        const int column = i / ENTRIES_PER_COLUMN;
+        const int screen = i / MENU_CAPACITY;
+        const int column = i % MENU_CAPACITY / ENTRIES_PER_COLUMN;
         const int row = i % ENTRIES_PER_COLUMN;
-        const int first_of_column = column * ENTRIES_PER_COLUMN;
+        const int first_of_column = i - row;
         const int last_of_column = std::min(count, first_of_column + ENTRIES_PER_COLUMN) - 1;
         const int bar_column = two_columns ? HALF_BAR_COLUMNS[column] : WIDE_BAR_COLUMN;
-        image.text(FIRST_ENTRY_ROW + row, bar_column + 1, bar_text(entries[static_cast<size_t>(i)], width),
-                   cellview::ATTR_LABEL);
 
         cellview::MenuItem item{};
         item.col = static_cast<uint8_t>(bar_column);
         item.row = static_cast<uint16_t>(FIRST_ENTRY_ROW + row);
         item.width = static_cast<uint8_t>(width);
-        // The same row of the other column, or its last entry if it is shorter.
-        const int other = column == 0 ? std::min(i + ENTRIES_PER_COLUMN, count - 1) : i - ENTRIES_PER_COLUMN;
-        item.left = clamp_index(column == 0 ? i : other, count);
-        item.right = clamp_index(two_columns && column == 0 ? other : i, count);
+        item.menu = static_cast<uint8_t>(screen);
+        // The same row of the column beside, or its last entry if it is
+        // shorter; none beside the first and the last column of all.
+        const int right = two_columns && i + ENTRIES_PER_COLUMN - row < count
+                              ? std::min(i + ENTRIES_PER_COLUMN, count - 1)
+                              : i;
+        const int left = i - ENTRIES_PER_COLUMN >= 0 ? i - ENTRIES_PER_COLUMN : i;
+        item.left = clamp_index(left, count);
+        item.right = clamp_index(right, count);
         item.up = clamp_index(i == first_of_column ? i : i - 1, count);
         item.down = clamp_index(i == last_of_column ? i : i + 1, count);
         menu.items.push_back(item);
     }
-    menu.image = image.take();
     return menu;
 }
 

@@ -2,6 +2,11 @@
 // up to two columns of ENTRIES_PER_COLUMN, and a line of keys; the item
 // table's bars and links to go with it. Up and Down stay in a column and
 // stop at its ends; Left and Right go to the same row of the other column.
+// More entries than one screen holds go on further menu screens of two
+// full columns each: Right from the second column goes on to the same row
+// of the next screen's first column, Left from the first column back to
+// the previous screen's second, and the heading says which screen of how
+// many is shown.
 #pragma once
 
 #include "content/menu_items.h"
@@ -14,8 +19,10 @@ namespace host::issue {
 
 constexpr int ENTRIES_PER_COLUMN = 21;
 constexpr int MENU_COLUMNS = 2;
-constexpr int MENU_CAPACITY = ENTRIES_PER_COLUMN * MENU_COLUMNS;
-static_assert(MENU_CAPACITY <= cellview::ITEM_CAPACITY, "the item table cannot hold a full menu");
+constexpr int MENU_CAPACITY = ENTRIES_PER_COLUMN * MENU_COLUMNS; // entries on one menu screen
+// Every screen's entries lie in the item table; the screen is a byte of it.
+constexpr int MENU_ENTRIES_MAX = cellview::ITEM_CAPACITY;
+static_assert((MENU_ENTRIES_MAX + MENU_CAPACITY - 1) / MENU_CAPACITY <= 256, "a menu screen has a byte's number");
 
 struct MenuEntry {
     std::string label;  // CP437; cut to fit the bar
@@ -23,11 +30,11 @@ struct MenuEntry {
 };
 
 struct GeneratedMenu {
-    std::vector<uint8_t> image;            // MENU_IMAGE_ROWS rows of cells, the last all zero
-    std::vector<cellview::MenuItem> items; // bars and links; rows and page are left 0
+    std::vector<uint8_t> image;            // each screen MENU_IMAGE_ROWS rows of cells, the last all zero
+    std::vector<cellview::MenuItem> items; // bars, links and screens; rows, columns and page are left 0
 };
 
-// 1 to MENU_CAPACITY entries.
+// 1 to MENU_ENTRIES_MAX entries.
 GeneratedMenu generate_menu(const std::vector<MenuEntry>& entries, const std::string& heading);
 
 } // namespace host::issue

@@ -11,19 +11,15 @@ namespace {
 
 using cellview::ansi::ViewedArt;
 
-// One entry of the menu: a file, or one part of a tall file.
-struct Part {
+// One entry of the menu: a file, its page as the viewer shows it.
+struct Page {
     std::string label;
     std::string artist;
-    int first_row;
-    int rows;
+    cellview::ansi::CellImage image;
     bool lines_50;
     bool ice_colours;
-};
 
-struct ConvertedFile {
-    ViewedArt art;
-    std::vector<Part> parts;
+    size_t bytes() const { return image.bytes().size(); }
 };
 
 std::string base_name(const std::string& path)
@@ -44,10 +40,37 @@ std::string printable(const std::string& name)
     return shown;
 }
 
-ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
+// The image at the width the viewer shows: a whole number of cell pairs
+// for the CRTC offset register, at most PAGE_COLUMNS_MAX, and a wide page
+// at least a screen tall, so that every cell panned over is the page's.
+cellview::ansi::CellImage page_image(const cellview::ansi::CellImage& art, int screen_rows,
+                                     const std::string& name, std::vector<std::string>& warnings)
 {
-    ConvertedFile converted{cellview::ansi::view_art(file.bytes, file.name), {}};
-    const ViewedArt& art = converted.art;
+    if (art.columns() <= cellview::SCREEN_COLUMNS) {
+        if (art.columns() == cellview::SCREEN_COLUMNS) return art;
+        cellview::ansi::CellImage image(art.rows());
+        for (int row = 0; row < art.rows(); ++row) {
+            for (int column = 0; column < art.columns(); ++column)
+                image.set(row, column, art.at(row, column));
+        }
+        return image;
+    }
+    int columns = std::min<int>(art.columns() + art.columns() % 2, cellview::PAGE_COLUMNS_MAX);
+    if (art.columns() > cellview::PAGE_COLUMNS_MAX) {
+        warnings.push_back(name + ": " + std::to_string(art.columns()) + " columns wide; shown cut at column " +
+                           std::to_string(cellview::PAGE_COLUMNS_MAX));
+    }
+    cellview::ansi::CellImage image(std::max(art.rows(), screen_rows), columns);
+    for (int row = 0; row < art.rows(); ++row) {
+        for (int column = 0; column < std::min(columns, art.columns()); ++column)
+            image.set(row, column, art.at(row, column));
+    }
+    return image;
+}
+
+Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::string>& warnings)
+{
+    const ViewedArt art = cellview::ansi::view_art(file.bytes, file.name, options);
     for (const cellview::ansi::Diagnostic& warning : art.warnings)
         warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
 
@@ -58,46 +81,24 @@ ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
                            " rows tall; shown in 80x25, scrolling");
         lines_50 = false;
     }
+    if (lines_50 && art.image.columns() > COLUMNS_80X50_MAX) {
+        warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(art.image.columns()) +
+                           " columns wide; shown in 80x25");
+        lines_50 = false;
+    }
     const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
-    const int parts = (rows + TALLEST_PAGE_ROWS - 1) / TALLEST_PAGE_ROWS;
-    if (parts > 1) {
-        warnings.push_back(file.name + ": " + std::to_string(rows) + " rows tall; shown as " +
-                           std::to_string(parts) + " parts of at most " + std::to_string(TALLEST_PAGE_ROWS) +
-                           " rows");
-    }
-    for (int part = 0; part < parts; ++part) {
-        const int first_row = part * TALLEST_PAGE_ROWS;
-        const std::string number =
-            parts > 1 ? " " + std::to_string(part + 1) + "/" + std::to_string(parts) : std::string();
-        converted.parts.push_back(Part{label + number, art.look.author, first_row,
-                                       std::min(TALLEST_PAGE_ROWS, rows - first_row), lines_50,
-                                       art.look.ice_colours});
-    }
-    return converted;
+    return Page{label, art.look.author,
+                page_image(art.image, lines_50 ? ROWS_80X50 : cellview::SCREEN_ROWS, file.name, warnings),
+                lines_50, art.look.ice_colours};
 }
 
-bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
+// As many of the page's rows as fit in `room` bytes; returns the rows kept.
+int keep_rows_that_fit(Page& page, size_t room)
 {
-    size_t bytes = 0;
-    for (const Part& part : parts)
-        bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
-    return parts.size() <= entries_left && bytes <= room;
-}
-
-// Drops the parts, and the rows of the last part kept, that do not fit;
-// returns the rows kept.
-int keep_parts_that_fit(std::vector<Part>& parts, size_t entries_left, size_t room)
-{
-    const size_t rows_left = room / cellview::ROW_BYTES;
-    size_t rows = 0;
-    size_t kept = 0;
-    while (kept < parts.size() && kept < entries_left && rows < rows_left) {
-        Part& part = parts[kept++];
-        part.rows = static_cast<int>(std::min<size_t>(static_cast<size_t>(part.rows), rows_left - rows));
-        rows += static_cast<size_t>(part.rows);
-    }
-    parts.resize(kept);
-    return static_cast<int>(rows);
+    const size_t row_bytes = static_cast<size_t>(page.image.columns()) * 2;
+    const int rows = static_cast<int>(std::min<size_t>(static_cast<size_t>(page.image.rows()), room / row_bytes));
+    page.image.resize_rows(rows);
+    return rows;
 }
 
 void set_flag(cellview::ItemFlags& flags, size_t item)
@@ -144,43 +145,40 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading, const ViewOptions& options)
 {
     BuiltIssue built;
     built.errors = not_text_art(files);
     if (files.empty()) built.errors.push_back("no art files to show");
     if (!built.errors.empty()) return built;
 
-    // The files that fit, in order: every part an entry of the menu, every
-    // row in conventional memory.
-    const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
+    // The files that fit, in order: every file an entry of the menu, every
+    // row in conventional memory beside the menu's screens.
+    const size_t menu_screens = (std::min<size_t>(files.size(), MENU_ENTRIES_MAX) + MENU_CAPACITY - 1) / MENU_CAPACITY;
+    const size_t menu_bytes = menu_screens * cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
     size_t page_bytes = 0;
-    std::vector<ConvertedFile> shown;
-    size_t entries = 0;
+    std::vector<Page> shown;
     for (const ArtFile& file : files) {
-        if (built.files_left_out > 0) {
+        if (built.files_left_out > 0 || shown.size() == static_cast<size_t>(MENU_ENTRIES_MAX)) {
             ++built.files_left_out;
             continue;
         }
         std::vector<std::string> warnings;
-        ConvertedFile converted = convert(file, warnings);
+        Page page = convert(file, options, warnings);
         const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
-        const size_t entries_left = MENU_CAPACITY - entries;
-        if (!fits(converted.parts, entries_left, room)) {
+        if (page.bytes() > room) {
             if (!shown.empty()) {
                 ++built.files_left_out;
                 continue;
             }
             // The first file alone is too tall: as much of it as fits.
-            const int rows = keep_parts_that_fit(converted.parts, entries_left, room);
+            const int rows = keep_rows_that_fit(page, room);
             warnings.push_back(file.name + ": only its first " + std::to_string(rows) +
                                " rows fit in memory; the rest is left out");
         }
         built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
-        entries += converted.parts.size();
-        for (const Part& part : converted.parts)
-            page_bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
-        shown.push_back(std::move(converted));
+        page_bytes += page.bytes();
+        shown.push_back(std::move(page));
     }
     built.files_shown = shown.size();
     built.opens_first_page = files.size() == 1;
@@ -191,38 +189,33 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     }
 
     std::vector<MenuEntry> menu_entries;
-    for (const ConvertedFile& file : shown) {
-        for (const Part& part : file.parts)
-            menu_entries.push_back(MenuEntry{part.label, part.artist});
-    }
+    for (const Page& page : shown)
+        menu_entries.push_back(MenuEntry{page.label, page.artist});
     GeneratedMenu menu = generate_menu(menu_entries, heading);
 
     cellview::sim::IssueContent& content = built.content;
     content.images = std::move(menu.image);
     content.images.reserve(menu_bytes + page_bytes);
-    content.facts = cellview::ContentFacts{static_cast<uint8_t>(entries - 1), {}, {}};
-    size_t item = 0;
-    for (const ConvertedFile& file : shown) {
-        const std::vector<uint8_t> cells = file.art.image.bytes();
-        for (const Part& part : file.parts) {
-            cellview::MenuItem entry = menu.items[item];
-            entry.rows = static_cast<uint8_t>(part.rows);
-            entry.page = cellview::FarPointer{
-                0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
-            const auto first =
-                cells.begin() + static_cast<std::ptrdiff_t>(part.first_row) * cellview::ROW_BYTES;
-            content.images.insert(content.images.end(), first,
-                                  first + static_cast<std::ptrdiff_t>(part.rows) * cellview::ROW_BYTES);
-            content.items.push_back(entry);
-            if (part.lines_50) set_flag(content.facts.lines_50, item);
-            if (part.ice_colours) set_flag(content.facts.ice_colours, item);
-            ++item;
-        }
+    content.facts = cellview::ContentFacts{static_cast<uint16_t>(shown.size() - 1), {}, {}};
+    for (size_t item = 0; item < shown.size(); ++item) {
+        const Page& page = shown[item];
+        cellview::MenuItem entry = menu.items[item];
+        entry.rows = static_cast<uint16_t>(page.image.rows());
+        entry.columns = static_cast<uint16_t>(page.image.columns());
+        entry.page = cellview::FarPointer{
+            0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
+        const std::vector<uint8_t> cells = page.image.bytes();
+        content.images.insert(content.images.end(), cells.begin(), cells.end());
+        // Pages start on a paragraph.
+        content.images.resize((content.images.size() + 15) / 16 * 16, 0);
+        content.items.push_back(entry);
+        if (page.lines_50) set_flag(content.facts.lines_50, item);
+        if (page.ice_colours) set_flag(content.facts.ice_colours, item);
     }
     return built;
 }
 
-BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, const ViewOptions& options)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
     ReadArt read = read_art_paths(paths);
@@ -233,7 +226,7 @@ BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
         failed.errors.insert(failed.errors.end(), more.begin(), more.end());
         return failed;
     }
-    return build_issue(read.files, menu_heading(paths, read.files.size()));
+    return build_issue(read.files, menu_heading(paths, read.files.size()), options);
 }
 
 std::string menu_heading(const std::vector<std::string>& paths, size_t file_count)

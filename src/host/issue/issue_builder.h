@@ -1,10 +1,12 @@
 // An issue built at run time from art files, for the simulated PC to show
-// in place of the shipped one: each file converted for viewing, a tall one
-// as consecutive parts, a generated menu listing them all.
+// in place of the shipped one: each file converted for viewing, one page
+// however tall or wide (up to PAGE_COLUMNS_MAX), a generated menu listing
+// them all on as many menu screens as they need.
 #pragma once
 
 #include "host/issue/art_files.h"
 #include "host/issue/issue_image.h"
+#include "art_view.h"
 #include "platform/sim/binding.h"
 
 #include <string>
@@ -12,22 +14,25 @@
 
 namespace host::issue {
 
-// The item table's limit on a page's height.
-constexpr int TALLEST_PAGE_ROWS = 255;
 constexpr int ROWS_80X50 = 50;
+// 50 rows of a wider page would not fit in the 16 Ki cells of text memory.
+constexpr int COLUMNS_80X50_MAX = 320;
+
+using cellview::ansi::ViewOptions;
 
 struct BuiltIssue {
     cellview::sim::IssueContent content;
     std::vector<std::string> warnings; // file:row:column lines, then what the command should say
     std::vector<std::string> errors;   // one line each; any error: nothing to show
     size_t files_shown = 0;
-    size_t files_left_out = 0;     // more than the menu or the memory holds
+    size_t files_left_out = 0;     // more than the item table or the memory holds
     bool opens_first_page = false; // one file: shown at once as a page
 };
 
 // Builds from the files' bytes alone, so that anything that has the bytes
 // (a command line, a web page) can use it. `heading` tops the menu.
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading);
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const ViewOptions& options = {});
 
 // What tops the menu of the files named in `paths` (files, or one
 // folder), `file_count` of them in all.
@@ -39,7 +44,7 @@ BuiltIssue build_issue_from_folder(const std::string& folder);
 // Reads the files and folders named and builds the issue from them; the
 // reading errors come first. One folder with a manifest is built as an
 // issue folder.
-BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, const ViewOptions& options = {});
 
 // An issue's page pointers moved from paragraphs counted from the images to
 // the segments where the simulated PC loads them, and back.

@@ -175,9 +175,9 @@ class FolderBuilder {
             item.col = static_cast<uint8_t>(entry.bar->column);
             item.row = static_cast<uint16_t>(entry.bar->row);
             item.width = static_cast<uint8_t>(entry.bar->width);
-            item.left = item.right = static_cast<uint8_t>(i);
-            item.up = static_cast<uint8_t>(i == 0 ? 0 : i - 1);
-            item.down = static_cast<uint8_t>(i == count - 1 ? i : i + 1);
+            item.left = item.right = static_cast<uint16_t>(i);
+            item.up = static_cast<uint16_t>(i == 0 ? 0 : i - 1);
+            item.down = static_cast<uint16_t>(i == count - 1 ? i : i + 1);
             menu.items.push_back(item);
         }
         if (!errors_.empty()) return std::nullopt;
@@ -200,10 +200,11 @@ class FolderBuilder {
     {
         IssueImage issue;
         issue.images = menu.image;
-        issue.facts.last_item = static_cast<uint8_t>(pages.size() - 1);
+        issue.facts.last_item = static_cast<uint16_t>(pages.size() - 1);
         for (size_t i = 0; i < pages.size(); ++i) {
             cellview::MenuItem item = menu.items[i];
-            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::ROW_BYTES);
+            item.rows = static_cast<uint16_t>(pages[i].cells.size() / cellview::ROW_BYTES);
+            item.columns = cellview::SCREEN_COLUMNS;
             item.page = cellview::FarPointer{0, static_cast<uint16_t>(issue.images.size() / 16)};
             issue.images.insert(issue.images.end(), pages[i].cells.begin(), pages[i].cells.end());
             issue.items.push_back(item);
