@@ -88,19 +88,19 @@ TEST(IssueBuilder, OpensASingleFileAsAPage)
     EXPECT_TRUE(build_issue({art("one.ans", "x")}, "").opens_first_page);
 }
 
-TEST(IssueBuilder, ShowsATallFileAsNumberedPartsOfAtMost255Rows)
+TEST(IssueBuilder, ShowsATallFileAsOnePageWithEveryRow)
 {
     const BuiltIssue built = build_issue({art("tall.asc", rows_of(600))}, "");
-    ASSERT_EQ(built.content.items.size(), 3u);
-    const int rows[] = {255, 255, 90};
-    const char* labels[] = {"tall.asc 1/3", "tall.asc 2/3", "tall.asc 3/3"};
-    for (size_t part = 0; part < 3; ++part) {
-        SCOPED_TRACE(part);
-        EXPECT_EQ(built.content.items[part].rows, rows[part]);
-        EXPECT_EQ(bar_text(built, part), labels[part]);
-    }
-    ASSERT_FALSE(built.warnings.empty());
-    EXPECT_NE(built.warnings[0].find("shown as 3 parts"), std::string::npos) << built.warnings[0];
+    ASSERT_EQ(built.content.items.size(), 1u);
+    const cellview::MenuItem& item = built.content.items[0];
+    EXPECT_EQ(item.rows, 600);
+    EXPECT_EQ(bar_text(built, 0), "tall.asc");
+    EXPECT_TRUE(built.warnings.empty()) << built.warnings[0];
+    // The page's last row of text lies where the item points, 599 rows on.
+    const size_t page = (item.page.segment - cellview::CONTENT_SEGMENT) * 16u;
+    const std::string last = "row 600";
+    for (size_t i = 0; i < last.size(); ++i)
+        ASSERT_EQ(built.content.images.at(page + 599 * 160u + i * 2), last[i]) << i;
 }
 
 TEST(IssueBuilder, KeepsTheSauceFactsOfEachEntry)
@@ -181,13 +181,13 @@ TEST(IssueBuilder, DrawsAMenuThatKeepsTheRulesOfTheShippedOne)
 TEST(IssueBuilder, ListsTheFirstFilesThatFitAndCountsTheRest)
 {
     std::vector<ArtFile> many;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 1030; ++i)
         many.push_back(art("f" + std::to_string(i) + ".ans", "x"));
     const BuiltIssue by_menu = build_issue(many, "");
-    EXPECT_EQ(by_menu.content.items.size(), 42u);
-    EXPECT_EQ(by_menu.files_left_out, 8u);
+    EXPECT_EQ(by_menu.content.items.size(), 1024u);
+    EXPECT_EQ(by_menu.files_left_out, 6u);
     ASSERT_FALSE(by_menu.warnings.empty());
-    EXPECT_EQ(by_menu.warnings.back(), "8 of 50 files left out: the menu holds the first 42");
+    EXPECT_EQ(by_menu.warnings.back(), "6 of 1030 files left out: the menu holds the first 1024");
 
     // Memory runs out first: 255-row pages take 40,800 bytes each.
     std::vector<ArtFile> tall;
@@ -209,7 +209,8 @@ TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
     const size_t rows_that_fit = (cellview::sim::CONTENT_CAPACITY_BYTES - 26 * 160) / 160;
     EXPECT_EQ(rows, rows_that_fit);
     EXPECT_LE(built.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
-    EXPECT_EQ(bar_text(built, 0), "huge.asc 1/20");
+    EXPECT_EQ(built.content.items.size(), 1u);
+    EXPECT_EQ(bar_text(built, 0), "huge.asc");
     ASSERT_FALSE(built.warnings.empty());
     EXPECT_EQ(built.warnings.back(), "huge.asc: only its first " + std::to_string(rows_that_fit) +
                                          " rows fit in memory; the rest is left out");

@@ -17,8 +17,7 @@ namespace {
 using host::issue::ArtFile;
 using host::issue::BuiltIssue;
 
-// 30 files: one 600 rows tall (three parts), one marked for 80x50, the rest
-// a row each.
+// 30 files: one 600 rows tall, one marked for 80x50, the rest a row each.
 BuiltIssue thirty_files()
 {
     std::vector<ArtFile> files;
@@ -49,7 +48,7 @@ int selected_entry(const pc::Machine& m, const BuiltIssue& issue)
 TEST(IssueRun, RightAndLeftMoveBetweenTheTwoColumns)
 {
     const BuiltIssue issue = thirty_files();
-    ASSERT_EQ(issue.content.items.size(), 32u);
+    ASSERT_EQ(issue.content.items.size(), 30u);
     host::HeadlessRun run;
     run.show_issue(&issue.content);
     const host::ParsedScript keys = host::parse_key_script("Down@5 Down@15 Right@25 Down@35 Left@45 End@55");
@@ -62,7 +61,7 @@ TEST(IssueRun, RightAndLeftMoveBetweenTheTwoColumns)
     EXPECT_EQ(selected[30], 23) << "the same row of the second column";
     EXPECT_EQ(selected[40], 24);
     EXPECT_EQ(selected[50], 3) << "back to the same row of the first column";
-    EXPECT_EQ(selected[65], 31) << "End goes to the last entry";
+    EXPECT_EQ(selected[65], 29) << "End goes to the last entry";
 }
 
 TEST(IssueRun, AStormOfKeysCopiesOnlyFromInsideThePagesAndEndsOnEsc)

@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string ART = ART_FIXTURE_DIR;
+const std::string WIDE = WIDE_FIXTURE_DIR;
 
 test::CommandRun run_snapshot(const std::vector<std::string>& arguments)
 {
@@ -62,17 +63,35 @@ TEST_F(ArtSnapshot, several_files_open_a_menu_with_one_bar_each)
     EXPECT_NE(characters(lines[3]).find("note.nfo"), std::string::npos) << characters(lines[3]);
 }
 
-TEST_F(ArtSnapshot, a_folder_lists_its_art_sorted_by_name_and_says_what_it_split)
+TEST_F(ArtSnapshot, a_folder_lists_its_art_sorted_by_name_one_entry_a_file)
 {
     const test::CommandRun run = run_snapshot({"--frame", "40", "--cells", path("cells.txt"), ART});
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("long_scroll.asc: 300 rows tall; shown as 2 parts"), std::string::npos)
-        << run.output;
+    EXPECT_EQ(run.output.find("rows tall"), std::string::npos) << "a tall file is one page: " << run.output;
     const std::vector<std::string> lines = capture({ART});
     ASSERT_GE(lines.size(), 9u);
     EXPECT_NE(characters(lines[2]).find("Bright tiles"), std::string::npos) << characters(lines[2]);
-    EXPECT_NE(characters(lines[3]).find("long_scroll.asc 1/2"), std::string::npos) << characters(lines[3]);
-    EXPECT_NE(characters(lines[8]).find("Sunset over the bay"), std::string::npos) << characters(lines[8]);
+    EXPECT_NE(characters(lines[3]).find("long_scroll.asc "), std::string::npos) << characters(lines[3]);
+    EXPECT_NE(characters(lines[7]).find("Sunset over the bay"), std::string::npos) << characters(lines[7]);
+}
+
+TEST_F(ArtSnapshot, binary_text_without_sauce_is_read_160_wide_and_names_width_80_where_that_fits_better)
+{
+    const test::CommandRun guessed = run_snapshot({"--cells", path("cells.txt"), WIDE + "/rows_80.bin"});
+    ASSERT_EQ(guessed.status, 0) << guessed.output;
+    EXPECT_NE(guessed.output.find("rows_80.bin: read 160 columns wide, it looks like 80 columns: try --width 80"),
+              std::string::npos)
+        << guessed.output;
+    const test::CommandRun told =
+        run_snapshot({"--width", "80", "--cells", path("cells.txt"), WIDE + "/rows_80.bin"});
+    ASSERT_EQ(told.status, 0) << told.output;
+    EXPECT_EQ(told.output.find("--width"), std::string::npos) << told.output;
+    const std::vector<std::string> lines = capture({"--width", "80", WIDE + "/rows_80.bin"});
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(characters(lines[2]).rfind("rows of eighty, row 02", 0), 0u) << characters(lines[2]);
+
+    const test::CommandRun ruler = run_snapshot({"--cells", path("cells.txt"), WIDE + "/ruler_160.bin"});
+    EXPECT_EQ(ruler.output.find("--width"), std::string::npos) << "160 columns read well: " << ruler.output;
 }
 
 TEST_F(ArtSnapshot, what_cannot_be_shown_is_refused_one_line_each_with_status_2)

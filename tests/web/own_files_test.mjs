@@ -16,6 +16,7 @@ import {
 } from './browser.mjs';
 
 const ART_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../fixtures/art');
+const WIDE_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../fixtures/wide');
 const ROW_PIXELS = 16; // a text row of 80x25
 // Frames by which the snapshot has opened the files and drawn them whole.
 const OPENED_FRAME = 80;
@@ -121,17 +122,17 @@ test('files that make no issue get the messages cellview prints, and the issue s
 
 test('the warnings of files that open are shown as cellview words them', async () => {
   const { page, said } = await startPage();
-  await dropFiles(page, ART_DIR, ['long_scroll.asc']);
+  await dropFiles(page, WIDE_DIR, ['rows_80.bin']);
   const picture = path.join(scratch, 'warned.png');
-  const snapshot = commandSays(settings.snapshot, ['--frame', '2', '--png', picture, 'long_scroll.asc'], ART_DIR);
+  const snapshot = commandSays(settings.snapshot, ['--frame', '2', '--png', picture, 'rows_80.bin'], WIDE_DIR);
   assert.equal(snapshot.status, 0);
   const warnings = snapshot.said.replace(/^snapshot: /gm, 'cellview: ');
-  assert.match(warnings, /^cellview: long_scroll\.asc: 300 rows tall; shown as 2 parts/);
+  assert.match(warnings, /^cellview: rows_80\.bin: read 160 columns wide, it looks like 80 columns: try --width 80/);
   await waitFor(page, 'the warnings', `document.getElementById('messages').textContent !== ''`);
   assert.equal(await messageShown(page), warnings);
-  const expected = snapshotPng('', OPENED_FRAME, { artFiles: ['long_scroll.asc'], artDir: ART_DIR });
+  const expected = snapshotPng('', OPENED_FRAME, { artFiles: ['rows_80.bin'], artDir: WIDE_DIR });
   assert.deepEqual(await compareUntilSame(page, expected), { size: 'same', differing: 0, first: null },
-    'the first part opens');
+    'the page opens');
   assert.deepEqual(said, []);
   await page.close();
 });

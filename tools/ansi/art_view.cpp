@@ -76,23 +76,23 @@ CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int 
     return image;
 }
 
-// Whether binary text of `cells` read `width` a row is plainly two rows of
-// half that width side by side: every row after the first the same as the
-// one above, or the cells filling rows of half the width but not of all.
+// Whether binary text of `cells` read `width` a row reads better at half
+// that width: its cells fill whole rows of half the width but not of all,
+// or the wide reading is plainly garbled, every second row a copy of the
+// one above.
 bool reads_better_at_half(const std::vector<uint8_t>& file, size_t cells, int width)
 {
-    const size_t half = static_cast<size_t>(width / 2);
+    const size_t row_cells = static_cast<size_t>(width);
+    const size_t half = row_cells / 2;
     if (cells == 0 || width % 2 != 0) return false;
-    if (cells % half == 0 && cells % static_cast<size_t>(width) != 0) return true;
-    const size_t rows = cells / static_cast<size_t>(width);
+    if (cells % half == 0 && cells % row_cells != 0) return true;
+    const size_t rows = cells / row_cells;
     if (rows < 2) return false;
-    for (size_t row = 1; row < rows; ++row) {
-        const size_t at = row * static_cast<size_t>(width) * 2;
-        const size_t above = at - static_cast<size_t>(width) * 2;
-        if (!std::equal(file.begin() + static_cast<std::ptrdiff_t>(at),
-                        file.begin() + static_cast<std::ptrdiff_t>(at + half * 2),
-                        file.begin() + static_cast<std::ptrdiff_t>(above + half * 2)))
-            return false;
+    const auto row_at = [&file, row_cells](size_t row) {
+        return file.begin() + static_cast<std::ptrdiff_t>(row * row_cells * 2);
+    };
+    for (size_t row = 1; row < rows; row += 2) {
+        if (!std::equal(row_at(row), row_at(row + 1), row_at(row - 1))) return false;
     }
     return true;
 }

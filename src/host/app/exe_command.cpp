@@ -19,9 +19,9 @@ constexpr int EXIT_REFUSED = 2;
 } // namespace
 
 int write_dos_executable(const std::string& output, const std::vector<std::string>& paths, bool force,
-                         std::ostream& out, std::ostream& err)
+                         std::ostream& out, std::ostream& err, const issue::ViewOptions& view)
 {
-    const issue::BuiltIssue built = issue::build_issue_from_paths(paths);
+    const issue::BuiltIssue built = issue::build_issue_from_paths(paths, view);
     for (const std::string& line : built.errors)
         err << "cellview: " << line << '\n';
     if (!built.errors.empty()) return EXIT_REFUSED;

@@ -1,6 +1,8 @@
 // cellview --exe: a DOS executable of art files or an issue folder.
 #pragma once
 
+#include "host/issue/issue_builder.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,6 +14,6 @@ namespace host {
 // and errors to `err`. Returns the exit status: 0 written, 1 the file could
 // not be written, 2 nothing written because of the art or a limit.
 int write_dos_executable(const std::string& output, const std::vector<std::string>& paths, bool force,
-                         std::ostream& out, std::ostream& err);
+                         std::ostream& out, std::ostream& err, const issue::ViewOptions& view = {});
 
 } // namespace host

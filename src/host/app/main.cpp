@@ -40,14 +40,14 @@ int main(int argc, char** argv)
     const host::CellviewOptions& options = parsed.options;
     if (!options.exe_path.empty())
         return host::write_dos_executable(options.exe_path, options.art_paths, options.force, std::cout,
-                                          std::cerr);
+                                          std::cerr, host::issue::ViewOptions{options.width});
     const bool window = options.display == host::CellviewOptions::Display::Window;
 
     // Everything is read and converted before the front end takes over the
     // terminal, so that an error shows nothing half-way.
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_from_paths(options.art_paths);
+        issue = host::issue::build_issue_from_paths(options.art_paths, host::issue::ViewOptions{options.width});
         for (const std::string& line : issue->errors)
             std::cerr << "cellview: " << line << '\n';
         if (!issue->errors.empty()) return EXIT_USAGE;

@@ -1,12 +1,14 @@
 #include "host/app/options.h"
 
+#include "host/issue/issue_builder.h"
+
 #include <charconv>
 
 namespace host {
 
 const char CELLVIEW_USAGE[] =
-    R"(usage: cellview [--terminal | --window [--aspect] [--scale N]] [FILE... | FOLDER]
-       cellview --exe OUT.EXE [--force] FILE... | FOLDER
+    R"(usage: cellview [--terminal | --window [--aspect] [--scale N]] [--width N] [FILE... | FOLDER]
+       cellview --exe OUT.EXE [--force] [--width N] FILE... | FOLDER
 
 Shows the viewer running on a simulated PC, in real time: the issue built
 into it, or the art files named (ANSI art, plain CP437 text, binary text),
@@ -26,13 +28,17 @@ into cellview.
   --window     in a window, 720x400 pixels times a whole number
   --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
   --scale N    window pixels per VGA pixel (default: as large as fits)
+  --width N    read art that does not say its width (binary text without
+               SAUCE, 160 columns by default) N columns wide, 1 to 1024
   --exe FILE   write a DOS executable of the art instead of showing it
   --force      let --exe replace an existing file
   --help       this text
   --version    the version of cellview
 
 Keys go to the PC as a PC keyboard would send them: arrows, Home, End,
-Page Up, Page Down, Enter, Esc. Esc on the menu quits. In the terminal,
+Page Up, Page Down, Enter, Esc. Esc on the menu quits. A page wider than
+the screen pans with Left and Right; a menu of more than 42 entries goes on
+over further screens, Right from its second column to the next one. In the terminal,
 Ctrl+C twice quits at any time and Ctrl+Z suspends.
 
 While a page scrolls by half a text row, the terminal shows block art
@@ -80,6 +86,14 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
             if (i + 1 == arguments.size() || arguments[i + 1].empty()) return fail("--exe needs a file name");
             if (!options.exe_path.empty()) return fail("--exe is given twice");
             options.exe_path = arguments[++i];
+        } else if (argument == "--width") {
+            if (i + 1 == arguments.size()) return fail("--width needs a number");
+            const std::string& value = arguments[++i];
+            const std::optional<int> width = issue::parse_width(value);
+            if (!width)
+                return fail("--width takes a whole number from 1 to " + std::to_string(issue::WIDTH_OPTION_MAX) +
+                            ", not '" + value + "'");
+            options.width = *width;
         } else if (argument == "--force") {
             options.force = true;
         } else if (argument.size() > 1 && argument[0] == '-') {

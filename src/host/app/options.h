@@ -14,6 +14,7 @@ struct CellviewOptions {
     std::vector<std::string> art_paths; // art files and folders to show; none: the shipped issue
     std::string exe_path;               // not empty: write a DOS executable of art_paths there instead
     bool force = false;                 // the executable may replace an existing file
+    int width = 0;                      // columns to read art in that does not say; 0: its own default
 };
 
 struct ParsedCellviewOptions {

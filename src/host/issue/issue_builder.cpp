@@ -5,6 +5,7 @@
 #include "host/issue/issue_folder.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace host::issue {
 namespace {
@@ -227,6 +228,16 @@ BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, const V
         return failed;
     }
     return build_issue(read.files, menu_heading(paths, read.files.size()), options);
+}
+
+std::optional<int> parse_width(const std::string& text)
+{
+    int width = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, width);
+    if (text.empty() || fault != std::errc() || stop != end || width < 1 || width > WIDTH_OPTION_MAX)
+        return std::nullopt;
+    return width;
 }
 
 std::string menu_heading(const std::vector<std::string>& paths, size_t file_count)

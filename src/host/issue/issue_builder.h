@@ -9,6 +9,7 @@
 #include "art_view.h"
 #include "platform/sim/binding.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ constexpr int ROWS_80X50 = 50;
 constexpr int COLUMNS_80X50_MAX = 320;
 
 using cellview::ansi::ViewOptions;
+
+// The value of --width: a whole number of columns from 1 to the widest
+// art read; nullopt for anything else.
+constexpr int WIDTH_OPTION_MAX = 1024;
+std::optional<int> parse_width(const std::string& text);
 
 struct BuiltIssue {
     cellview::sim::IssueContent content;

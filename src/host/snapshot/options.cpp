@@ -1,11 +1,14 @@
 #include "host/snapshot/options.h"
 
+#include "host/issue/issue_builder.h"
+
 #include <charconv>
 
 namespace host {
 
 const char* const SNAPSHOT_USAGE =
-    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [FILE... | FOLDER]\n"
+    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [--width N]\n"
+    "                [FILE... | FOLDER]\n"
     "Runs the viewer on the simulated PC with no one watching and writes what the\n"
     "screen shows at the start of frame N (70 frames a second): the issue built in,\n"
     "or one built from the art files or the folder named after the options, as\n"
@@ -24,6 +27,8 @@ const char* const SNAPSHOT_USAGE =
     "                   dac5 RR GG BB       DAC register 5, 6-bit values in hex\n"
     "                   preset_row_scan N   the CRTC's preset row scan\n"
     "                   pel_panning N       the attribute controller's panning (8: none)\n"
+    "  --width N      read art that does not say its width (binary text without\n"
+    "                 SAUCE, 160 by default) N columns wide, 1 to 1024\n"
     "  --help         this text\n"
     "At least one of --png and --cells is needed. Exit status: 0 written, 1 the\n"
     "program ended before frame N or a file could not be written, 2 bad arguments.\n";
@@ -55,7 +60,8 @@ ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arg
                                             arguments.end());
             break;
         }
-        if (option != "--keys" && option != "--frame" && option != "--png" && option != "--cells") {
+        if (option != "--keys" && option != "--frame" && option != "--png" && option != "--cells" &&
+            option != "--width") {
             parsed.error = "unknown option " + option;
             return parsed;
         }
@@ -82,6 +88,15 @@ ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arg
             }
             repeated = frame_given;
             frame_given = true;
+        } else if (option == "--width") {
+            const std::optional<int> width = issue::parse_width(value);
+            if (!width) {
+                parsed.error = "--width needs a whole number from 1 to " + std::to_string(issue::WIDTH_OPTION_MAX) +
+                               ", not " + value;
+                return parsed;
+            }
+            repeated = parsed.options.width != 0;
+            parsed.options.width = *width;
         } else {
             std::string& path = option == "--png" ? parsed.options.png_path : parsed.options.cells_path;
             repeated = !path.empty();

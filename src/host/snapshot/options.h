@@ -20,6 +20,7 @@ struct SnapshotOptions {
     std::string png_path;               // empty: no picture
     std::string cells_path;             // empty: no cell dump
     std::vector<std::string> art_paths; // art files and folders to show; none: the shipped issue
+    int width = 0;                      // columns to read art in that does not say; 0: its own default
 };
 
 struct ParsedSnapshotOptions {
