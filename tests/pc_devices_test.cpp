@@ -4,6 +4,7 @@
 #include "pc/interrupt_controller.h"
 #include "pc/keyboard_controller.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/vga.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,34 @@ TEST(VgaAttributeController, StatusReadPutsThePortBackToIndex)
     vga.write(0x3C0, 0x33); // taken as an index again, not as a value
     vga.write(0x3C0, 0x21);
     EXPECT_EQ(vga.pel_panning(), 1);
+}
+
+TEST(VgaCrtc, OffsetStartAddressAndPanningAreTheRegistersWrittenThroughThePorts)
+{
+    pc::Vga vga;
+    pc::Memory memory;
+    pc::BiosVideo bios;
+    bios.set_mode(0x03, memory, vga);
+    EXPECT_EQ(vga.line_cells(), 80u) << "mode 3 sets the offset register to 28h";
+
+    // One 16-bit OUT to 3D4h puts the index in the low byte, the value in the high.
+    struct Case {
+        uint16_t word;
+        unsigned line_cells;
+        uint16_t start;
+    };
+    for (const Case c : {Case{0x5013, 160, 0}, Case{0x010C, 160, 0x0100}, Case{0x2A0D, 160, 0x012A},
+                         Case{0xFF13, 510, 0x012A}, Case{0x000C, 510, 0x002A}}) {
+        SCOPED_TRACE(c.word);
+        vga.write(0x3D4, static_cast<uint8_t>(c.word));
+        vga.write(0x3D5, static_cast<uint8_t>(c.word >> 8));
+        EXPECT_EQ(vga.line_cells(), c.line_cells);
+        EXPECT_EQ(vga.start_address(), c.start);
+    }
+    vga.read(0x3DA, pc::Clock{});
+    vga.write(0x3C0, 0x33);
+    vga.write(0x3C0, 0x03);
+    EXPECT_EQ(vga.pel_panning(), 3) << "four dots of nine";
 }
 
 TEST(VgaDac, DataPortMovesToTheNextRegisterAfterBlue)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -92,6 +93,7 @@ TEST(IssueBuilder, ShowsATallFileAsOnePageWithEveryRow)
 {
     const BuiltIssue built = build_issue({art("tall.asc", rows_of(600))}, "");
     ASSERT_EQ(built.content.items.size(), 1u);
+    EXPECT_EQ(built.content.items[0].columns, 80);
     const cellview::MenuItem& item = built.content.items[0];
     EXPECT_EQ(item.rows, 600);
     EXPECT_EQ(bar_text(built, 0), "tall.asc");
@@ -175,6 +177,58 @@ TEST(IssueBuilder, DrawsAMenuThatKeepsTheRulesOfTheShippedOne)
         EXPECT_TRUE(cellview::ansi::check_menu_image(image, bars).empty());
         for (int column = 0; column < 80; ++column)
             ASSERT_EQ(image.at(cellview::MENU_IMAGE_ROWS - 1, column), 0);
+    }
+}
+
+TEST(IssueBuilder, ReachesEveryOneOfAThousandFilesFromTheFirstByTheLinksOnMenuScreensThatKeepTheRules)
+{
+    std::vector<ArtFile> files;
+    for (int i = 0; i < 1000; ++i)
+        files.push_back(art("a_name_long_enough_to_fill_its_bar_" + std::to_string(1000 + i) + ".ans", "x"));
+    const BuiltIssue built = build_issue(files, "many");
+    const auto& items = built.content.items;
+    ASSERT_EQ(items.size(), 1000u);
+    EXPECT_EQ(built.files_left_out, 0u);
+    // 24 screens of 42 entries, the last of 34.
+    EXPECT_EQ(items[41].menu, 0);
+    EXPECT_EQ(items[42].menu, 1);
+    EXPECT_EQ(items[999].menu, 23);
+    std::vector<bool> reached(items.size(), false);
+    std::vector<uint16_t> waiting = {0};
+    reached[0] = true;
+    while (!waiting.empty()) {
+        const cellview::MenuItem& item = items[waiting.back()];
+        waiting.pop_back();
+        for (uint16_t next : {item.left, item.right, item.up, item.down}) {
+            ASSERT_LT(next, items.size());
+            if (!reached[next]) waiting.push_back(next);
+            reached[next] = true;
+        }
+    }
+    EXPECT_EQ(std::count(reached.begin(), reached.end(), true), 1000);
+
+    for (int screen : {0, 1, 23}) {
+        SCOPED_TRACE(screen);
+        cellview::ansi::CellImage image(cellview::MENU_IMAGE_ROWS);
+        const size_t first = static_cast<size_t>(screen) * cellview::MENU_IMAGE_ROWS * 160;
+        for (int row = 0; row < image.rows(); ++row) {
+            for (int column = 0; column < 80; ++column) {
+                const size_t at = first + (row * 80u + column) * 2;
+                image.set(row, column,
+                          cellview::ansi::make_cell(built.content.images[at], built.content.images[at + 1]));
+            }
+        }
+        std::string heading;
+        for (int column = 0; column < 80; ++column)
+            heading += static_cast<char>(cellview::ansi::character_of(image.at(0, column)));
+        EXPECT_NE(heading.find("page " + std::to_string(screen + 1) + " of 24"), std::string::npos) << heading;
+        std::vector<cellview::ansi::MenuBar> bars;
+        for (const cellview::MenuItem& item : items) {
+            if (item.menu == screen) bars.push_back({item.col, item.row, item.width});
+        }
+        EXPECT_EQ(bars.size(), screen == 23 ? 34u : 42u);
+        const auto faults = cellview::ansi::check_menu_image(image, bars);
+        EXPECT_TRUE(faults.empty()) << faults.front().message;
     }
 }
 

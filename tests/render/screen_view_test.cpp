@@ -46,6 +46,40 @@ TEST_F(ScreenView, holds_the_row_the_preset_row_scan_brings_in_and_the_column_pa
     EXPECT_EQ(scrolled.cell(0, 80).character, 'c');
 }
 
+TEST_F(ScreenView, lays_rows_the_offset_register_apart_from_the_start_address_and_pans_by_dots)
+{
+    // A page 160 cells wide: the cell at row r, column c holds c mod 256,
+    // attribute r.
+    for (unsigned row = 0; row < 26; ++row) {
+        for (unsigned column = 0; column < 160; ++column)
+            put(row * 160 + column, static_cast<uint8_t>(column), static_cast<uint8_t>(row));
+    }
+    vga_.crtc[pc::CRTC_OFFSET] = 80;
+    struct Case {
+        uint16_t start;
+        uint8_t pel_panning;
+        unsigned panning_dots;
+        unsigned columns;
+    };
+    for (const Case c : {Case{0, 8, 0, 80}, Case{0, 3, 4, 81}, Case{37, 8, 0, 80}, Case{80, 3, 4, 81}}) {
+        SCOPED_TRACE(c.start);
+        vga_.crtc[pc::CRTC_START_ADDRESS_HIGH] = static_cast<uint8_t>(c.start >> 8);
+        vga_.crtc[pc::CRTC_START_ADDRESS_LOW] = static_cast<uint8_t>(c.start);
+        vga_.attribute[pc::ATTR_PEL_PANNING] = c.pel_panning;
+        const pc::ScreenView shown = view();
+        ASSERT_EQ(shown.cell_columns, c.columns);
+        EXPECT_EQ(shown.panning_dots, c.panning_dots);
+        for (unsigned row : {0u, 1u, 24u}) {
+            for (unsigned column : {0u, 79u, c.columns - 1}) {
+                // Past the end of a row of text memory the next one begins.
+                const unsigned cell = c.start + row * 160 + column;
+                EXPECT_EQ(shown.cell(row, column).character, cell % 160) << row << "," << column;
+                EXPECT_EQ(shown.cell(row, column).foreground, cell / 160 % 16) << row << "," << column;
+            }
+        }
+    }
+}
+
 TEST_F(ScreenView, the_cursor_stands_where_its_location_is_counted_from_the_start_address)
 {
     vga_.crtc[pc::CRTC_START_ADDRESS_LOW] = 80;

@@ -1,0 +1,212 @@
+// Art of any size, run by the program on the simulated PC: a page wider
+// than the screen pans by half cells through the start address and the pel
+// panning up to its edges, a tall page scrolls to its last rows as one
+// page, and a menu of more entries than one screen holds goes on over
+// further screens that the keys reach.
+#include "host/headless/headless.h"
+#include "host/issue/issue_builder.h"
+#include "host/keys/key_script.h"
+#include "menu/menu.h"
+#include "pc/screen_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::issue::ArtFile;
+using host::issue::BuiltIssue;
+
+// Binary text `columns` wide: each cell's character is its column, its
+// attribute 1 to 7 by row, so that a cell on the screen says where it
+// came from.
+ArtFile binary_text(const std::string& name, int columns, int rows)
+{
+    std::vector<uint8_t> bytes;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            bytes.push_back(static_cast<uint8_t>(column));
+            bytes.push_back(static_cast<uint8_t>(1 + row % 7));
+        }
+    }
+    return ArtFile{name, bytes};
+}
+
+ArtFile numbered_rows(const std::string& name, int rows)
+{
+    std::string text;
+    for (int row = 1; row <= rows; ++row)
+        text += "row " + std::to_string(row) + "\r\n";
+    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end())};
+}
+
+std::string screen_text(const pc::Machine& m, unsigned row, unsigned columns = 80)
+{
+    std::string text;
+    for (unsigned column = 0; column < columns; ++column)
+        text += static_cast<char>(m.cell(row, column) & 0xFF);
+    return text;
+}
+
+struct Placement {
+    unsigned line_cells;
+    uint16_t start;
+    uint8_t pel_panning;
+    uint8_t shown_at_top_left; // the character the screen shows first
+};
+
+std::vector<Placement> run_keys(const BuiltIssue& issue, const char* keys, uint64_t frames)
+{
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    run.add_keys(host::parse_key_script(keys).events);
+    std::vector<Placement> placements;
+    run.on_frame([&](const pc::Machine& m) {
+        const pc::ScreenView view = pc::view_screen(m.vga(), m.memory(), m.frame());
+        placements.push_back(Placement{m.vga().line_cells(), m.vga().start_address(), m.vga().pel_panning(),
+                                       view.cell(0, 0).character});
+    });
+    run.run(frames);
+    return placements;
+}
+
+TEST(BigPages, AWidePagePansHalfACellAFrameWhileHeldAndStopsAtEitherEdge)
+{
+    const BuiltIssue issue = host::issue::build_issue({binary_text("wide.bin", 160, 30)}, "wide");
+    ASSERT_TRUE(issue.errors.empty());
+    ASSERT_EQ(issue.content.items.at(0).columns, 160);
+    // 160 half cells to the right edge; held for 200 frames, then back.
+    const std::vector<Placement> shown = run_keys(issue, "Enter@2 +Right@10 -Right@210 +Left@220 -Left@420 Esc@440", 480);
+    ASSERT_GE(shown.size(), 460u);
+
+    unsigned furthest = 0;
+    unsigned before = 0;
+    for (uint64_t frame = 5; frame < 430; ++frame) {
+        SCOPED_TRACE(frame);
+        const Placement& p = shown[frame];
+        ASSERT_EQ(p.line_cells, 160u) << "the offset register holds the page's width";
+        ASSERT_TRUE(p.pel_panning == 8 || p.pel_panning == 3) << int(p.pel_panning);
+        const unsigned half_cells = p.start * 2u + (p.pel_panning == 3 ? 1u : 0u);
+        ASSERT_LE(half_cells, 160u) << "never past the right edge";
+        ASSERT_LE(half_cells > before ? half_cells - before : before - half_cells, 1u) << "half a cell a frame";
+        EXPECT_EQ(p.shown_at_top_left, p.start) << "the screen starts at the start address's column";
+        furthest = std::max(furthest, half_cells);
+        before = half_cells;
+    }
+    EXPECT_EQ(furthest, 160u);
+    const Placement at_edge = shown[200];
+    EXPECT_EQ(at_edge.start, 80u) << "the last 80 columns";
+    EXPECT_EQ(at_edge.pel_panning, 8);
+    // One half cell each frame from the first, without a pause.
+    uint64_t first = 10;
+    while (first < 30 && shown[first].pel_panning != 3)
+        ++first;
+    ASSERT_LT(first, 30u) << "Right pans at once";
+    for (uint64_t frame = first; frame < first + 160; ++frame)
+        ASSERT_EQ(shown[frame].start * 2u + (shown[frame].pel_panning == 3), frame - first + 1) << frame;
+    EXPECT_EQ(shown[425].start, 0u) << "back at the left edge";
+    const Placement left = shown.back();
+    EXPECT_EQ(left.line_cells, 80u) << "the menu's rows are 80 cells again";
+    EXPECT_EQ(left.start, 0u);
+    EXPECT_EQ(left.pel_panning, 8);
+}
+
+TEST(BigPages, LeftAndRightTouchNoRegisterOnAPageOf80Columns)
+{
+    const BuiltIssue issue = host::issue::build_issue({numbered_rows("tall.asc", 40)}, "narrow");
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    run.add_keys(host::parse_key_script("Enter@2 +Right@10 -Right@30 +Left@40 -Left@60 Down@70 Esc@90").events);
+    run.run(120);
+    unsigned row_scan_writes = 0;
+    for (const pc::TraceEntry& e : run.machine().trace().entries) {
+        if (e.kind != pc::TraceKind::PortWrite16 || e.args[0] != 0x3D4) continue;
+        const unsigned index = e.args[1] & 0xFF;
+        EXPECT_TRUE(index != 0x0C && index != 0x0D && index != 0x13) << pc::to_string(e);
+        row_scan_writes += index == 0x08;
+    }
+    EXPECT_GT(row_scan_writes, 0u) << "the page scrolled";
+}
+
+TEST(BigPages, ATallPageIsOnePageThatScrollsToItsLastRows)
+{
+    const BuiltIssue issue = host::issue::build_issue({numbered_rows("tall.asc", 1000)}, "tall");
+    ASSERT_EQ(issue.content.items.size(), 1u);
+    ASSERT_EQ(issue.content.items[0].rows, 1000);
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    // End from the top: 1000 rows of 16 lines less the screen, 8 lines a frame.
+    run.add_keys(host::parse_key_script("Enter@2 End@10").events);
+    std::vector<std::string> top_rows;
+    std::vector<std::string> bottom_rows;
+    run.on_frame([&](const pc::Machine& m) {
+        top_rows.push_back(screen_text(m, 0, 8));
+        bottom_rows.push_back(screen_text(m, 24, 8));
+    });
+    run.run(2000);
+    ASSERT_EQ(top_rows.size(), 2000u);
+    EXPECT_EQ(top_rows[5], std::string("row 1\0\0\0", 8));
+    EXPECT_EQ(top_rows[1990], std::string("row 976\0", 8));
+    EXPECT_EQ(bottom_rows[1990], std::string("row 1000", 8)) << "the last row of text is the screen's last";
+    EXPECT_EQ(run.machine().vga().preset_row_scan(), 0);
+    // Half way: the rows a 16-bit offset into 64 KiB could not reach.
+    EXPECT_EQ(top_rows[1010], std::string("row 501\0", 8));
+}
+
+// Which entry the bar is on, counted over every menu screen: the screen
+// from the heading, the entry from where the bar stands on it.
+int selected_entry(const pc::Machine& m, const BuiltIssue& issue)
+{
+    const std::string heading = screen_text(m, 0);
+    const size_t page = heading.find("page ");
+    const int screen = page == std::string::npos ? 0 : std::stoi(heading.substr(page + 5)) - 1;
+    for (size_t i = 0; i < issue.content.items.size(); ++i) {
+        const cellview::MenuItem& item = issue.content.items[i];
+        if (item.menu != screen) continue;
+        bool bar = true;
+        for (unsigned c = 0; c < item.width; ++c)
+            bar = bar && (m.cell(item.row, item.col + c) >> 8) == cellview::ATTR_BAR;
+        if (bar) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST(BigPages, RightFromTheSecondColumnGoesOnToTheNextMenuScreenAndLeftComesBack)
+{
+    std::vector<ArtFile> files;
+    for (int i = 0; i < 100; ++i)
+        files.push_back(numbered_rows("f" + std::to_string(100 + i) + ".asc", 1));
+    const BuiltIssue issue = host::issue::build_issue(files, "a hundred");
+    ASSERT_EQ(issue.content.items.size(), 100u);
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    run.add_keys(
+        host::parse_key_script("Down@5 Right@15 Right@25 Right@35 Right@45 Right@55 Left@65 End@75 Home@85").events);
+    std::vector<int> selected;
+    std::vector<std::string> headings;
+    run.on_frame([&](const pc::Machine& m) {
+        selected.push_back(selected_entry(m, issue));
+        headings.push_back(screen_text(m, 0));
+    });
+    run.run(95);
+    ASSERT_EQ(selected.size(), 95u);
+    struct Step {
+        uint64_t frame;
+        int entry;
+        const char* heading;
+    };
+    const Step steps[] = {
+        {3, 0, "page 1 of 3"},    {10, 1, "page 1 of 3"},  {20, 22, "page 1 of 3"}, {30, 43, "page 2 of 3"},
+        {40, 64, "page 2 of 3"},  {50, 85, "page 3 of 3"}, {60, 85, "page 3 of 3"}, {70, 64, "page 2 of 3"},
+        {80, 99, "page 3 of 3"},  {90, 0, "page 1 of 3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.frame);
+        EXPECT_EQ(selected[step.frame], step.entry);
+        EXPECT_NE(headings[step.frame].find(step.heading), std::string::npos) << headings[step.frame];
+    }
+}
+
+} // namespace
