@@ -69,10 +69,10 @@ TEST_F(WriteExe, RefusesWhatBreaksALimitWithOneLineAndStatus2)
         const char* says;
     };
     const Case cases[] = {
-        {"43 entries", issue_folder("many", 43, 2), "entry 43: a menu holds at most 42 entries"},
+        {"1025 entries", issue_folder("many", 1025, 2), "entry 1025: a menu holds at most 1024 entries"},
         // 15 pages of 255 rows: 612,000 bytes of pages alone.
         {"more than the memory", issue_folder("large", 15, 255), "bytes of memory once loaded"},
-        {"a page of 256 rows", issue_folder("tall", 1, 256), "a page has 1 to 255 rows"},
+        {"a page of 65536 rows", issue_folder("tall", 1, 65536), "a page has 1 to 65535 rows"},
         {"no art", path("empty"), "no art files"},
     };
     fs::create_directories(path("empty"));

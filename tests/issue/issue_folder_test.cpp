@@ -58,8 +58,10 @@ TEST(Manifest, NamesEachMistakeByRowAndColumn)
         {"a.ans | A\n", "m:1:1: the manifest starts with the issue's title: title TEXT"},
         {"", "m: no title: the manifest starts with title TEXT"},
         {"title T\na.ans | A | 80x25\n", "m:2:13: unknown option '80x25'"},
-        {"title T\na.ans | A | rows 256\n", "m:2:18: a page has 1 to 255 rows"},
-        {"title T\na.ans | A | rows 0\n", "m:2:18: a page has 1 to 255 rows"},
+        {"title T\na.ans | A | rows 65536\n", "m:2:18: a page has 1 to 65535 rows"},
+        {"title T\na.ans | A | rows 0\n", "m:2:18: a page has 1 to 65535 rows"},
+        {"title T\na.ans | A | width 0\n", "m:2:19: art is 1 to 1024 columns wide"},
+        {"title T\na.ans | A | width 1025\n", "m:2:19: art is 1 to 1024 columns wide"},
         {"title T\na.ans | A | bar 70 3 12\n", "m:2:17: bar COLUMN ROW WIDTH"},
         {"title T\na.ans | A | bar 1 26 5\n", "m:2:17: bar COLUMN ROW WIDTH"},
         {"title T\na.ans | A | ice maybe\n", "m:2:13: unknown option 'ice maybe'"},
@@ -165,6 +167,21 @@ TEST_F(IssueFolder, BuildsEachPageAtItsHeightWithTheFactsAndAGeneratedMenu)
     EXPECT_NE(row_text(0).find("Two pages"), std::string::npos);
     EXPECT_NE(row_text(issue.items[0].row).find("Tall"), std::string::npos);
     EXPECT_NE(row_text(issue.items[2].row).find("bright.ans"), std::string::npos);
+}
+
+TEST_F(IssueFolder, ReadsArtWithoutSauceAtTheManifestsWidth)
+{
+    write("issue.manifest", "title Narrow\nnarrow.ans | Narrow | width 40\n");
+    write("narrow.ans", std::string(40, 'a') + std::string(10, 'b'));
+    const host::issue::FolderBuild built = build();
+    ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+    const host::issue::IssueImage& issue = *built.issue;
+    ASSERT_EQ(issue.items.size(), 1u);
+    EXPECT_EQ(issue.items[0].rows, 3) << "two rows of art and the closing row";
+    const size_t page = issue.items[0].page.segment * 16u;
+    EXPECT_EQ(issue.images[page + 39 * 2], 'a');
+    EXPECT_EQ(issue.images[page + 40 * 2], 0) << "the 41st character wraps to the next row";
+    EXPECT_EQ(issue.images[page + 160], 'b');
 }
 
 TEST_F(IssueFolder, RefusesArtThatBreaksTheRulesNamingFileRowAndColumn)

@@ -41,34 +41,6 @@ std::string printable(const std::string& name)
     return shown;
 }
 
-// The image at the width the viewer shows: a whole number of cell pairs
-// for the CRTC offset register, at most PAGE_COLUMNS_MAX, and a wide page
-// at least a screen tall, so that every cell panned over is the page's.
-cellview::ansi::CellImage page_image(const cellview::ansi::CellImage& art, int screen_rows,
-                                     const std::string& name, std::vector<std::string>& warnings)
-{
-    if (art.columns() <= cellview::SCREEN_COLUMNS) {
-        if (art.columns() == cellview::SCREEN_COLUMNS) return art;
-        cellview::ansi::CellImage image(art.rows());
-        for (int row = 0; row < art.rows(); ++row) {
-            for (int column = 0; column < art.columns(); ++column)
-                image.set(row, column, art.at(row, column));
-        }
-        return image;
-    }
-    int columns = std::min<int>(art.columns() + art.columns() % 2, cellview::PAGE_COLUMNS_MAX);
-    if (art.columns() > cellview::PAGE_COLUMNS_MAX) {
-        warnings.push_back(name + ": " + std::to_string(art.columns()) + " columns wide; shown cut at column " +
-                           std::to_string(cellview::PAGE_COLUMNS_MAX));
-    }
-    cellview::ansi::CellImage image(std::max(art.rows(), screen_rows), columns);
-    for (int row = 0; row < art.rows(); ++row) {
-        for (int column = 0; column < std::min(columns, art.columns()); ++column)
-            image.set(row, column, art.at(row, column));
-    }
-    return image;
-}
-
 Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::string>& warnings)
 {
     const ViewedArt art = cellview::ansi::view_art(file.bytes, file.name, options);
@@ -89,7 +61,7 @@ Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::s
     }
     const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
     return Page{label, art.look.author,
-                page_image(art.image, lines_50 ? ROWS_80X50 : cellview::SCREEN_ROWS, file.name, warnings),
+                shown_page(art.image, lines_50 ? ROWS_80X50 : cellview::SCREEN_ROWS, file.name, warnings),
                 lines_50, art.look.ice_colours};
 }
 

@@ -6,6 +6,8 @@
 
 #include "host/issue/art_files.h"
 #include "host/issue/issue_image.h"
+#include "host/issue/manifest.h"
+#include "host/issue/shown_page.h"
 #include "art_view.h"
 #include "platform/sim/binding.h"
 
@@ -23,7 +25,6 @@ using cellview::ansi::ViewOptions;
 
 // The value of --width: a whole number of columns from 1 to the widest
 // art read; nullopt for anything else.
-constexpr int WIDTH_OPTION_MAX = 1024;
 std::optional<int> parse_width(const std::string& text);
 
 struct BuiltIssue {

@@ -4,6 +4,7 @@
 #include "art_view.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/manifest.h"
+#include "host/issue/shown_page.h"
 #include "sauce.h"
 
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using cellview::ansi::Diagnostic;
 
-constexpr int TALLEST_PAGE = 255;
+constexpr int TALLEST_PAGE = 65535;
 constexpr int ROWS_80X50 = 50;
 
 std::optional<std::vector<uint8_t>> read_bytes(const std::string& path)
@@ -30,6 +31,7 @@ std::optional<std::vector<uint8_t>> read_bytes(const std::string& path)
 
 struct Page {
     std::vector<uint8_t> cells;
+    int columns;
     std::string label;
     std::string artist;
     bool lines_50;
@@ -80,10 +82,12 @@ class FolderBuilder {
     {
         if (manifest.entries.empty())
             errors_.push_back(manifest_path + ": no entries: an issue has at least one");
-        if (manifest.entries.size() > static_cast<size_t>(MENU_CAPACITY)) {
-            fail_at(manifest_path, manifest.entries[MENU_CAPACITY].line,
-                    "entry " + std::to_string(MENU_CAPACITY + 1) + ": a menu holds at most " +
-                        std::to_string(MENU_CAPACITY) + " entries");
+        // A menu file is one screen; a generated menu goes on over more.
+        const size_t most = manifest.menu_file.empty() ? MENU_ENTRIES_MAX : MENU_CAPACITY;
+        if (manifest.entries.size() > most) {
+            fail_at(manifest_path, manifest.entries[most].line,
+                    "entry " + std::to_string(most + 1) + ": a menu holds at most " + std::to_string(most) +
+                        " entries");
         }
     }
 
@@ -114,7 +118,10 @@ class FolderBuilder {
         const std::string path = path_of(entry.file);
         const std::optional<std::vector<uint8_t>> bytes = read_art(path);
         if (!bytes) return std::nullopt;
-        const cellview::ansi::ViewedArt viewed = cellview::ansi::view_art(*bytes, path);
+        // SAUCE says how the art looks where the file has a record; the manifest elsewhere.
+        const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
+        const cellview::ansi::ViewedArt viewed =
+            cellview::ansi::view_art(*bytes, path, cellview::ansi::ViewOptions{has_sauce ? 0 : entry.width});
         const cellview::ansi::ArtLook& look = viewed.look;
         if (look.kind != cellview::ansi::ArtKind::Character) {
             errors_.push_back(path + ": binary text can be viewed but not built into an issue");
@@ -135,8 +142,6 @@ class FolderBuilder {
                         std::to_string(rows));
             return std::nullopt;
         }
-        // SAUCE's flag decides where the file has a record; the manifest elsewhere.
-        const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
         cellview::ansi::TerminalOptions options;
         options.rows = rows;
         options.width = look.width;
@@ -146,7 +151,13 @@ class FolderBuilder {
 
         std::string label = entry.label;
         if (label.empty()) label = look.title.empty() ? entry.file : look.title;
-        return Page{result.image.bytes(), label, look.author, lines_50, options.ice_colours};
+        std::vector<std::string> warnings;
+        const cellview::ansi::CellImage image =
+            shown_page(result.image, lines_50 ? ROWS_80X50 : cellview::SCREEN_ROWS, path, warnings);
+        for (const std::string& warning : warnings)
+            fail_at(manifest_path, entry.line, warning);
+        if (!warnings.empty()) return std::nullopt;
+        return Page{image.bytes(), image.columns(), label, look.author, lines_50, options.ice_colours};
     }
 
     std::optional<GeneratedMenu> generated_menu(const Manifest& manifest, const std::vector<Page>& pages)
@@ -203,8 +214,8 @@ class FolderBuilder {
         issue.facts.last_item = static_cast<uint16_t>(pages.size() - 1);
         for (size_t i = 0; i < pages.size(); ++i) {
             cellview::MenuItem item = menu.items[i];
-            item.rows = static_cast<uint16_t>(pages[i].cells.size() / cellview::ROW_BYTES);
-            item.columns = cellview::SCREEN_COLUMNS;
+            item.columns = static_cast<uint16_t>(pages[i].columns);
+            item.rows = static_cast<uint16_t>(pages[i].cells.size() / (item.columns * 2u));
             item.page = cellview::FarPointer{0, static_cast<uint16_t>(issue.images.size() / 16)};
             issue.images.insert(issue.images.end(), pages[i].cells.begin(), pages[i].cells.end());
             issue.items.push_back(item);

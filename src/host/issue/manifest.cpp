@@ -7,7 +7,7 @@ namespace {
 
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int SCREEN_ROWS = 25;
-constexpr int TALLEST_PAGE = 255;
+constexpr int TALLEST_PAGE = 65535;
 constexpr int NARROWEST_BAR = 3; // a blank each side of a label of at least one cell
 
 // A piece of a line and the 1-based column it starts at.
@@ -153,6 +153,13 @@ class ManifestParser {
                 return false;
             }
             entry.rows = *rows;
+        } else if (name == "width" && parts.size() == 2) {
+            const std::optional<int> width = number(value(1), 1, WIDTH_OPTION_MAX);
+            if (!width) {
+                fail(parts[1].column, "art is 1 to " + std::to_string(WIDTH_OPTION_MAX) + " columns wide");
+                return false;
+            }
+            entry.width = *width;
         } else if (name == "bar" && parts.size() == 4) {
             const std::optional<int> column = number(value(1), 1, SCREEN_COLUMNS);
             const std::optional<int> row = number(value(2), 1, SCREEN_ROWS);
@@ -165,7 +172,7 @@ class ManifestParser {
             entry.bar = ManifestBar{*column - 1, *row - 1, *width};
         } else {
             fail(option.column,
-                 "unknown option '" + option.text + "' (80x50, ice on, ice off, rows N, bar C R W)");
+                 "unknown option '" + option.text + "' (80x50, ice on, ice off, rows N, width N, bar C R W)");
             return false;
         }
         return true;

@@ -13,7 +13,8 @@
 // `ice on` / `ice off` (where the file has no SAUCE record to say);
 // `rows N`, the page's height with its closing row of zero cells (default:
 // the art's height and one row more); `bar COLUMN ROW WIDTH`, 1-based, where
-// the menu file draws the entry's bar (needed with a menu file).
+// the menu file draws the entry's bar (needed with a menu file); `width N`,
+// the columns the art is drawn in where the file has no SAUCE record to say.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,7 @@
 namespace host::issue {
 
 constexpr const char* MANIFEST_NAME = "issue.manifest";
+constexpr int WIDTH_OPTION_MAX = 1024; // the widest art read
 
 struct ManifestBar {
     int column; // 0-based, as the item table stores it
@@ -34,7 +36,8 @@ struct ManifestEntry {
     int line; // 1-based, for messages
     std::string file;
     std::string label;
-    int rows = 0; // 0: the art's own height and one row of zero cells
+    int rows = 0;  // 0: the art's own height and one row of zero cells
+    int width = 0; // 0: as the file says, or 80
     bool lines_50 = false;
     std::optional<bool> ice_colours;
     std::optional<ManifestBar> bar;
