@@ -26,10 +26,10 @@ cellview::sim::IssueContent small_issue()
             10, static_cast<uint16_t>(2 + item), 12, rows,
             cellview::FarPointer{0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + paragraph)}, item, item,
             static_cast<uint8_t>(item == 0 ? 0 : item - 1), static_cast<uint8_t>(item == 2 ? 2 : item + 1),
-            cellview::SCREEN_COLUMNS, 0});
+            cellview::SCREEN_COLUMNS, 0, cellview::PAGE_IN_MEMORY, 0});
         paragraph = static_cast<uint16_t>(paragraph + rows * cellview::PARAGRAPHS_PER_ROW);
     }
-    issue.facts = cellview::ContentFacts{2, {{1 << TALL_50}}, {{1 << ICE_PAGE}}};
+    issue.facts = cellview::ContentFacts{2, {{1 << TALL_50}}, {{1 << ICE_PAGE}}, {0, 0}, 0};
     return issue;
 }
 

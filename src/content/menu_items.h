@@ -35,7 +35,12 @@ struct __attribute__((packed)) MenuItem {
     uint16_t down;    // entry that Down selects
     uint16_t columns; // width of the page in cells: SCREEN_COLUMNS, or an even number up to PAGE_COLUMNS_MAX
     uint8_t menu;     // the menu screen the entry's bar is on, counted from the first
+    uint8_t source;   // PAGE_IN_MEMORY: the image is at `page`; PAGE_IN_FILE: at `file_offset`
+    uint32_t file_offset; // first cell of the page's image in the page file
 };
+
+constexpr uint8_t PAGE_IN_MEMORY = 0;
+constexpr uint8_t PAGE_IN_FILE = 1;
 
 // A page the viewer can show: 80 columns, or wider in whole pairs of cells
 // (the CRTC offset register's unit) and at least a screen tall, so that
@@ -58,7 +63,14 @@ struct ContentFacts {
     uint16_t last_item;    // index of the last entry: End and Page Down go there
     ItemFlags lines_50;    // entries shown in 80x50 text
     ItemFlags ice_colours; // pages shown with bright backgrounds in place of blink
+    // Where rows read from the page file are held while they are shown:
+    // whole rows of a page, as many as fit in `row_buffer_bytes`.
+    FarPointer row_buffer;
+    uint16_t row_buffer_bytes; // 0 when no page is in the page file
 };
+
+// Holds at least a screen and a row of the widest page.
+constexpr uint16_t ROW_BUFFER_BYTES = 32000;
 
 // The content the program shows: its menu images (one after another, each
 // MENU_IMAGE_ROWS rows, from the first), item table and facts.

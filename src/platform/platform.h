@@ -103,6 +103,14 @@ FarPointer keyboard_interrupt_entry();
 void far_copy_words(FarPointer destination, FarPointer source, uint16_t words);
 void far_write_byte(FarPointer destination, uint8_t value);
 
+// ---- The page file ------------------------------------------------------------
+// Pages too large for memory are read when they are shown: on DOS from the
+// program's own executable, where they follow the load module; on the
+// simulated PC from the host's copy of the same bytes. Reads `bytes` from
+// `offset` into `destination`; false when the file cannot be opened or read
+// or holds fewer bytes there.
+bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes);
+
 // ---- Where the images are -----------------------------------------------------
 // The menu and the fourteen pages are stored back to back from paragraph 0 of
 // CONTENT_SEGMENT, each a whole number of 160-byte rows (10 paragraphs).

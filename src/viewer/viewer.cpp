@@ -22,23 +22,80 @@ static void wait_leave_keys_released()
     }
 }
 
+// Where the rows of a page come from: its image in memory, or the page
+// file, read into the row buffer a buffer's worth of rows at a time when
+// the rows to be shown are not held there.
+struct PageRows {
+    FarPointer page;
+    uint16_t rows;
+    uint16_t columns;
+    bool in_file;
+    uint32_t file_offset;
+    uint16_t held_first; // the rows the buffer holds
+    uint16_t held_count;
+
+    // The `shown` rows from `top` in memory, at `from`; false when the page
+    // file cannot give them.
+    bool rows_at(uint16_t top, uint16_t shown, FarPointer& from)
+    {
+        if (!in_file) {
+            from = image_row(page, top, columns);
+            return true;
+        }
+        const ContentFacts& facts = content_facts_shown();
+        if (top < held_first || top + shown > held_first + held_count) {
+            // Going down the buffer starts at the top row; going up it ends
+            // at the last row shown, so that the next steps find theirs held.
+            const uint32_t row_bytes = columns * 2u;
+            const uint16_t room = static_cast<uint16_t>(facts.row_buffer_bytes / row_bytes);
+            const uint16_t end = static_cast<uint16_t>(top + shown);
+            uint16_t first = top;
+            if (top < held_first) first = end > room ? static_cast<uint16_t>(end - room) : 0;
+            const uint16_t count = static_cast<uint16_t>(rows - first < room ? rows - first : room);
+            held_count = 0;
+            if (!page_file_read(file_offset + first * row_bytes, facts.row_buffer,
+                                static_cast<uint16_t>(count * row_bytes)))
+                return false;
+            held_first = first;
+            held_count = count;
+        }
+        from = image_row(facts.row_buffer, static_cast<uint16_t>(top - held_first), columns);
+        return true;
+    }
+};
+
+static PageRows rows_of(const MenuItem& item)
+{
+    return PageRows{item.page, item.rows, item.columns, item.source == PAGE_IN_FILE, item.file_offset, 0, 0};
+}
+
+// Copies the rows from `top` that the screen shows; false when they could
+// not be read.
+static bool show_rows(PageRows& page, uint16_t top)
+{
+    const uint16_t left = static_cast<uint16_t>(page.rows - top);
+    const uint16_t shown = left < program_data.screen_rows ? left : program_data.screen_rows;
+    FarPointer from{0, 0};
+    if (!page.rows_at(top, shown, from)) return false;
+    copy_rows(from, shown, page.columns);
+    return true;
+}
+
 // The position of one page on the screen: scrolled down by `offset` scan
 // lines and, on a page wider than the screen, panned right by `pan` half
 // cells. The registers are written as soon as a retrace is under way, and
 // the rows from the new top row are copied right after when it changes.
 struct PageView {
-    FarPointer page;
-    uint16_t rows;
-    uint16_t columns;
+    PageRows page;
     uint32_t offset;
     uint32_t max_offset;
     uint16_t pan;
     uint16_t max_pan;
+    bool unreadable; // a read of the page file failed: the page is left
 
-    void show_top_rows() const
+    void show_top_rows()
     {
-        const uint16_t top = static_cast<uint16_t>(offset / TEXT_ROW_SCAN_LINES);
-        copy_rows(image_row(page, top, columns), static_cast<uint16_t>(rows - top), columns);
+        if (!show_rows(page, static_cast<uint16_t>(offset / TEXT_ROW_SCAN_LINES))) unreadable = true;
     }
 
     uint8_t pel_panning() const { return pan % 2 != 0 ? HALF_CELL_PANNING : NO_PANNING; }
@@ -75,37 +132,61 @@ struct PageView {
     // A jump runs its steps back to back, one a frame, reading no keys.
     void jump_to(uint32_t target)
     {
-        while (offset > target)
+        while (offset > target && !unreadable)
             step_up();
-        while (offset < target)
+        while (offset < target && !unreadable)
             step_down();
         repeat_delay = REPEAT_FRAMES;
     }
 };
 
-static void show_still_page(FarPointer page, uint16_t rows)
+static void wait_leave_key_tapped()
 {
-    clear_screen();
-    copy_rows(page, rows);
     while (!leave_key_held()) {
     }
     wait_leave_keys_released();
 }
 
-// A page that scrolls, pans, or both, one pass a frame.
-static void show_moving_page(FarPointer page, uint16_t rows, uint16_t columns)
+// In place of a page that could not be read: a line in the middle of the
+// 80x25 screen, until Enter or Esc.
+static void say_page_unreadable()
 {
-    const bool wide = columns > SCREEN_COLUMNS_SHOWN;
+    static const char MESSAGE[] = "This page could not be read from the disk. Enter or Esc: back to the menu.";
+    constexpr uint8_t MESSAGE_ROW = 12;
+    constexpr uint8_t MESSAGE_ATTRIBUTE = 0x4F; // bright white on red
+    clear_screen();
+    for (uint16_t i = 0; MESSAGE[i] != 0; ++i) {
+        const uint16_t cell = static_cast<uint16_t>(MESSAGE_ROW * SCREEN_COLUMNS + 2 + i);
+        far_write_byte(far_add(video_memory, static_cast<uint16_t>(cell * 2)), static_cast<uint8_t>(MESSAGE[i]));
+        far_write_byte(far_add(video_memory, static_cast<uint16_t>(cell * 2 + 1)), MESSAGE_ATTRIBUTE);
+    }
+    wait_leave_key_tapped();
+}
+
+static void show_still_page(PageRows page)
+{
+    clear_screen();
+    if (!show_rows(page, 0)) {
+        say_page_unreadable();
+        return;
+    }
+    wait_leave_key_tapped();
+}
+
+// A page that scrolls, pans, or both, one pass a frame.
+static void show_moving_page(PageRows page)
+{
+    const bool wide = page.columns > SCREEN_COLUMNS_SHOWN;
     clear_screen();
     wait_retrace_start();
-    if (wide) set_line_cells(columns);
-    PageView view{page, rows, columns, 0, 0, 0, 0};
-    if (rows > program_data.screen_rows)
-        view.max_offset = static_cast<uint32_t>(rows) * TEXT_ROW_SCAN_LINES - PAGE_STEP;
-    if (wide) view.max_pan = static_cast<uint16_t>((columns - SCREEN_COLUMNS_SHOWN) * 2);
+    if (wide) set_line_cells(page.columns);
+    PageView view{page, 0, 0, 0, 0, false};
+    if (page.rows > program_data.screen_rows)
+        view.max_offset = static_cast<uint32_t>(page.rows) * TEXT_ROW_SCAN_LINES - PAGE_STEP;
+    if (wide) view.max_pan = static_cast<uint16_t>((page.columns - SCREEN_COLUMNS_SHOWN) * 2);
     view.show_top_rows();
 
-    while (!leave_key_held()) {
+    while (!leave_key_held() && !view.unreadable) {
         wait_retrace_start();
         if (repeat_delay != 0) {
             --repeat_delay;
@@ -123,24 +204,30 @@ static void show_moving_page(FarPointer page, uint16_t rows, uint16_t columns)
         if (key_held(SC_RIGHT) && !key_held(SC_LEFT) && view.pan < view.max_pan) view.step_sideways(true);
         if (key_held(SC_LEFT) && !key_held(SC_RIGHT) && view.pan > 0) view.step_sideways(false);
     }
-    wait_leave_keys_released();
+    if (!view.unreadable) wait_leave_keys_released();
     wait_in_retrace();
     set_scroll_registers(NO_PANNING, 0);
     if (wide) {
         set_start_address(0);
         set_line_cells(SCREEN_COLUMNS_SHOWN);
     }
+    if (view.unreadable) say_page_unreadable();
+}
+
+static void view_page(PageRows page)
+{
+    wait_retrace_start();
+    set_color5(STANDARD_MAGENTA_RED, 0, STANDARD_MAGENTA_BLUE);
+    if (page.rows <= program_data.screen_rows && page.columns <= SCREEN_COLUMNS_SHOWN) {
+        show_still_page(page);
+    } else {
+        show_moving_page(page);
+    }
 }
 
 void view_page(FarPointer page, uint16_t rows, uint16_t columns)
 {
-    wait_retrace_start();
-    set_color5(STANDARD_MAGENTA_RED, 0, STANDARD_MAGENTA_BLUE);
-    if (rows <= program_data.screen_rows && columns <= SCREEN_COLUMNS_SHOWN) {
-        show_still_page(page, rows);
-    } else {
-        show_moving_page(page, rows, columns);
-    }
+    view_page(PageRows{page, rows, columns, false, 0, 0, 0});
 }
 
 void open_page_on_enter(uint16_t current)
@@ -152,7 +239,7 @@ void open_page_on_enter(uint16_t current)
     const MenuItem& item = menu_item(current);
     if (facts.lines_50.has(current)) set_text_mode_50();
     if (facts.ice_colours.has(current)) bios_set_blink(false);
-    view_page(item.page, item.rows, item.columns);
+    view_page(rows_of(item));
     if (facts.ice_colours.has(current)) bios_set_blink(true);
     set_color5(0, pulse_level, 0);
     set_text_mode_25();

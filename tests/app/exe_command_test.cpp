@@ -70,8 +70,6 @@ TEST_F(WriteExe, RefusesWhatBreaksALimitWithOneLineAndStatus2)
     };
     const Case cases[] = {
         {"1025 entries", issue_folder("many", 1025, 2), "entry 1025: a menu holds at most 1024 entries"},
-        // 15 pages of 255 rows: 612,000 bytes of pages alone.
-        {"more than the memory", issue_folder("large", 15, 255), "bytes of memory once loaded"},
         {"a page of 65536 rows", issue_folder("tall", 1, 65536), "a page has 1 to 65535 rows"},
         {"no art", path("empty"), "no art files"},
     };
@@ -103,6 +101,32 @@ TEST_F(WriteExe, ReplacesAnExistingFileOnlyWithForce)
     const std::string exe = test::read_file(out);
     EXPECT_EQ(exe.substr(0, 2), "MZ");
     EXPECT_EQ(files_here(), std::vector<std::string>{"ART.EXE"});
+}
+
+TEST_F(WriteExe, PutsPagesBeyondThePCsMemoryAfterTheLoadModule)
+{
+    // 15 pages of 255 rows: 612,000 bytes of pages, more than the 589,824
+    // bytes a 640 KiB PC leaves a program.
+    const std::string out = path("LARGE.EXE");
+    const test::CommandRun run = run_cellview({"--exe", out, issue_folder("large", 15, 255)});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string exe = test::read_file(out);
+    // The header's last page and its length say where the load module ends.
+    const auto word = [&exe](size_t at) {
+        return static_cast<unsigned>(static_cast<uint8_t>(exe[at]) | static_cast<uint8_t>(exe[at + 1]) << 8);
+    };
+    const size_t last_page_bytes = word(2);
+    const size_t loaded = (word(4) - (last_page_bytes != 0)) * 512u + last_page_bytes;
+    EXPECT_LT(loaded, 589824u) << "the loader reads what fits";
+    ASSERT_EQ(exe.size(), loaded + 15 * 255 * 160u) << "every page follows the load module";
+    // Each page holds its own words: "page N" in its first row.
+    for (int page = 0; page < 15; page += 7) {
+        SCOPED_TRACE(page);
+        const size_t first = loaded + static_cast<size_t>(page) * 255 * 160;
+        const std::string text = "page " + std::to_string(page);
+        for (size_t i = 0; i < text.size(); ++i)
+            ASSERT_EQ(exe[first + i * 2], text[i]);
+    }
 }
 
 TEST(ExeCommandLine, BadOptionsExitWithStatus2AndSayWhy)

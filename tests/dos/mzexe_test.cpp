@@ -124,16 +124,16 @@ class ExecutableTest : public ::testing::Test {
     static constexpr uint32_t MENU_SCREEN = 0x0100;
     static constexpr uint32_t CONTENT_FACTS = 0x0110;
     static constexpr uint32_t MENU_ITEMS = 0x0300;
-    static constexpr uint32_t FILE_BYTES = 0x5A00;
-    static constexpr uint32_t STACK_TOP = 0x5E00;
+    static constexpr uint32_t FILE_BYTES = 0x6C00;
+    static constexpr uint32_t STACK_TOP = 0x7000;
     static constexpr size_t ROOM = ITEM_CAPACITY;
     static constexpr uint8_t PAGE_ROWS[] = {3, 30, 255};
     // Where the segment words lie: a FarPointer's segment at byte 2, an
-    // item's page pointer at byte 6 of its 21 bytes.
+    // item's page pointer at byte 6 of its 26 bytes.
     static constexpr uint32_t MENU_SEGMENT_WORD = MENU_SCREEN + 2;
     static uint32_t page_segment_word(size_t item)
     {
-        return MENU_ITEMS + 21u * static_cast<uint32_t>(item) + 6 + 2;
+        return MENU_ITEMS + 26u * static_cast<uint32_t>(item) + 6 + 2;
     }
 
     void SetUp() override
@@ -145,7 +145,7 @@ class ExecutableTest : public ::testing::Test {
         program.data_bytes = 0x100;
         program.symbols["_ZN8cellview11menu_screenE"] = {MENU_SCREEN, 4};
         program.symbols["_ZN8cellview13content_factsE"] = {CONTENT_FACTS, sizeof(ContentFacts)};
-        program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(21 * ROOM)};
+        program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(26 * ROOM)};
         program.symbols["__stack_top"] = {STACK_TOP, 0};
 
         issue.images.assign(MENU_IMAGE_ROWS * ROW_BYTES, 0x07);
@@ -164,7 +164,7 @@ class ExecutableTest : public ::testing::Test {
             issue.images.resize(issue.images.size() + PAGE_ROWS[i] * ROW_BYTES,
                                 static_cast<uint8_t>(0x10 + i));
         }
-        issue.facts = ContentFacts{2, {{0x02}}, {{0x04}}};
+        issue.facts = ContentFacts{2, {{0x02}}, {{0x04}}, {0, 0}, 0};
     }
 
     ElfProgram program;
@@ -226,7 +226,7 @@ TEST_F(ExecutableTest, RefusesAProgramLaidOutOtherwise)
         {"facts of another size", [](ElfProgram& p) { p.symbols["_ZN8cellview13content_factsE"].size = 7; },
          "content_facts is not"},
         {"a table outside the file data",
-         [](ElfProgram& p) { p.symbols["_ZN8cellview10menu_itemsE"].address = FILE_BYTES - 21; },
+         [](ElfProgram& p) { p.symbols["_ZN8cellview10menu_itemsE"].address = FILE_BYTES - 26; },
          "outside the program's file data"},
         {"memory above the stack", [](ElfProgram& p) { p.memory_end += 16; }, "stack"},
         {"a segment over 64 KiB",

@@ -155,6 +155,61 @@ TEST(BigPages, ATallPageIsOnePageThatScrollsToItsLastRows)
     EXPECT_EQ(top_rows[1010], std::string("row 501\0", 8));
 }
 
+TEST(BigPages, APageOfTenThousandRowsIsReadFromThePageFileAsItScrolls)
+{
+    const BuiltIssue issue = host::issue::build_issue({numbered_rows("huge.asc", 10000)}, "huge");
+    ASSERT_EQ(issue.content.items.at(0).source, cellview::PAGE_IN_FILE);
+    host::HeadlessRun run;
+    run.machine().trace().enabled = false;
+    run.show_issue(&issue.content);
+    // Down for a while, then End: 10,000 rows of 16 lines less the screen,
+    // 8 lines a frame; then Up back over a buffer's worth of rows.
+    run.add_keys(host::parse_key_script("Enter@2 +Down@10 -Down@410 End@420 +Up@20500 -Up@21300").events);
+    std::vector<std::string> top_rows;
+    std::vector<std::string> bottom_rows;
+    run.on_frame([&](const pc::Machine& m) {
+        top_rows.push_back(screen_text(m, 0, 9));
+        bottom_rows.push_back(screen_text(m, 24, 9));
+    });
+    const host::RunOutcome outcome = run.run(21400);
+    ASSERT_EQ(top_rows.size(), 21400u) << outcome.stop_report;
+    EXPECT_EQ(top_rows[5], std::string("row 1\0\0\0\0", 9));
+    // 400 frames of Down: 3,200 lines, 200 rows, past the first buffer's end.
+    EXPECT_EQ(top_rows[415].substr(0, 7), "row 201") << top_rows[415];
+    EXPECT_EQ(bottom_rows[20450], "row 10000") << "the last row of text is the screen's last";
+    EXPECT_EQ(top_rows[20450].substr(0, 8), "row 9976");
+    // 800 frames of Up: 400 rows back, through rows read anew.
+    EXPECT_EQ(top_rows[21350].substr(0, 8), "row 9576") << top_rows[21350];
+}
+
+TEST(BigPages, APageThatCannotBeReadSaysSoAndTheMenuComesBack)
+{
+    BuiltIssue issue = host::issue::build_issue({numbered_rows("huge.asc", 10000), numbered_rows("b.asc", 2)}, "huge");
+    ASSERT_EQ(issue.content.items.at(0).source, cellview::PAGE_IN_FILE);
+    // The disk taken out: the file ends 210 rows into the page, so that the
+    // first buffer's worth of rows is read and the next is not.
+    issue.content.page_file.resize(210 * 160);
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    run.add_keys(host::parse_key_script("Enter@5 End@20 Esc@500 Down@520 Enter@540 Esc@560 Esc@580").events);
+    std::vector<std::string> middle_rows;
+    std::vector<uint16_t> bar_cells;
+    run.on_frame([&](const pc::Machine& m) {
+        middle_rows.push_back(screen_text(m, 12));
+        bar_cells.push_back(m.cell(2, 2));
+    });
+    const host::RunOutcome outcome = run.run(700);
+    EXPECT_TRUE(outcome.program_ended) << "never a hang: " << outcome.stop_report;
+    ASSERT_GE(middle_rows.size(), 580u);
+    EXPECT_EQ(middle_rows[15].find("could not be read"), std::string::npos) << "the page's first rows are there";
+    EXPECT_EQ(middle_rows[300].rfind("row ", 0), 0u) << "scrolling through the rows read: " << middle_rows[300];
+    EXPECT_NE(middle_rows[450].find("This page could not be read from the disk"), std::string::npos)
+        << middle_rows[450];
+    EXPECT_EQ(bar_cells[510] >> 8, cellview::ATTR_BAR) << "the menu is back, the bar where it was";
+    EXPECT_NE(middle_rows[550].find("could not be read"), std::string::npos)
+        << "the second page lies past the file's end too: " << middle_rows[550];
+}
+
 // Which entry the bar is on, counted over every menu screen: the screen
 // from the heading, the entry from where the bar stands on it.
 int selected_entry(const pc::Machine& m, const BuiltIssue& issue)

@@ -243,31 +243,39 @@ TEST(IssueBuilder, ListsTheFirstFilesThatFitAndCountsTheRest)
     ASSERT_FALSE(by_menu.warnings.empty());
     EXPECT_EQ(by_menu.warnings.back(), "6 of 1030 files left out: the menu holds the first 1024");
 
-    // Memory runs out first: 255-row pages take 40,800 bytes each.
+    // Pages beyond memory go to the page file, every one of them whole:
+    // 255-row pages take 40,800 bytes each, 20 of them more than memory.
     std::vector<ArtFile> tall;
     for (int i = 0; i < 20; ++i)
         tall.push_back(art("t" + std::to_string(i) + ".asc", rows_of(255)));
     const BuiltIssue by_memory = build_issue(tall, "");
-    EXPECT_EQ(by_memory.content.items.size(), 12u);
-    EXPECT_EQ(by_memory.files_left_out, 8u);
+    ASSERT_EQ(by_memory.content.items.size(), 20u);
+    EXPECT_EQ(by_memory.files_left_out, 0u);
     EXPECT_LE(by_memory.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
+    EXPECT_EQ(by_memory.content.page_file.size(), 20 * 40800u);
+    for (const cellview::MenuItem& item : by_memory.content.items) {
+        EXPECT_EQ(item.source, cellview::PAGE_IN_FILE);
+        EXPECT_EQ(item.rows, 255);
+    }
+    EXPECT_EQ(by_memory.content.items[19].file_offset, 19 * 40800u);
 }
 
-TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
+TEST(IssueBuilder, KeepsEveryRowOfASingleFileTooTallForMemoryInThePageFile)
 {
-    const BuiltIssue built = build_issue({art("huge.asc", rows_of(5000))}, "");
+    const BuiltIssue built = build_issue({art("huge.asc", rows_of(10000))}, "");
     ASSERT_TRUE(built.errors.empty());
-    size_t rows = 0;
-    for (const cellview::MenuItem& item : built.content.items)
-        rows += item.rows;
-    const size_t rows_that_fit = (cellview::sim::CONTENT_CAPACITY_BYTES - 26 * 160) / 160;
-    EXPECT_EQ(rows, rows_that_fit);
-    EXPECT_LE(built.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
-    EXPECT_EQ(built.content.items.size(), 1u);
+    ASSERT_EQ(built.content.items.size(), 1u);
+    const cellview::MenuItem& item = built.content.items[0];
+    EXPECT_EQ(item.rows, 10000);
+    EXPECT_EQ(item.source, cellview::PAGE_IN_FILE);
     EXPECT_EQ(bar_text(built, 0), "huge.asc");
-    ASSERT_FALSE(built.warnings.empty());
-    EXPECT_EQ(built.warnings.back(), "huge.asc: only its first " + std::to_string(rows_that_fit) +
-                                         " rows fit in memory; the rest is left out");
+    EXPECT_TRUE(built.warnings.empty()) << built.warnings.front();
+    // The menu and the row buffer stay in memory.
+    EXPECT_EQ(built.content.facts.row_buffer_bytes, cellview::ROW_BUFFER_BYTES);
+    EXPECT_EQ(built.content.images.size(), 26 * 160u + cellview::ROW_BUFFER_BYTES);
+    const std::string last = "row 10000";
+    for (size_t i = 0; i < last.size(); ++i)
+        ASSERT_EQ(built.content.page_file.at(9999 * 160u + i * 2), last[i]) << i;
 }
 
 TEST(IssueBuilder, RefusesFilesThatAreNotTextArtOneLineEach)

@@ -84,8 +84,10 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const host::is
     }
     for (size_t i = 0; i < issue.items.size(); ++i) {
         const MenuItem& item = issue.items[i];
-        const size_t end = (item.page.segment * size_t{16}) + item.rows * size_t{item.columns} * 2;
-        if (item.rows == 0 || item.page.offset != 0 || end > issue.images.size())
+        const size_t bytes = item.rows * size_t{item.columns} * 2;
+        const bool in_file = item.source == PAGE_IN_FILE;
+        const size_t end = in_file ? item.file_offset + bytes : item.page.segment * size_t{16} + bytes;
+        if (item.rows == 0 || item.page.offset != 0 || end > (in_file ? issue.page_file : issue.images).size())
             broken.push_back("entry " + std::to_string(i + 1) +
                              ": a page has at least one row, within the images");
         if (!page_width_shown(item))
@@ -93,6 +95,11 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const host::is
                              std::to_string(PAGE_COLUMNS_MAX) + " at least 25 rows tall");
     }
     if (issue.images.size() % 16 != 0) broken.push_back("the images are not a whole number of paragraphs");
+    const size_t buffer_end = issue.facts.row_buffer.segment * size_t{16} + issue.facts.row_buffer_bytes;
+    if (!issue.page_file.empty() &&
+        (issue.facts.row_buffer.offset != 0 || buffer_end > issue.images.size() ||
+         issue.facts.row_buffer_bytes < PAGE_COLUMNS_MAX * 2u * (SCREEN_ROWS + 1u)))
+        broken.push_back("the row buffer for the page file lies outside the images or holds too few rows");
     const uint32_t needed = memory_needed(program, issue);
     if (needed > LOADABLE_BYTES) {
         broken.push_back("the executable needs " + with_commas(needed) + " bytes of memory once loaded, " +
@@ -121,10 +128,6 @@ Executable build_executable(const ElfProgram& linked, const host::issue::IssueIm
     const FarPointer menu_screen = {0, 0};
     std::memcpy(patch_site(program, MENU_SCREEN_SYMBOL, sizeof menu_screen), &menu_screen,
                 sizeof menu_screen);
-    const uint32_t items_bytes = static_cast<uint32_t>(item_table_room(program) * sizeof(MenuItem));
-    uint8_t* table = patch_site(program, MENU_ITEMS_SYMBOL, items_bytes);
-    std::memset(table, 0, items_bytes);
-    std::memcpy(table, issue.items.data(), issue.items.size() * sizeof(MenuItem));
     std::memcpy(patch_site(program, CONTENT_FACTS_SYMBOL, sizeof(ContentFacts)), &issue.facts,
                 sizeof(ContentFacts));
 
@@ -136,8 +139,13 @@ Executable build_executable(const ElfProgram& linked, const host::issue::IssueIm
     relocate(find_symbol(program, MENU_SCREEN_SYMBOL).address + SEGMENT_WORD);
     const uint32_t items_address = find_symbol(program, MENU_ITEMS_SYMBOL).address;
     for (size_t item = 0; item < issue.items.size(); ++item) {
+        if (issue.items[item].source != PAGE_IN_MEMORY) continue;
         relocate(items_address + static_cast<uint32_t>(item * sizeof(MenuItem) + offsetof(MenuItem, page)) +
                  SEGMENT_WORD);
+    }
+    if (issue.facts.row_buffer_bytes != 0) {
+        relocate(find_symbol(program, CONTENT_FACTS_SYMBOL).address +
+                 static_cast<uint32_t>(offsetof(ContentFacts, row_buffer)) + SEGMENT_WORD);
     }
     const uint32_t stack_top = find_symbol(program, STACK_TOP_SYMBOL).address;
     layout.load_module_bytes = static_cast<uint32_t>(images.size() + program.bytes.size());
@@ -150,8 +158,23 @@ Executable build_executable(const ElfProgram& linked, const host::issue::IssueIm
     Executable exe;
     exe.bytes = mz_header(layout);
     exe.header_bytes = static_cast<uint32_t>(exe.bytes.size());
+
+    // The page file is this file: its pages follow the load module, which
+    // is all the loader reads, and each is named by where it lies in it.
+    const uint32_t page_file_start = exe.header_bytes + layout.load_module_bytes;
+    std::vector<MenuItem> items = issue.items;
+    for (MenuItem& item : items) {
+        if (item.source == PAGE_IN_FILE) item.file_offset += page_file_start;
+    }
+    const uint32_t items_bytes = static_cast<uint32_t>(item_table_room(program) * sizeof(MenuItem));
+    uint8_t* table = patch_site(program, MENU_ITEMS_SYMBOL, items_bytes);
+    std::memset(table, 0, items_bytes);
+    std::memcpy(table, items.data(), items.size() * sizeof(MenuItem));
+
     exe.bytes.insert(exe.bytes.end(), images.begin(), images.end());
     exe.bytes.insert(exe.bytes.end(), program.bytes.begin(), program.bytes.end());
+    exe.bytes.insert(exe.bytes.end(), issue.page_file.begin(), issue.page_file.end());
+    exe.page_file_bytes = static_cast<uint32_t>(issue.page_file.size());
     exe.image_bytes = static_cast<uint32_t>(images.size());
     exe.code_bytes = program.code_bytes;
     exe.data_bytes = program.data_bytes;

@@ -1,10 +1,12 @@
 // CELLVIEW.EXE put together from the linked program segment and an issue:
 // the images first, as the load module's first paragraphs, then the
 // program segment linked from address 0, with the issue's item table and
-// facts written over the program's own and the menu pointer set. The
-// loader adds the load segment to the segment word of every far pointer
-// to an image (the menu pointer and the page of each item) and to the
-// initial CS and SS, which name the program segment.
+// facts written over the program's own and the menu pointer set, then the
+// pages stored out of memory, if any, which the program reads from its own
+// file as it shows them. The loader adds the load segment to the segment
+// word of every far pointer to an image (the menu pointer, the page of
+// each item in memory, the row buffer) and to the initial CS and SS, which
+// name the program segment.
 #pragma once
 
 #include "elf_program.h"
@@ -32,6 +34,7 @@ struct Executable {
     uint32_t data_bytes = 0;
     uint32_t extra_memory_bytes = 0; // BSS and stack, beyond the file
     uint32_t memory_bytes = 0;       // all the program takes once loaded: PSP, load module, BSS, stack
+    uint32_t page_file_bytes = 0;    // pages after the load module, read when shown
 };
 
 // The entries the program's item table has room for.

@@ -36,7 +36,10 @@ int write_dos_executable(const std::string& output, const std::vector<std::strin
 
     const cellview::mzexe::ElfProgram program = cellview::mzexe::read_elf_program(
         std::vector<uint8_t>(dos_program_elf, dos_program_elf + dos_program_elf_bytes));
-    const issue::IssueImage issue = issue::counted_from_the_images(built.content);
+    issue::IssueImage issue = issue::counted_from_the_images(built.content);
+    // Pages the PC's memory cannot hold are read from the executable itself.
+    if (cellview::mzexe::memory_needed(program, issue) > cellview::mzexe::LOADABLE_BYTES)
+        issue = issue::stored_in_page_file(issue);
     const std::vector<std::string> broken = cellview::mzexe::limits_broken(program, issue);
     for (const std::string& line : broken)
         err << "cellview: " << output << " not written: " << line << '\n';

@@ -65,15 +65,6 @@ Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::s
                 lines_50, art.look.ice_colours};
 }
 
-// As many of the page's rows as fit in `room` bytes; returns the rows kept.
-int keep_rows_that_fit(Page& page, size_t room)
-{
-    const size_t row_bytes = static_cast<size_t>(page.image.columns()) * 2;
-    const int rows = static_cast<int>(std::min<size_t>(static_cast<size_t>(page.image.rows()), room / row_bytes));
-    page.image.resize_rows(rows);
-    return rows;
-}
-
 void set_flag(cellview::ItemFlags& flags, size_t item)
 {
     flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
@@ -93,18 +84,50 @@ std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
 
 cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
 {
-    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
-    for (cellview::MenuItem& item : content.items)
-        item.page.segment = static_cast<uint16_t>(item.page.segment + cellview::CONTENT_SEGMENT);
+    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts,
+                                        std::move(issue.page_file)};
+    for (cellview::MenuItem& item : content.items) {
+        if (item.source == cellview::PAGE_IN_MEMORY)
+            item.page.segment = static_cast<uint16_t>(item.page.segment + cellview::CONTENT_SEGMENT);
+    }
+    if (content.facts.row_buffer_bytes != 0)
+        content.facts.row_buffer.segment =
+            static_cast<uint16_t>(content.facts.row_buffer.segment + cellview::CONTENT_SEGMENT);
     return content;
 }
 
 IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    IssueImage issue{content.images, {}, content.facts};
+    IssueImage issue{content.images, {}, content.facts, content.page_file};
     for (const cellview::MenuItem& item : content.items)
         issue.items.push_back(counted_from_the_images(item));
+    if (issue.facts.row_buffer_bytes != 0)
+        issue.facts.row_buffer.segment =
+            static_cast<uint16_t>(issue.facts.row_buffer.segment - cellview::CONTENT_SEGMENT);
     return issue;
+}
+
+IssueImage stored_in_page_file(const IssueImage& issue)
+{
+    uint8_t screens = 0;
+    for (const cellview::MenuItem& item : issue.items)
+        screens = std::max<uint8_t>(screens, static_cast<uint8_t>(item.menu + 1));
+    const size_t menu_bytes = screens * size_t{cellview::MENU_IMAGE_ROWS} * cellview::ROW_BYTES;
+    IssueImage stored{std::vector<uint8_t>(issue.images.begin(), issue.images.begin() + static_cast<std::ptrdiff_t>(menu_bytes)),
+                      issue.items, issue.facts, issue.page_file};
+    stored.facts.row_buffer = cellview::FarPointer{0, static_cast<uint16_t>(menu_bytes / 16)};
+    stored.facts.row_buffer_bytes = cellview::ROW_BUFFER_BYTES;
+    stored.images.resize(menu_bytes + (cellview::ROW_BUFFER_BYTES + 15) / 16 * 16, 0);
+    for (cellview::MenuItem& item : stored.items) {
+        if (item.source != cellview::PAGE_IN_MEMORY) continue;
+        const auto first = issue.images.begin() + static_cast<std::ptrdiff_t>(item.page.segment * size_t{16});
+        const auto bytes = static_cast<std::ptrdiff_t>(item.rows * size_t{item.columns} * 2);
+        item.source = cellview::PAGE_IN_FILE;
+        item.file_offset = static_cast<uint32_t>(stored.page_file.size());
+        item.page = cellview::FarPointer{0, 0};
+        stored.page_file.insert(stored.page_file.end(), first, first + bytes);
+    }
+    return stored;
 }
 
 BuiltIssue build_issue_from_folder(const std::string& folder)
@@ -125,32 +148,18 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     if (files.empty()) built.errors.push_back("no art files to show");
     if (!built.errors.empty()) return built;
 
-    // The files that fit, in order: every file an entry of the menu, every
-    // row in conventional memory beside the menu's screens.
+    // Every file an entry of the menu, up to what the item table holds.
     const size_t menu_screens = (std::min<size_t>(files.size(), MENU_ENTRIES_MAX) + MENU_CAPACITY - 1) / MENU_CAPACITY;
     const size_t menu_bytes = menu_screens * cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
     size_t page_bytes = 0;
     std::vector<Page> shown;
     for (const ArtFile& file : files) {
-        if (built.files_left_out > 0 || shown.size() == static_cast<size_t>(MENU_ENTRIES_MAX)) {
+        if (shown.size() == static_cast<size_t>(MENU_ENTRIES_MAX)) {
             ++built.files_left_out;
             continue;
         }
-        std::vector<std::string> warnings;
-        Page page = convert(file, options, warnings);
-        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
-        if (page.bytes() > room) {
-            if (!shown.empty()) {
-                ++built.files_left_out;
-                continue;
-            }
-            // The first file alone is too tall: as much of it as fits.
-            const int rows = keep_rows_that_fit(page, room);
-            warnings.push_back(file.name + ": only its first " + std::to_string(rows) +
-                               " rows fit in memory; the rest is left out");
-        }
-        built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
-        page_bytes += page.bytes();
+        Page page = convert(file, options, built.warnings);
+        page_bytes += (page.bytes() + 15) / 16 * 16;
         shown.push_back(std::move(page));
     }
     built.files_shown = shown.size();
@@ -166,21 +175,35 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         menu_entries.push_back(MenuEntry{page.label, page.artist});
     GeneratedMenu menu = generate_menu(menu_entries, heading);
 
+    // The pages in memory after the menu's screens where they all fit;
+    // where they do not, in the page file, read a row buffer at a time.
     cellview::sim::IssueContent& content = built.content;
+    const bool in_memory = menu_bytes + page_bytes <= cellview::sim::CONTENT_CAPACITY_BYTES;
     content.images = std::move(menu.image);
-    content.images.reserve(menu_bytes + page_bytes);
-    content.facts = cellview::ContentFacts{static_cast<uint16_t>(shown.size() - 1), {}, {}};
+    content.facts = cellview::ContentFacts{static_cast<uint16_t>(shown.size() - 1), {}, {}, {0, 0}, 0};
+    if (!in_memory) {
+        content.facts.row_buffer = cellview::FarPointer{
+            0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
+        content.facts.row_buffer_bytes = cellview::ROW_BUFFER_BYTES;
+        content.images.resize(content.images.size() + (cellview::ROW_BUFFER_BYTES + 15) / 16 * 16, 0);
+    }
     for (size_t item = 0; item < shown.size(); ++item) {
         const Page& page = shown[item];
         cellview::MenuItem entry = menu.items[item];
         entry.rows = static_cast<uint16_t>(page.image.rows());
         entry.columns = static_cast<uint16_t>(page.image.columns());
-        entry.page = cellview::FarPointer{
-            0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
         const std::vector<uint8_t> cells = page.image.bytes();
-        content.images.insert(content.images.end(), cells.begin(), cells.end());
-        // Pages start on a paragraph.
-        content.images.resize((content.images.size() + 15) / 16 * 16, 0);
+        if (in_memory) {
+            entry.page = cellview::FarPointer{
+                0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
+            content.images.insert(content.images.end(), cells.begin(), cells.end());
+            // Pages start on a paragraph.
+            content.images.resize((content.images.size() + 15) / 16 * 16, 0);
+        } else {
+            entry.source = cellview::PAGE_IN_FILE;
+            entry.file_offset = static_cast<uint32_t>(content.page_file.size());
+            content.page_file.insert(content.page_file.end(), cells.begin(), cells.end());
+        }
         content.items.push_back(entry);
         if (page.lines_50) set_flag(content.facts.lines_50, item);
         if (page.ice_colours) set_flag(content.facts.ice_colours, item);

@@ -53,6 +53,10 @@ BuiltIssue build_issue_from_folder(const std::string& folder);
 // issue folder.
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, const ViewOptions& options = {});
 
+// The same issue with every page moved from memory to the page file, and a
+// row buffer after the menu's screens in their place.
+IssueImage stored_in_page_file(const IssueImage& issue);
+
 // An issue's page pointers moved from paragraphs counted from the images to
 // the segments where the simulated PC loads them, and back.
 cellview::sim::IssueContent placed_at_content_segment(IssueImage issue);

@@ -91,6 +91,7 @@ namespace {
 struct LoadedIssue {
     FarPointer menu_screen = {0, CONTENT_SEGMENT};
     Content content = {nullptr, nullptr, nullptr};
+    const std::vector<uint8_t>* page_file = nullptr;
 };
 LoadedIssue loaded_issue;
 
@@ -103,6 +104,16 @@ void check_issue(const IssueContent& issue)
     if (issue.facts.last_item + 1u != issue.items.size())
         throw std::invalid_argument("the issue's last entry is not the last of its item table");
     for (const MenuItem& item : issue.items) {
+        if (item.source == PAGE_IN_FILE) {
+            const uint32_t row_bytes = item.columns * 2u;
+            const FarPointer buffer = issue.facts.row_buffer;
+            const uint32_t buffer_end =
+                (buffer.segment - CONTENT_SEGMENT) * 16u + buffer.offset + issue.facts.row_buffer_bytes;
+            if (!page_width_shown(item) || issue.facts.row_buffer_bytes < row_bytes * (SCREEN_ROWS + 1u) ||
+                buffer.segment < CONTENT_SEGMENT || buffer_end > issue.images.size())
+                throw std::invalid_argument("an entry's page in the page file has no room in the row buffer");
+            continue;
+        }
         const uint32_t start = (item.page.segment - CONTENT_SEGMENT) * 16u + item.page.offset;
         const uint32_t end = start + uint32_t{item.rows} * item.columns * 2u;
         const uint32_t menu_end = (item.menu + 1u) * MENU_IMAGE_ROWS * ROW_BYTES;
@@ -117,12 +128,14 @@ void check_issue(const IssueContent& issue)
 void start_process(pc::Machine& machine, const IssueContent* issue)
 {
     program_data = ProgramData{};
+    loaded_issue.page_file = nullptr;
     if (issue == nullptr) {
         machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), content_image, CONTENT_IMAGE_BYTES);
     } else {
         check_issue(*issue);
         machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), issue->images.data(), issue->images.size());
         loaded_issue.content = Content{&loaded_issue.menu_screen, issue->items.data(), &issue->facts};
+        loaded_issue.page_file = &issue->page_file;
         program_data.content = &loaded_issue.content;
     }
     capture_startup_screen();
@@ -253,6 +266,17 @@ void far_copy_words(FarPointer destination, FarPointer source, uint16_t words)
 void far_write_byte(FarPointer destination, uint8_t value)
 {
     before_operation().write_byte(sim::to_machine(destination), value);
+}
+
+// The host's copy of the page file: a read past its end fails, as a read
+// from a file cut short or a disk taken out does.
+bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
+{
+    pc::Machine& pc = before_operation();
+    const std::vector<uint8_t>* file = sim::loaded_issue.page_file;
+    if (file == nullptr || offset > file->size() || file->size() - offset < bytes) return false;
+    pc.load(sim::to_machine(destination), file->data() + offset, bytes);
+    return true;
 }
 
 uint8_t read_key_entry(const uint8_t& entry)

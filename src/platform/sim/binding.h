@@ -39,6 +39,9 @@ struct IssueContent {
     std::vector<uint8_t> images; // at most CONTENT_CAPACITY_BYTES
     std::vector<MenuItem> items; // 1 to ITEM_CAPACITY entries
     ContentFacts facts{};
+    // The pages stored out of memory, PAGE_IN_FILE entries' file_offset
+    // counted from its first byte: what the program reads them from.
+    std::vector<uint8_t> page_file;
 };
 
 // What the start-up does before `main`: a fresh copy of the program's data,
