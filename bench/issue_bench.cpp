@@ -1,7 +1,8 @@
-// How long a folder of art takes to open: 100 ANSI files of 80x25 cells,
-// each cell with a colour change as drawn art has, read, converted,
-// built into an issue, and run on the simulated PC up to its first frame.
-// The goal is under 100 ms.
+// How long a folder of art takes to open: 100 or 1,000 ANSI files of 80x25
+// cells, each cell with a colour change as drawn art has, read, converted,
+// built into an issue (1,000 such pages go to the page file, on 24 menu
+// screens), and run on the simulated PC up to its first frame. The goals
+// are under 100 ms for 100 files and under 200 ms for 1,000.
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FILES = 100;
 
 std::string drawn_art(int seed)
 {
@@ -32,19 +32,19 @@ std::string drawn_art(int seed)
     return art + "\x1b[0m";
 }
 
-fs::path art_folder()
+fs::path art_folder(int files)
 {
     const fs::path folder = fs::temp_directory_path() / ("cellview-issue-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    for (int i = 0; i < FILES; ++i) {
+    for (int i = 0; i < files; ++i) {
         std::ofstream(folder / ("art" + std::to_string(1000 + i) + ".ans"), std::ios::binary) << drawn_art(i);
     }
     return folder;
 }
 
-void open_folder_of_100_files(benchmark::State& state)
+void open_folder(benchmark::State& state, int files)
 {
-    const fs::path folder = art_folder();
+    const fs::path folder = art_folder(files);
     for (auto _ : state) {
         const host::issue::BuiltIssue built = host::issue::build_issue_from_paths({folder.string()});
         host::HeadlessRun run;
@@ -54,8 +54,19 @@ void open_folder_of_100_files(benchmark::State& state)
         benchmark::DoNotOptimize(built.content.images.data());
     }
     fs::remove_all(folder);
-    state.counters["files"] = FILES;
+    state.counters["files"] = files;
+}
+
+void open_folder_of_100_files(benchmark::State& state)
+{
+    open_folder(state, 100);
 }
 BENCHMARK(open_folder_of_100_files)->Unit(benchmark::kMillisecond);
+
+void open_folder_of_1000_files(benchmark::State& state)
+{
+    open_folder(state, 1000);
+}
+BENCHMARK(open_folder_of_1000_files)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <thread>
 
 namespace host::issue {
 namespace {
@@ -63,6 +65,40 @@ Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::s
     return Page{label, art.look.author,
                 shown_page(art.image, lines_50 ? ROWS_80X50 : cellview::SCREEN_ROWS, file.name, warnings),
                 lines_50, art.look.ice_colours};
+}
+
+// The first `count` files converted, their warnings in file order. Each
+// file is converted on its own, so a folder's files are shared out among
+// the host's cores; a web page has one thread.
+std::vector<Page> convert_all(const std::vector<ArtFile>& files, size_t count, const ViewOptions& options,
+                              std::vector<std::string>& warnings)
+{
+    std::vector<std::optional<Page>> pages(count);
+    std::vector<std::vector<std::string>> said(count);
+    const auto convert_from = [&](size_t first, size_t step) {
+        for (size_t i = first; i < count; i += step)
+            pages[i] = convert(files[i], options, said[i]);
+    };
+#if defined(__EMSCRIPTEN__)
+    convert_from(0, 1);
+#else
+    constexpr size_t FILES_A_THREAD = 32;
+    const size_t threads =
+        std::clamp<size_t>(count / FILES_A_THREAD, 1, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(convert_from, t, threads);
+    convert_from(0, threads);
+    for (std::thread& helper : helpers)
+        helper.join();
+#endif
+    std::vector<Page> converted;
+    converted.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        warnings.insert(warnings.end(), said[i].begin(), said[i].end());
+        converted.push_back(std::move(*pages[i]));
+    }
+    return converted;
 }
 
 void set_flag(cellview::ItemFlags& flags, size_t item)
@@ -151,17 +187,12 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     // Every file an entry of the menu, up to what the item table holds.
     const size_t menu_screens = (std::min<size_t>(files.size(), MENU_ENTRIES_MAX) + MENU_CAPACITY - 1) / MENU_CAPACITY;
     const size_t menu_bytes = menu_screens * cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
+    const size_t shown_count = std::min<size_t>(files.size(), MENU_ENTRIES_MAX);
+    built.files_left_out = files.size() - shown_count;
+    std::vector<Page> shown = convert_all(files, shown_count, options, built.warnings);
     size_t page_bytes = 0;
-    std::vector<Page> shown;
-    for (const ArtFile& file : files) {
-        if (shown.size() == static_cast<size_t>(MENU_ENTRIES_MAX)) {
-            ++built.files_left_out;
-            continue;
-        }
-        Page page = convert(file, options, built.warnings);
+    for (const Page& page : shown)
         page_bytes += (page.bytes() + 15) / 16 * 16;
-        shown.push_back(std::move(page));
-    }
     built.files_shown = shown.size();
     built.opens_first_page = files.size() == 1;
     if (built.files_left_out > 0) {
