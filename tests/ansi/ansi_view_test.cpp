@@ -152,7 +152,7 @@ TEST(AnsiView, ReadsTheSauceFieldsThatChangeHowArtLooks)
     EXPECT_FALSE(view("A" + sauce_with(80, 0, "IBM VGA")).look.lines_50);
 }
 
-TEST(AnsiView, WrapsAtTheSauceWidthAndCutsWiderArtAtColumn80)
+TEST(AnsiView, WrapsAtTheSauceWidthAndKeepsEveryColumnOfWiderArt)
 {
     const ViewedArt narrow = view(std::string(41, 'n') + "\x1a" + sauce_with(40, 0));
     EXPECT_EQ(narrow.image.at(1, 0), make_cell('n', 0x07));
@@ -161,10 +161,12 @@ TEST(AnsiView, WrapsAtTheSauceWidthAndCutsWiderArtAtColumn80)
 
     const ViewedArt wide = view(std::string(80, 'a') + std::string(80, 'b') + "c\x1a" + sauce_with(160, 0));
     EXPECT_EQ(wide.image.rows(), 2);
+    EXPECT_EQ(wide.image.columns(), 160);
     EXPECT_EQ(wide.image.at(0, 79), make_cell('a', 0x07));
+    EXPECT_EQ(wide.image.at(0, 80), make_cell('b', 0x07));
+    EXPECT_EQ(wide.image.at(0, 159), make_cell('b', 0x07));
     EXPECT_EQ(wide.image.at(1, 0), make_cell('c', 0x07));
-    ASSERT_FALSE(wide.warnings.empty());
-    EXPECT_NE(wide.warnings[0].message.find("160 columns wide"), std::string::npos);
+    EXPECT_TRUE(wide.warnings.empty()) << wide.warnings[0].message;
 }
 
 TEST(AnsiView, ReadsBinaryTextAsCharacterAndAttributePairs)

@@ -55,7 +55,7 @@ class Terminal {
     Terminal(const std::vector<uint8_t>& art, size_t length, const TerminalOptions& options)
         : art_(art), length_(std::min(length, art.size())), fixed_height_(options.rows > 0),
           width_(std::clamp(options.width, 1, WIDEST_ART_COLUMNS)), ice_colours_(options.ice_colours),
-          image_(fixed_height_ ? options.rows : 1)
+          image_(fixed_height_ ? options.rows : 1, std::max(COLUMNS, width_))
     {
     }
 
@@ -113,7 +113,7 @@ class Terminal {
     {
         const uint8_t cell_attribute = attribute();
         if (fixed_height_) check_write(cell_attribute);
-        if (column_ < COLUMNS && make_room_for(row_)) {
+        if (column_ < image_.columns() && make_room_for(row_)) {
             image_.set(row_, column_, make_cell(character, cell_attribute));
             rows_drawn_ = std::max(rows_drawn_, row_ + 1);
         }
@@ -184,14 +184,14 @@ class Terminal {
         } else if (row >= image_.rows()) {
             return;
         }
-        erase_budget_ -= COLUMNS;
+        erase_budget_ -= image_.columns();
         if (erase_budget_ < 0) {
             if (!reported_erase_budget_)
                 fault_here("erases more than the art could ever hold; later erases are skipped");
             reported_erase_budget_ = true;
             return;
         }
-        for (int column = std::max(0, first_column); column < std::min(COLUMNS, end_column); ++column)
+        for (int column = std::max(0, first_column); column < std::min(image_.columns(), end_column); ++column)
             image_.set(row, column, blank);
     }
 
@@ -337,16 +337,16 @@ class Terminal {
         const int how = sequence.parameter(0, 0);
         const int rows = erased_rows();
         if (how == 0) {
-            erase_cells(row_, column_, COLUMNS);
+            erase_cells(row_, column_, image_.columns());
             for (int row = row_ + 1; row < rows; ++row)
-                erase_cells(row, 0, COLUMNS);
+                erase_cells(row, 0, image_.columns());
         } else if (how == 1) {
             for (int row = 0; row < std::min(row_, rows); ++row)
-                erase_cells(row, 0, COLUMNS);
+                erase_cells(row, 0, image_.columns());
             erase_cells(row_, 0, column_ + 1);
         } else if (how == 2) {
             for (int row = 0; row < rows; ++row)
-                erase_cells(row, 0, COLUMNS);
+                erase_cells(row, 0, image_.columns());
             move_to(0, 0);
         } else {
             unsupported(sequence);
@@ -357,11 +357,11 @@ class Terminal {
     {
         const int how = sequence.parameter(0, 0);
         if (how == 0) {
-            erase_cells(row_, column_, COLUMNS);
+            erase_cells(row_, column_, image_.columns());
         } else if (how == 1) {
             erase_cells(row_, 0, column_ + 1);
         } else if (how == 2) {
-            erase_cells(row_, 0, COLUMNS);
+            erase_cells(row_, 0, image_.columns());
         } else {
             unsupported(sequence);
         }

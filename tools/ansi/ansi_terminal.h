@@ -31,7 +31,7 @@ namespace cellview::ansi {
 // Art being viewed is cut here, so that no file can take unbounded memory:
 // the tallest page the item table's 16-bit row count can name.
 constexpr int TALLEST_VIEWED_ROWS = 65535;
-// The widest row a file may describe; columns past 80 are dropped.
+// The widest row a file may describe; the image is as wide (at least 80).
 constexpr int WIDEST_ART_COLUMNS = 1024;
 
 struct TerminalOptions {

@@ -143,11 +143,6 @@ ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name, co
                  "the art goes on below row " + std::to_string(TALLEST_VIEWED_ROWS) + ", where it is cut"});
         }
     } else {
-        if (look.width > COLUMNS) {
-            viewed.warnings.push_back(
-                {0, 0,
-                 "the art is " + std::to_string(look.width) + " columns wide; it is shown cut at column 80"});
-        }
         TerminalOptions terminal;
         terminal.width = look.width;
         terminal.ice_colours = look.ice_colours;
