@@ -43,9 +43,9 @@ void frames_with_a_key_held(benchmark::State& state, const host::issue::BuiltIss
         const host::RunOutcome outcome = run.run(OPENED_FRAME + HELD_FRAMES);
         benchmark::DoNotOptimize(outcome.frames);
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * (OPENED_FRAME + HELD_FRAMES)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * (OPENED_FRAME + HELD_FRAMES)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["in_page_file"] = issue.content.items.at(0).source == cellview::PAGE_IN_FILE;
 }
 

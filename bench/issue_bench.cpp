@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::string drawn_art(int seed)
 {
     std::string art = "\x1b[0m\x1b[2J";

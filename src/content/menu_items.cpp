@@ -9,8 +9,10 @@ constexpr MenuItem ITEM_TABLE[ITEM_COUNT] = {
     {57, 2, 11, PAGE_ROWS[0], page_image(0), 0, 0, 0, 1, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0}, // Editorial
     {57, 3, 9, PAGE_ROWS[1], page_image(1), 1, 1, 0, 2, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},  // Results
     {57, 4, 10, PAGE_ROWS[2], page_image(2), 2, 2, 1, 3, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0}, // Tutorial
-    {57, 5, 14, PAGE_ROWS[3], page_image(3), 3, 3, 2, 4, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0}, // Hall of Fame
-    {57, 7, 7, PAGE_ROWS[4], page_image(4), 4, 4, 3, 5, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},  // art entries from here on
+    {57, 5, 14, PAGE_ROWS[3], page_image(3), 3, 3, 2, 4, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY,
+     0}, // Hall of Fame
+    {57, 7, 7, PAGE_ROWS[4], page_image(4), 4, 4, 3, 5, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY,
+     0}, // art entries from here on
     {57, 8, 10, PAGE_ROWS[5], page_image(5), 5, 5, 4, 6, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},
     {57, 9, 11, PAGE_ROWS[6], page_image(6), 6, 6, 5, 7, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},
     {57, 10, 14, PAGE_ROWS[7], page_image(7), 7, 7, 6, 8, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},
@@ -18,7 +20,8 @@ constexpr MenuItem ITEM_TABLE[ITEM_COUNT] = {
     {57, 12, 12, PAGE_ROWS[9], page_image(9), 9, 9, 8, 10, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},
     {57, 13, 7, PAGE_ROWS[10], page_image(10), 10, 10, 9, 11, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},
     {57, 14, 8, PAGE_ROWS[11], page_image(11), 11, 11, 10, 12, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},
-    {57, 15, 15, PAGE_ROWS[12], page_image(12), 12, 12, 11, 13, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0}, // drawn for 80x50
+    {57, 15, 15, PAGE_ROWS[12], page_image(12), 12, 12, 11, 13, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY,
+     0}, // drawn for 80x50
     {57, 16, 7, PAGE_ROWS[13], page_image(13), 13, 13, 12, 13, SCREEN_COLUMNS, 0, PAGE_IN_MEMORY, 0},
 };
 

@@ -47,8 +47,9 @@ constexpr uint8_t PAGE_IN_FILE = 1;
 // every cell panned over is the page's own.
 constexpr bool page_width_shown(const MenuItem& item)
 {
-    return item.columns == SCREEN_COLUMNS || (item.columns > SCREEN_COLUMNS && item.columns <= PAGE_COLUMNS_MAX &&
-                                              item.columns % 2 == 0 && item.rows >= SCREEN_ROWS);
+    return item.columns == SCREEN_COLUMNS ||
+           (item.columns > SCREEN_COLUMNS && item.columns <= PAGE_COLUMNS_MAX && item.columns % 2 == 0 &&
+            item.rows >= SCREEN_ROWS);
 }
 
 // One bit an entry: bit (i mod 8) of byte (i div 8) for entry i.

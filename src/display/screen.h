@@ -31,7 +31,8 @@ constexpr FarPointer image_row(FarPointer image, uint32_t row, uint16_t columns 
 {
     const uint32_t bytes = image.offset + row * columns * 2u;
     if (bytes < IMAGE_OFFSET_LIMIT) return FarPointer{static_cast<uint16_t>(bytes), image.segment};
-    return FarPointer{static_cast<uint16_t>(bytes & 0x0F), static_cast<uint16_t>(image.segment + (bytes >> 4))};
+    return FarPointer{static_cast<uint16_t>(bytes & 0x0F),
+                      static_cast<uint16_t>(image.segment + (bytes >> 4))};
 }
 
 // A start line below the end line shows no cursor on a VGA.

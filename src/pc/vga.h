@@ -47,7 +47,7 @@ constexpr uint8_t CRTC_START_ADDRESS_LOW = 0x0D;
 constexpr uint8_t CRTC_CURSOR_LOCATION_HIGH = 0x0E;
 constexpr uint8_t CRTC_CURSOR_LOCATION_LOW = 0x0F;
 constexpr uint8_t CRTC_VERTICAL_DISPLAY_END = 0x12;
-constexpr uint8_t CRTC_OFFSET = 0x13; // text row to text row in memory, in pairs of cells
+constexpr uint8_t CRTC_OFFSET = 0x13;         // text row to text row in memory, in pairs of cells
 constexpr uint8_t CRTC_CURSOR_DISABLE = 0x20; // bit 5 of the cursor start register
 
 struct Rgb {

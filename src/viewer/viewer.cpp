@@ -151,13 +151,15 @@ static void wait_leave_key_tapped()
 // 80x25 screen, until Enter or Esc.
 static void say_page_unreadable()
 {
-    static const char MESSAGE[] = "This page could not be read from the disk. Enter or Esc: back to the menu.";
+    static const char MESSAGE[] =
+        "This page could not be read from the disk. Enter or Esc: back to the menu.";
     constexpr uint8_t MESSAGE_ROW = 12;
     constexpr uint8_t MESSAGE_ATTRIBUTE = 0x4F; // bright white on red
     clear_screen();
     for (uint16_t i = 0; MESSAGE[i] != 0; ++i) {
         const uint16_t cell = static_cast<uint16_t>(MESSAGE_ROW * SCREEN_COLUMNS + 2 + i);
-        far_write_byte(far_add(video_memory, static_cast<uint16_t>(cell * 2)), static_cast<uint8_t>(MESSAGE[i]));
+        far_write_byte(far_add(video_memory, static_cast<uint16_t>(cell * 2)),
+                       static_cast<uint8_t>(MESSAGE[i]));
         far_write_byte(far_add(video_memory, static_cast<uint16_t>(cell * 2 + 1)), MESSAGE_ATTRIBUTE);
     }
     wait_leave_key_tapped();
@@ -194,7 +196,8 @@ static void show_moving_page(PageRows page)
         }
         if (key_held(SC_DOWN) && !key_held(SC_UP) && view.offset < view.max_offset) view.step_down();
         if (key_held(SC_UP) && !key_held(SC_DOWN) && view.offset > 0) view.step_up();
-        if (key_held(SC_PGUP) && view.offset > 0) view.jump_to(view.offset > PAGE_STEP ? view.offset - PAGE_STEP : 0);
+        if (key_held(SC_PGUP) && view.offset > 0)
+            view.jump_to(view.offset > PAGE_STEP ? view.offset - PAGE_STEP : 0);
         if (key_held(SC_PGDN) && view.offset < view.max_offset) {
             const uint32_t target = view.offset + PAGE_STEP;
             view.jump_to(target < view.max_offset ? target : view.max_offset);

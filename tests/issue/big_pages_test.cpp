@@ -78,7 +78,8 @@ TEST(BigPages, AWidePagePansHalfACellAFrameWhileHeldAndStopsAtEitherEdge)
     ASSERT_TRUE(issue.errors.empty());
     ASSERT_EQ(issue.content.items.at(0).columns, 160);
     // 160 half cells to the right edge; held for 200 frames, then back.
-    const std::vector<Placement> shown = run_keys(issue, "Enter@2 +Right@10 -Right@210 +Left@220 -Left@420 Esc@440", 480);
+    const std::vector<Placement> shown =
+        run_keys(issue, "Enter@2 +Right@10 -Right@210 +Left@220 -Left@420 Esc@440", 480);
     ASSERT_GE(shown.size(), 460u);
 
     unsigned furthest = 0;
@@ -90,7 +91,8 @@ TEST(BigPages, AWidePagePansHalfACellAFrameWhileHeldAndStopsAtEitherEdge)
         ASSERT_TRUE(p.pel_panning == 8 || p.pel_panning == 3) << int(p.pel_panning);
         const unsigned half_cells = p.start * 2u + (p.pel_panning == 3 ? 1u : 0u);
         ASSERT_LE(half_cells, 160u) << "never past the right edge";
-        ASSERT_LE(half_cells > before ? half_cells - before : before - half_cells, 1u) << "half a cell a frame";
+        ASSERT_LE(half_cells > before ? half_cells - before : before - half_cells, 1u)
+            << "half a cell a frame";
         EXPECT_EQ(p.shown_at_top_left, p.start) << "the screen starts at the start address's column";
         furthest = std::max(furthest, half_cells);
         before = half_cells;
@@ -118,7 +120,8 @@ TEST(BigPages, LeftAndRightTouchNoRegisterOnAPageOf80Columns)
     const BuiltIssue issue = host::issue::build_issue({numbered_rows("tall.asc", 40)}, "narrow");
     host::HeadlessRun run;
     run.show_issue(&issue.content);
-    run.add_keys(host::parse_key_script("Enter@2 +Right@10 -Right@30 +Left@40 -Left@60 Down@70 Esc@90").events);
+    run.add_keys(
+        host::parse_key_script("Enter@2 +Right@10 -Right@30 +Left@40 -Left@60 Down@70 Esc@90").events);
     run.run(120);
     unsigned row_scan_writes = 0;
     for (const pc::TraceEntry& e : run.machine().trace().entries) {
@@ -184,7 +187,8 @@ TEST(BigPages, APageOfTenThousandRowsIsReadFromThePageFileAsItScrolls)
 
 TEST(BigPages, APageThatCannotBeReadSaysSoAndTheMenuComesBack)
 {
-    BuiltIssue issue = host::issue::build_issue({numbered_rows("huge.asc", 10000), numbered_rows("b.asc", 2)}, "huge");
+    BuiltIssue issue =
+        host::issue::build_issue({numbered_rows("huge.asc", 10000), numbered_rows("b.asc", 2)}, "huge");
     ASSERT_EQ(issue.content.items.at(0).source, cellview::PAGE_IN_FILE);
     // The disk taken out: the file ends 210 rows into the page, so that the
     // first buffer's worth of rows is read and the next is not.
@@ -201,8 +205,10 @@ TEST(BigPages, APageThatCannotBeReadSaysSoAndTheMenuComesBack)
     const host::RunOutcome outcome = run.run(700);
     EXPECT_TRUE(outcome.program_ended) << "never a hang: " << outcome.stop_report;
     ASSERT_GE(middle_rows.size(), 580u);
-    EXPECT_EQ(middle_rows[15].find("could not be read"), std::string::npos) << "the page's first rows are there";
-    EXPECT_EQ(middle_rows[300].rfind("row ", 0), 0u) << "scrolling through the rows read: " << middle_rows[300];
+    EXPECT_EQ(middle_rows[15].find("could not be read"), std::string::npos)
+        << "the page's first rows are there";
+    EXPECT_EQ(middle_rows[300].rfind("row ", 0), 0u)
+        << "scrolling through the rows read: " << middle_rows[300];
     EXPECT_NE(middle_rows[450].find("This page could not be read from the disk"), std::string::npos)
         << middle_rows[450];
     EXPECT_EQ(bar_cells[510] >> 8, cellview::ATTR_BAR) << "the menu is back, the bar where it was";
@@ -238,7 +244,8 @@ TEST(BigPages, RightFromTheSecondColumnGoesOnToTheNextMenuScreenAndLeftComesBack
     host::HeadlessRun run;
     run.show_issue(&issue.content);
     run.add_keys(
-        host::parse_key_script("Down@5 Right@15 Right@25 Right@35 Right@45 Right@55 Left@65 End@75 Home@85").events);
+        host::parse_key_script("Down@5 Right@15 Right@25 Right@35 Right@45 Right@55 Left@65 End@75 Home@85")
+            .events);
     std::vector<int> selected;
     std::vector<std::string> headings;
     run.on_frame([&](const pc::Machine& m) {
@@ -253,9 +260,9 @@ TEST(BigPages, RightFromTheSecondColumnGoesOnToTheNextMenuScreenAndLeftComesBack
         const char* heading;
     };
     const Step steps[] = {
-        {3, 0, "page 1 of 3"},    {10, 1, "page 1 of 3"},  {20, 22, "page 1 of 3"}, {30, 43, "page 2 of 3"},
-        {40, 64, "page 2 of 3"},  {50, 85, "page 3 of 3"}, {60, 85, "page 3 of 3"}, {70, 64, "page 2 of 3"},
-        {80, 99, "page 3 of 3"},  {90, 0, "page 1 of 3"},
+        {3, 0, "page 1 of 3"},   {10, 1, "page 1 of 3"},  {20, 22, "page 1 of 3"}, {30, 43, "page 2 of 3"},
+        {40, 64, "page 2 of 3"}, {50, 85, "page 3 of 3"}, {60, 85, "page 3 of 3"}, {70, 64, "page 2 of 3"},
+        {80, 99, "page 3 of 3"}, {90, 0, "page 1 of 3"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.frame);

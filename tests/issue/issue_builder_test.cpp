@@ -221,7 +221,8 @@ TEST(IssueBuilder, ReachesEveryOneOfAThousandFilesFromTheFirstByTheLinksOnMenuSc
         std::string heading;
         for (int column = 0; column < 80; ++column)
             heading += static_cast<char>(cellview::ansi::character_of(image.at(0, column)));
-        EXPECT_NE(heading.find("page " + std::to_string(screen + 1) + " of 24"), std::string::npos) << heading;
+        EXPECT_NE(heading.find("page " + std::to_string(screen + 1) + " of 24"), std::string::npos)
+            << heading;
         std::vector<cellview::ansi::MenuBar> bars;
         for (const cellview::MenuItem& item : items) {
             if (item.menu == screen) bars.push_back({item.col, item.row, item.width});

@@ -79,8 +79,9 @@ TEST_F(ArtSnapshot, binary_text_without_sauce_is_read_160_wide_and_names_width_8
 {
     const test::CommandRun guessed = run_snapshot({"--cells", path("cells.txt"), WIDE + "/rows_80.bin"});
     ASSERT_EQ(guessed.status, 0) << guessed.output;
-    EXPECT_NE(guessed.output.find("rows_80.bin: read 160 columns wide, it looks like 80 columns: try --width 80"),
-              std::string::npos)
+    EXPECT_NE(
+        guessed.output.find("rows_80.bin: read 160 columns wide, it looks like 80 columns: try --width 80"),
+        std::string::npos)
         << guessed.output;
     const test::CommandRun told =
         run_snapshot({"--width", "80", "--cells", path("cells.txt"), WIDE + "/rows_80.bin"});

@@ -191,7 +191,8 @@ class Terminal {
             reported_erase_budget_ = true;
             return;
         }
-        for (int column = std::max(0, first_column); column < std::min(image_.columns(), end_column); ++column)
+        for (int column = std::max(0, first_column); column < std::min(image_.columns(), end_column);
+             ++column)
             image_.set(row, column, blank);
     }
 

@@ -132,9 +132,9 @@ ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name, co
         const bool width_said = options.width > 0 || (extent.sauce && extent.sauce->file_type != 0);
         if (!width_said && reads_better_at_half(file, length / 2, look.width)) {
             viewed.warnings.push_back({0, 0,
-                                       "read " + std::to_string(look.width) + " columns wide, it looks like " +
-                                           std::to_string(look.width / 2) + " columns: try --width " +
-                                           std::to_string(look.width / 2)});
+                                       "read " + std::to_string(look.width) +
+                                           " columns wide, it looks like " + std::to_string(look.width / 2) +
+                                           " columns: try --width " + std::to_string(look.width / 2)});
         }
         viewed.image = play_binary_text(file, length, look.width, cut);
         if (cut) {

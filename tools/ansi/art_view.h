@@ -66,7 +66,8 @@ struct ViewOptions {
 
 // `name` is the file's name: a .bin ending means binary text when the file
 // has no SAUCE record to say so. Never fails.
-ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name, const ViewOptions& options = {});
+ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name,
+                   const ViewOptions& options = {});
 
 // Why the file is not text art at all (an empty file, a SAUCE record that
 // names another kind of data, mostly control bytes), or empty if it is.

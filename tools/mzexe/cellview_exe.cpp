@@ -87,11 +87,13 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const host::is
         const size_t bytes = item.rows * size_t{item.columns} * 2;
         const bool in_file = item.source == PAGE_IN_FILE;
         const size_t end = in_file ? item.file_offset + bytes : item.page.segment * size_t{16} + bytes;
-        if (item.rows == 0 || item.page.offset != 0 || end > (in_file ? issue.page_file : issue.images).size())
+        if (item.rows == 0 || item.page.offset != 0 ||
+            end > (in_file ? issue.page_file : issue.images).size())
             broken.push_back("entry " + std::to_string(i + 1) +
                              ": a page has at least one row, within the images");
         if (!page_width_shown(item))
-            broken.push_back("entry " + std::to_string(i + 1) + ": a page is 80 columns wide, or an even number up to " +
+            broken.push_back("entry " + std::to_string(i + 1) +
+                             ": a page is 80 columns wide, or an even number up to " +
                              std::to_string(PAGE_COLUMNS_MAX) + " at least 25 rows tall");
     }
     if (issue.images.size() % 16 != 0) broken.push_back("the images are not a whole number of paragraphs");

@@ -47,7 +47,8 @@ int main(int argc, char** argv)
     // terminal, so that an error shows nothing half-way.
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_from_paths(options.art_paths, host::issue::ViewOptions{options.width});
+        issue =
+            host::issue::build_issue_from_paths(options.art_paths, host::issue::ViewOptions{options.width});
         for (const std::string& line : issue->errors)
             std::cerr << "cellview: " << line << '\n';
         if (!issue->errors.empty()) return EXIT_USAGE;

@@ -91,8 +91,8 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
             const std::string& value = arguments[++i];
             const std::optional<int> width = issue::parse_width(value);
             if (!width)
-                return fail("--width takes a whole number from 1 to " + std::to_string(issue::WIDTH_OPTION_MAX) +
-                            ", not '" + value + "'");
+                return fail("--width takes a whole number from 1 to " +
+                            std::to_string(issue::WIDTH_OPTION_MAX) + ", not '" + value + "'");
             options.width = *width;
         } else if (argument == "--force") {
             options.force = true;

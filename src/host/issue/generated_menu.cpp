@@ -99,9 +99,9 @@ GeneratedMenu generate_menu(const std::vector<MenuEntry>& entries, const std::st
 
     GeneratedMenu menu;
     for (int screen = 0; screen < screens; ++screen) {
-        const std::string shown_heading =
-            screens == 1 ? heading
-                         : heading + "  page " + std::to_string(screen + 1) + " of " + std::to_string(screens);
+        const std::string shown_heading = screens == 1 ? heading
+                                                       : heading + "  page " + std::to_string(screen + 1) +
+                                                             " of " + std::to_string(screens);
         const std::vector<uint8_t> image = menu_screen(entries, count, screen, shown_heading);
         menu.image.insert(menu.image.end(), image.begin(), image.end());
     }

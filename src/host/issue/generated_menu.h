@@ -22,7 +22,8 @@ constexpr int MENU_COLUMNS = 2;
 constexpr int MENU_CAPACITY = ENTRIES_PER_COLUMN * MENU_COLUMNS; // entries on one menu screen
 // Every screen's entries lie in the item table; the screen is a byte of it.
 constexpr int MENU_ENTRIES_MAX = cellview::ITEM_CAPACITY;
-static_assert((MENU_ENTRIES_MAX + MENU_CAPACITY - 1) / MENU_CAPACITY <= 256, "a menu screen has a byte's number");
+static_assert((MENU_ENTRIES_MAX + MENU_CAPACITY - 1) / MENU_CAPACITY <= 256,
+              "a menu screen has a byte's number");
 
 struct MenuEntry {
     std::string label;  // CP437; cut to fit the bar

@@ -149,7 +149,8 @@ IssueImage stored_in_page_file(const IssueImage& issue)
     for (const cellview::MenuItem& item : issue.items)
         screens = std::max<uint8_t>(screens, static_cast<uint8_t>(item.menu + 1));
     const size_t menu_bytes = screens * size_t{cellview::MENU_IMAGE_ROWS} * cellview::ROW_BYTES;
-    IssueImage stored{std::vector<uint8_t>(issue.images.begin(), issue.images.begin() + static_cast<std::ptrdiff_t>(menu_bytes)),
+    IssueImage stored{std::vector<uint8_t>(issue.images.begin(),
+                                           issue.images.begin() + static_cast<std::ptrdiff_t>(menu_bytes)),
                       issue.items, issue.facts, issue.page_file};
     stored.facts.row_buffer = cellview::FarPointer{0, static_cast<uint16_t>(menu_bytes / 16)};
     stored.facts.row_buffer_bytes = cellview::ROW_BUFFER_BYTES;
@@ -177,7 +178,8 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading, const ViewOptions& options)
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const ViewOptions& options)
 {
     BuiltIssue built;
     built.errors = not_text_art(files);
@@ -185,7 +187,8 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     if (!built.errors.empty()) return built;
 
     // Every file an entry of the menu, up to what the item table holds.
-    const size_t menu_screens = (std::min<size_t>(files.size(), MENU_ENTRIES_MAX) + MENU_CAPACITY - 1) / MENU_CAPACITY;
+    const size_t menu_screens =
+        (std::min<size_t>(files.size(), MENU_ENTRIES_MAX) + MENU_CAPACITY - 1) / MENU_CAPACITY;
     const size_t menu_bytes = menu_screens * cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
     const size_t shown_count = std::min<size_t>(files.size(), MENU_ENTRIES_MAX);
     built.files_left_out = files.size() - shown_count;

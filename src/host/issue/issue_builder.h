@@ -4,11 +4,11 @@
 // them all on as many menu screens as they need.
 #pragma once
 
+#include "art_view.h"
 #include "host/issue/art_files.h"
 #include "host/issue/issue_image.h"
 #include "host/issue/manifest.h"
 #include "host/issue/shown_page.h"
-#include "art_view.h"
 #include "platform/sim/binding.h"
 
 #include <optional>

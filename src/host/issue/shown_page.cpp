@@ -6,8 +6,8 @@
 
 namespace host::issue {
 
-cellview::ansi::CellImage shown_page(const cellview::ansi::CellImage& art, int screen_rows, const std::string& name,
-                                     std::vector<std::string>& warnings)
+cellview::ansi::CellImage shown_page(const cellview::ansi::CellImage& art, int screen_rows,
+                                     const std::string& name, std::vector<std::string>& warnings)
 {
     if (art.columns() <= cellview::SCREEN_COLUMNS) {
         if (art.columns() == cellview::SCREEN_COLUMNS) return art;
@@ -20,7 +20,8 @@ cellview::ansi::CellImage shown_page(const cellview::ansi::CellImage& art, int s
     }
     int columns = std::min<int>(art.columns() + art.columns() % 2, cellview::PAGE_COLUMNS_MAX);
     if (art.columns() > cellview::PAGE_COLUMNS_MAX) {
-        warnings.push_back(name + ": " + std::to_string(art.columns()) + " columns wide; shown cut at column " +
+        warnings.push_back(name + ": " + std::to_string(art.columns()) +
+                           " columns wide; shown cut at column " +
                            std::to_string(cellview::PAGE_COLUMNS_MAX));
     }
     cellview::ansi::CellImage image(std::max(art.rows(), screen_rows), columns);

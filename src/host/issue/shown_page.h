@@ -11,7 +11,7 @@
 
 namespace host::issue {
 
-cellview::ansi::CellImage shown_page(const cellview::ansi::CellImage& art, int screen_rows, const std::string& name,
-                                     std::vector<std::string>& warnings);
+cellview::ansi::CellImage shown_page(const cellview::ansi::CellImage& art, int screen_rows,
+                                     const std::string& name, std::vector<std::string>& warnings);
 
 } // namespace host::issue

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
 
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_from_paths(options.art_paths, host::issue::ViewOptions{options.width});
+        issue =
+            host::issue::build_issue_from_paths(options.art_paths, host::issue::ViewOptions{options.width});
         for (const std::string& line : issue->errors)
             std::cerr << "snapshot: " << line << '\n';
         if (!issue->errors.empty()) return EXIT_USAGE;

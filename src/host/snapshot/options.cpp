@@ -91,8 +91,8 @@ ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arg
         } else if (option == "--width") {
             const std::optional<int> width = issue::parse_width(value);
             if (!width) {
-                parsed.error = "--width needs a whole number from 1 to " + std::to_string(issue::WIDTH_OPTION_MAX) +
-                               ", not " + value;
+                parsed.error = "--width needs a whole number from 1 to " +
+                               std::to_string(issue::WIDTH_OPTION_MAX) + ", not " + value;
                 return parsed;
             }
             repeated = parsed.options.width != 0;

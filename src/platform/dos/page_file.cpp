@@ -9,12 +9,12 @@ namespace cellview {
 
 namespace {
 
-constexpr uint16_t GET_PSP = 0x6200;          // AH=62h: BX = the program's PSP segment
-constexpr uint16_t OPEN_FOR_READING = 0x3D00; // AH=3Dh, AL=0, DS:DX = name: AX = handle
-constexpr uint16_t CLOSE_HANDLE = 0x3E00;     // AH=3Eh, BX = handle
-constexpr uint16_t READ_FROM_HANDLE = 0x3F00; // AH=3Fh, BX = handle, CX = count, DS:DX = buffer: AX = read
-constexpr uint16_t SEEK_FROM_START = 0x4200;  // AH=42h, AL=0, BX = handle, CX:DX = offset
-constexpr uint16_t PSP_ENVIRONMENT = 0x2C;    // word: the environment's segment
+constexpr uint16_t GET_PSP = 0x6200;           // AH=62h: BX = the program's PSP segment
+constexpr uint16_t OPEN_FOR_READING = 0x3D00;  // AH=3Dh, AL=0, DS:DX = name: AX = handle
+constexpr uint16_t CLOSE_HANDLE = 0x3E00;      // AH=3Eh, BX = handle
+constexpr uint16_t READ_FROM_HANDLE = 0x3F00;  // AH=3Fh, BX = handle, CX = count, DS:DX = buffer: AX = read
+constexpr uint16_t SEEK_FROM_START = 0x4200;   // AH=42h, AL=0, BX = handle, CX:DX = offset
+constexpr uint16_t PSP_ENVIRONMENT = 0x2C;     // word: the environment's segment
 constexpr uint16_t ENVIRONMENT_BYTES = 0x8000; // the most an environment holds
 
 // The executable's name: after the environment's strings and the empty one
@@ -25,9 +25,9 @@ bool program_name(FarPointer& name)
     uint16_t psp;
     uint32_t ax = GET_PSP;
     asm volatile("int $0x21" : "+a"(ax), "=b"(psp) : : "cc", "memory");
-    const uint16_t environment = static_cast<uint16_t>(
-        dos::far_read_byte(FarPointer{PSP_ENVIRONMENT, psp}) |
-        dos::far_read_byte(FarPointer{PSP_ENVIRONMENT + 1, psp}) << 8);
+    const uint16_t environment =
+        static_cast<uint16_t>(dos::far_read_byte(FarPointer{PSP_ENVIRONMENT, psp}) |
+                              dos::far_read_byte(FarPointer{PSP_ENVIRONMENT + 1, psp}) << 8);
     for (uint16_t at = 0; at + 3 < ENVIRONMENT_BYTES; ++at) {
         if (dos::far_read_byte(FarPointer{at, environment}) != 0) continue;
         if (dos::far_read_byte(FarPointer{static_cast<uint16_t>(at + 1), environment}) != 0) continue;
@@ -65,8 +65,8 @@ bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
     const auto file = static_cast<uint16_t>(handle);
     uint16_t data_segment;
     asm("movw %%ds, %0" : "=r"(data_segment));
-    bool read = dos_call(SEEK_FROM_START, file, static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset),
-                         data_segment) >= 0;
+    bool read = dos_call(SEEK_FROM_START, file, static_cast<uint16_t>(offset >> 16),
+                         static_cast<uint16_t>(offset), data_segment) >= 0;
     if (read) {
         read = dos_call(READ_FROM_HANDLE, file, bytes, destination.offset, destination.segment) == bytes;
     }

@@ -117,8 +117,8 @@ void check_issue(const IssueContent& issue)
         const uint32_t start = (item.page.segment - CONTENT_SEGMENT) * 16u + item.page.offset;
         const uint32_t end = start + uint32_t{item.rows} * item.columns * 2u;
         const uint32_t menu_end = (item.menu + 1u) * MENU_IMAGE_ROWS * ROW_BYTES;
-        if (item.page.segment < CONTENT_SEGMENT || end > issue.images.size() || menu_end > issue.images.size() ||
-            !page_width_shown(item))
+        if (item.page.segment < CONTENT_SEGMENT || end > issue.images.size() ||
+            menu_end > issue.images.size() || !page_width_shown(item))
             throw std::invalid_argument("an entry's page or menu screen lies outside the issue's images");
     }
 }
