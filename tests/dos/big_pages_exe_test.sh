@@ -85,11 +85,5 @@ press Escape
 wait_for menu-last "the menu after the tall page" menu_with_bar_on 3 2
 press Escape
 
-for _ in $(seq $((EXIT_SECONDS * 10))); do
-    kill -0 "$dosbox_pid" 2> /dev/null || break
-    sleep 0.1
-done
-kill -0 "$dosbox_pid" 2> /dev/null && fail "DOSBox still runs after Esc on the menu"
-wait "$dosbox_pid" || true
-dosbox_pid=
+wait_for_dosbox_to_close "Esc on the menu"
 echo "passed on $machine ($compared screens compared with snapshot): screenshots in $shots"

@@ -121,3 +121,16 @@ matches() {
 steady() {
     [ -n "$previous_shot" ] && [ "$(differing_pixels "$previous_shot" "$shot")" -lt $((width * height / 200)) ]
 }
+
+# Waits up to EXIT_SECONDS for DOSBox to close once the program has ended;
+# fails, saying `what` was pressed last, if it does not.
+wait_for_dosbox_to_close() {
+    local what=$1
+    for _ in $(seq $((EXIT_SECONDS * 10))); do
+        kill -0 "$dosbox_pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$dosbox_pid" 2> /dev/null && fail "DOSBox still runs after $what"
+    wait "$dosbox_pid" || true
+    dosbox_pid=
+}

@@ -1,12 +1,13 @@
 #!/bin/bash
-# Writes a DOS executable of a page 10,000 rows tall, too large for a PC's
-# memory, with cellview --exe, which puts its rows after the load module,
-# and runs it in DOSBox with real key presses: the page opens and pages
-# down past the rows first read, each screen held to what build/snapshot
-# shows after the same keys. The executable is cut short first, 400 rows
-# into the page file, as a disk taken out would leave it: the second
-# entry, stored past the cut, says on the screen that it cannot be read,
-# and Esc brings the menu back.
+# Writes a DOS executable of a folder of 1,000 files, the first a page
+# 10,000 rows tall, too large together for a PC's memory, with cellview
+# --exe, which puts their rows after the load module, and runs it in
+# DOSBox with real key presses: End and Home on the menu go to the last of
+# its 24 pages and back; the tall page opens and pages down past the rows
+# first read; each screen held to what build/snapshot shows after the same
+# keys. The executable is cut short first, 400 rows into the page file, as
+# a disk taken out would leave it: the second entry, stored past the cut,
+# says on the screen that it cannot be read, and Esc brings the menu back.
 #
 # Usage: page_file_exe_test.sh RUN_DOS_SCRIPT CELLVIEW SNAPSHOT EXE_FOLDER MACHINE SCREENSHOT_FOLDER
 # Exits 77 (skipped) when a tool it needs is missing.
@@ -24,11 +25,13 @@ rm -f "$exe_folder"/*
 art=$(mktemp -d)
 trap 'rm -rf "$art"' EXIT
 awk 'BEGIN { for (row = 1; row <= 10000; ++row) printf "\033[1;%dmrow %d\033[0m of ten thousand\r\n", 31 + row % 7, row }' \
-    > "$art/huge.asc"
-printf 'a short page after the long one\r\n' > "$art/short.asc"
-snapshot_art=("$art/huge.asc" "$art/short.asc")
+    > "$art/a_huge.asc"
+for i in $(seq 1001 1999); do
+    printf 'short page %d of a thousand files\r\n' "$i" > "$art/b$i.asc"
+done
+snapshot_art=("$art")
 exe="$exe_folder/CELLVIEW.EXE"
-"$cellview" --exe "$exe" "${snapshot_art[@]}" || {
+"$cellview" --exe "$exe" "$art" || {
     echo "FAILED: cellview --exe did not write the executable" >&2
     exit 1
 }
@@ -51,14 +54,23 @@ page_shown() {
     steady && ! menu_with_bar_on 2 3 && [ "$(differing_pixels "$menu_shot" "$shot")" -gt $((width * height / 50)) ]
 }
 
-# 1. The tall page opens at its top, its first rows read from the file.
+# 1. End goes to the last entry, on the last of 24 menu pages (its bar on
+# row 14 of the second column, which pulses and is left out); Home back.
 wait_for menu "the menu with the bar on the first entry" menu_with_bar_on 2 3
 menu_shot=$shot
+KEY_HOLD=$TAP press End
+last_page() { steady && ! menu_with_bar_on 2 3 && [ "$(differing_pixels "$menu_shot" "$shot")" -gt $((width * height / 100)) ]; }
+wait_for menu-end "the last menu page after End" last_page
+compare_with_snapshot menu-end "End@10" 25 14
+KEY_HOLD=$TAP press Home
+wait_for menu-home "the first menu page after Home" menu_with_bar_on 2 3
+
+# 2. The tall page opens at its top, its first rows read from the file.
 press Return
 wait_for huge "the tall page after Enter" page_shown
 compare_with_snapshot huge "Enter@10" 25
 
-# 2. Ten taps of Page Down, each a jump of 25 rows: row 251 at the top,
+# 3. Ten taps of Page Down, each a jump of 25 rows: row 251 at the top,
 # past the rows the first read brought in.
 keys="Enter@10"
 for tap in $(seq 10); do
@@ -72,7 +84,7 @@ compare_with_snapshot huge-paged "$keys" 25 -1 1100
 press Escape
 wait_for menu-again "the menu after the tall page" menu_with_bar_on 2 3
 
-# 3. The short page lies past the cut: a line on red says it cannot be
+# 4. The next page lies past the cut: a line on red says it cannot be
 # read, and Esc brings the menu back.
 KEY_HOLD=$TAP press Down
 wait_for menu-second "the bar on the second entry" menu_with_bar_on 3 2
@@ -88,11 +100,5 @@ press Escape
 wait_for menu-last "the menu after the message" menu_with_bar_on 3 2
 press Escape
 
-for _ in $(seq $((EXIT_SECONDS * 10))); do
-    kill -0 "$dosbox_pid" 2> /dev/null || break
-    sleep 0.1
-done
-kill -0 "$dosbox_pid" 2> /dev/null && fail "DOSBox still runs after Esc on the menu"
-wait "$dosbox_pid" || true
-dosbox_pid=
+wait_for_dosbox_to_close "Esc on the menu"
 echo "passed on $machine ($compared screens compared with snapshot): screenshots in $shots"
