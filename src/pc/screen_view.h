@@ -55,7 +55,7 @@ struct ShownCell {
 struct ShownCursor {
     bool shown = false;  // enabled, start line not below end line, and in its on phase
     unsigned row = 0;    // from the top left of the picture; may lie below it
-    unsigned column = 0; // 0-79
+    unsigned column = 0; // from the left of the picture; past 79 on a row wider than the screen
     uint8_t start_line = 0;
     uint8_t end_line = 0;
 
