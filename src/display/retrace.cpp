@@ -1,5 +1,6 @@
 // Pacing by the vertical retrace: bit 3 of the VGA input status register is
-// set while the beam returns to the top of the screen.
+// set while the beam returns to the top of the screen, bit 0 while nothing
+// is displayed (the blanking around the retrace included).
 #include "display/screen.h"
 
 namespace cellview {
@@ -28,6 +29,12 @@ void wait_retrace_end()
 void wait_in_retrace()
 {
     while (!in_vertical_retrace()) {
+    }
+}
+
+void wait_display_active()
+{
+    while ((port_read(VGA_INPUT_STATUS) & VGA_STATUS_DISPLAY_DISABLED) != 0) {
     }
 }
 

@@ -44,6 +44,8 @@ constexpr uint8_t CURSOR_NORMAL_END = 7;
 void wait_retrace_start();
 void wait_retrace_end();
 void wait_in_retrace();
+// Returns once the picture is being displayed, past the blanking.
+void wait_display_active();
 
 void show_screen(FarPointer image);
 // Rows of `columns` cells, laid into text memory as the CRTC offset

@@ -35,6 +35,7 @@ constexpr uint16_t VGA_INPUT_STATUS = 0x3DA; // read: status; also resets 3C0h t
 constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20;
 constexpr uint8_t KEYBOARD_ACKNOWLEDGE_BIT = 0x80;
 constexpr uint8_t VGA_STATUS_VERTICAL_RETRACE = 0x08;
+constexpr uint8_t VGA_STATUS_DISPLAY_DISABLED = 0x01;
 constexpr uint8_t ATTRIBUTE_PALETTE_ADDRESS_SOURCE = 0x20; // index bit: display enabled
 constexpr uint8_t ATTRIBUTE_HORIZONTAL_PEL_PANNING = 0x13;
 constexpr uint8_t CRTC_PRESET_ROW_SCAN = 0x08;

@@ -91,7 +91,8 @@ struct PageView {
     uint32_t max_offset;
     uint16_t pan;
     uint16_t max_pan;
-    bool unreadable; // a read of the page file failed: the page is left
+    bool unreadable;       // a read of the page file failed: the page is left
+    bool at_retrace_start; // a step has already waited for this pass's retrace
 
     void show_top_rows()
     {
@@ -119,14 +120,19 @@ struct PageView {
     }
 
     // Half a cell left or right: the start address takes the whole cells,
-    // the pel panning the half.
+    // the pel panning the half. A VGA takes the start address as a retrace
+    // begins and the pel panning as it ends, so the start address is
+    // written while the picture is displayed and the panning in the retrace
+    // that follows: both move the picture in the same frame. The step ends
+    // at the start of that retrace, where the next pass begins.
     void step_sideways(bool right)
     {
-        wait_in_retrace();
         pan = static_cast<uint16_t>(right ? pan + 1 : pan - 1);
+        wait_display_active();
         set_start_address(pan / 2);
+        wait_retrace_start();
         set_scroll_registers(pel_panning(), static_cast<uint16_t>(offset % TEXT_ROW_SCAN_LINES));
-        wait_retrace_end();
+        at_retrace_start = true;
     }
 
     // A jump runs its steps back to back, one a frame, reading no keys.
@@ -182,14 +188,15 @@ static void show_moving_page(PageRows page)
     clear_screen();
     wait_retrace_start();
     if (wide) set_line_cells(page.columns);
-    PageView view{page, 0, 0, 0, 0, false};
+    PageView view{page, 0, 0, 0, 0, false, false};
     if (page.rows > program_data.screen_rows)
         view.max_offset = static_cast<uint32_t>(page.rows) * TEXT_ROW_SCAN_LINES - PAGE_STEP;
     if (wide) view.max_pan = static_cast<uint16_t>((page.columns - SCREEN_COLUMNS_SHOWN) * 2);
     view.show_top_rows();
 
     while (!leave_key_held() && !view.unreadable) {
-        wait_retrace_start();
+        if (!view.at_retrace_start) wait_retrace_start();
+        view.at_retrace_start = false;
         if (repeat_delay != 0) {
             --repeat_delay;
             continue;

@@ -7,6 +7,7 @@
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
 #include "menu/menu.h"
+#include "pc/clock.h"
 #include "pc/screen_view.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,40 @@ TEST(BigPages, AWidePagePansHalfACellAFrameWhileHeldAndStopsAtEitherEdge)
     EXPECT_EQ(left.line_cells, 80u) << "the menu's rows are 80 cells again";
     EXPECT_EQ(left.start, 0u);
     EXPECT_EQ(left.pel_panning, 8);
+}
+
+TEST(BigPages, APanStepWritesTheStartAddressWhileDisplayingAndThePanningInTheRetraceAfter)
+{
+    // A VGA takes the start address as a retrace begins and the pel panning
+    // as it ends: written in one retrace, the panning would move the
+    // picture a frame before the start address does.
+    const BuiltIssue issue = host::issue::build_issue({binary_text("wide.bin", 160, 30)}, "wide");
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    run.add_keys(
+        host::parse_key_script("Enter@2 +Right@10 -Right@60 +Down@70 +Left@71 -Left@90 -Down@90 Esc@100")
+            .events);
+    run.run(140);
+    unsigned start_writes = 0;
+    unsigned panning_writes = 0;
+    bool panning_index = false;
+    for (const pc::TraceEntry& e : run.machine().trace().entries) {
+        if (e.kind == pc::TraceKind::PortWrite16 && e.args[0] == 0x3D4 && (e.args[1] & 0xFF) == 0x0C &&
+            e.frame > 5 && e.frame < 95) {
+            ++start_writes;
+            EXPECT_LT(e.line, 400u) << "while the picture is displayed: " << pc::to_string(e);
+        }
+        if (e.kind == pc::TraceKind::PortWrite && e.args[0] == 0x3C0) {
+            if (panning_index && e.frame > 5 && e.frame < 95) {
+                ++panning_writes;
+                EXPECT_GE(e.line, pc::RETRACE_START_LINE) << "in a retrace: " << pc::to_string(e);
+                EXPECT_LT(e.line, pc::RETRACE_END_LINE) << "in a retrace: " << pc::to_string(e);
+            }
+            panning_index = !panning_index && e.args[1] == 0x33;
+        }
+    }
+    EXPECT_GE(start_writes, 60u) << "a step a frame, Left and Down together too";
+    EXPECT_GE(panning_writes, start_writes);
 }
 
 TEST(BigPages, LeftAndRightTouchNoRegisterOnAPageOf80Columns)
