@@ -218,7 +218,7 @@ TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
 TEST(IssueBuilder, RefusesFilesThatAreNotTextArtOneLineEach)
 {
     const BuiltIssue built = build_issue(
-        {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\0'))}, "");
+        {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\x01'))}, "");
     ASSERT_EQ(built.errors.size(), 2u);
     EXPECT_EQ(built.errors[0], "empty.ans: is empty");
     EXPECT_EQ(built.errors[1].rfind("program.ans: is not text art", 0), 0u) << built.errors[1];

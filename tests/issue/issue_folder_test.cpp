@@ -183,7 +183,7 @@ TEST_F(IssueFolder, RefusesArtThatBreaksTheRulesNamingFileRowAndColumn)
          folder + "/a.ans:2:1: writes into row 2"},
         {"an 80x50 page over 50 rows", "title T\na.ans | A | 80x50, rows 51\n", "a",
          folder + "/issue.manifest:2:1: an 80x50 page has at most 50 rows, not 51"},
-        {"a file not there", "title T\nb.ans\n", "a", folder + "/b.ans: cannot be read"},
+        {"a file not there", "title T\nb.ans\n", "a", folder + "/b.ans: no such file"},
         {"no entries", "title T\n", "a", folder + "/issue.manifest: no entries"},
         {"a menu file without bars", "title T\nmenu m.ans\na.ans\n", "a",
          folder + "/issue.manifest:3:1: with a menu file every entry needs bar COLUMN ROW WIDTH"},
