@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -112,6 +112,34 @@ test('files that make no issue get the messages cellview prints, and the issue s
     await page.evaluate(() => { document.getElementById('messages').textContent = ''; });
     await dropFiles(page, scratch, names);
     await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
+    assert.equal(await messageShown(page), viewer.said);
+    assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
+  }
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+// Files of 1 GB and of 700 MB, made in the page from one shared block so
+// that they take no such memory: refused by their size before they are
+// read, in cellview's words, and the issue shown goes on.
+test('files too large to be art are refused by their size, as cellview refuses them', async () => {
+  const { page, said } = await startPage();
+  const barTop = (await changingLines(page))[0];
+  for (const [name, blocks] of [['huge.ans', 64], ['big.ans', 44]]) {
+    const sparse = path.join(scratch, name);
+    writeFileSync(sparse, Buffer.alloc(0));
+    truncateSync(sparse, blocks * 16 * 1024 * 1024);
+    const viewer = commandSays(settings.viewer, [name], scratch);
+    assert.equal(viewer.status, 2, `cellview refuses ${name}`);
+    await page.evaluate(() => { document.getElementById('messages').textContent = ''; });
+    await page.evaluate((dropped, count) => {
+      const block = new Blob([new Uint8Array(16 * 1024 * 1024)]);
+      const transfer = new DataTransfer();
+      for (let i = 0; i < count; ++i) transfer.items.add(new File(Array(dropped.blocks).fill(block), dropped.name));
+      const area = document.getElementById('files');
+      area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, { name, blocks }, name === 'big.ans' ? 3 : 1);
+    await waitFor(page, 'the refusal', `document.getElementById('messages').textContent !== ''`);
     assert.equal(await messageShown(page), viewer.said);
     assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
   }

@@ -26,11 +26,6 @@ std::string cannot_be_read(const std::string& path, int error)
            (error == ENOENT ? ": no such file" : std::string(": cannot be read: ") + std::strerror(error));
 }
 
-std::string too_large(const std::string& path, size_t most_bytes)
-{
-    return path + ": is larger than " + size_in_words(most_bytes) + ", the most such a file may hold";
-}
-
 // Closes the descriptor however the read ends.
 class OpenFile {
   public:
@@ -66,6 +61,11 @@ std::string size_in_words(size_t bytes)
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
+std::string file_too_large(const std::string& path, size_t most_bytes)
+{
+    return path + ": is larger than " + size_in_words(most_bytes) + ", the most such a file may hold";
+}
+
 FileBytes read_regular_file(const std::string& path, size_t most_bytes)
 {
     const std::string why = why_not_a_regular_file(path);
@@ -79,7 +79,7 @@ FileBytes read_regular_file(const std::string& path, size_t most_bytes)
     const std::string kind = kind_of(status.st_mode);
     if (!kind.empty()) return {std::nullopt, path + ": " + kind};
     if (static_cast<unsigned long long>(status.st_size) > most_bytes)
-        return {std::nullopt, too_large(path, most_bytes)};
+        return {std::nullopt, file_too_large(path, most_bytes)};
 
     // One byte more than the bound is asked for, so that a file that grew
     // since it was looked at is refused too.
@@ -87,7 +87,7 @@ FileBytes read_regular_file(const std::string& path, size_t most_bytes)
     size_t got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            if (bytes.size() > most_bytes) return {std::nullopt, too_large(path, most_bytes)};
+            if (bytes.size() > most_bytes) return {std::nullopt, file_too_large(path, most_bytes)};
             bytes.resize(std::min(most_bytes + 1, bytes.size() * 2));
         }
         const ssize_t count = read(file.fd(), bytes.data() + got, bytes.size() - got);
@@ -96,7 +96,7 @@ FileBytes read_regular_file(const std::string& path, size_t most_bytes)
         if (count == 0) break;
         got += static_cast<size_t>(count);
     }
-    if (got > most_bytes) return {std::nullopt, too_large(path, most_bytes)};
+    if (got > most_bytes) return {std::nullopt, file_too_large(path, most_bytes)};
     bytes.resize(got);
     return {std::move(bytes), {}};
 }

@@ -31,6 +31,9 @@ std::string why_not_a_regular_file(const std::string& path);
 // "16 MiB", "1 MiB", "512 bytes": a bound as messages say it.
 std::string size_in_words(size_t bytes);
 
+// What refuses the file `path` for holding more than `most_bytes`.
+std::string file_too_large(const std::string& path, size_t most_bytes);
+
 // The bytes of the regular file at `path`, or an error when it is not
 // one, cannot be read or holds more than `most_bytes`.
 FileBytes read_regular_file(const std::string& path, size_t most_bytes);

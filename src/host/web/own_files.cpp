@@ -1,5 +1,7 @@
 #include "host/web/own_files.h"
 
+#include "host/issue/message_text.h"
+
 #include <memory>
 #include <utility>
 
@@ -35,6 +37,11 @@ bool open_own_files(const std::vector<OwnFile>& files, std::string& messages)
     messages = as_command_says(built->warnings);
     opened = std::move(built);
     return true;
+}
+
+std::string refusal_of_large_file(const std::string& name)
+{
+    return as_command_says({issue::message_text(issue::file_too_large(name, issue::LARGEST_ART_FILE_BYTES))});
 }
 
 const issue::BuiltIssue* own_issue()

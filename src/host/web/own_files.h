@@ -17,6 +17,10 @@ using OwnFile = issue::ArtFile;
 // errors, or the warnings of the issue built.
 bool open_own_files(const std::vector<OwnFile>& files, std::string& messages);
 
+// What cellview says of a file named `name` larger than
+// issue::LARGEST_ART_FILE_BYTES, which is never read.
+std::string refusal_of_large_file(const std::string& name);
+
 // The issue the last open_own_files built, or none: the built-in issue.
 const issue::BuiltIssue* own_issue();
 

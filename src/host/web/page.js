@@ -152,10 +152,18 @@
   async function openFiles(fileList) {
     const files = Array.from(fileList);
     if (files.length === 0) return;
-    const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
     const instance = await makeInstance();
     const module = instance.module;
     say('');
+    // A file too large to be art is refused before it is read, as cellview
+    // refuses it; the issue shown goes on.
+    const large = files.find((file) =>
+      withString(module, file.name, (name) => module._cellview_refuse_large_file(name, file.size)));
+    if (large) {
+      instance.page.retired = true;
+      return;
+    }
+    const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
     files.forEach((file, i) => {
       const bytes = new Uint8Array(contents[i]);
       const pointer = module._malloc(Math.max(1, bytes.length));
@@ -220,7 +228,10 @@
     if (still) {
       document.body.classList.add('still');
       layout();
-      const frame = Number(params.get('frame'));
+      // Anything but a whole number that fits is passed on as one past
+      // the bound, which the program refuses with the bound in its words.
+      const frameText = params.get('frame');
+      const frame = /^[0-9]{1,10}$/.test(frameText) && Number(frameText) <= 0xFFFFFFFF ? Number(frameText) : 0xFFFFFFFF;
       const instance = await makeInstance();
       adopt(instance);
       withString(instance.module, params.get('keys') || '',
