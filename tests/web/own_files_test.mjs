@@ -125,20 +125,23 @@ test('files that make no issue get the messages cellview prints, and the issue s
 test('files too large to be art are refused by their size, as cellview refuses them', async () => {
   const { page, said } = await startPage();
   const barTop = (await changingLines(page))[0];
-  for (const [name, blocks] of [['huge.ans', 64], ['big.ans', 44]]) {
-    const sparse = path.join(scratch, name);
-    writeFileSync(sparse, Buffer.alloc(0));
-    truncateSync(sparse, blocks * 16 * 1024 * 1024);
-    const viewer = commandSays(settings.viewer, [name], scratch);
-    assert.equal(viewer.status, 2, `cellview refuses ${name}`);
+  const oneGigabyte = [['huge.ans', 64]];
+  const threeOf700Megabytes = [['big1.ans', 44], ['big2.ans', 44], ['big3.ans', 44]];
+  for (const dropped of [oneGigabyte, threeOf700Megabytes]) {
+    for (const [name, blocks] of dropped) {
+      writeFileSync(path.join(scratch, name), Buffer.alloc(0));
+      truncateSync(path.join(scratch, name), blocks * 16 * 1024 * 1024);
+    }
+    const viewer = commandSays(settings.viewer, dropped.map(([name]) => name), scratch);
+    assert.equal(viewer.status, 2, `cellview refuses ${dropped}`);
     await page.evaluate(() => { document.getElementById('messages').textContent = ''; });
-    await page.evaluate((dropped, count) => {
+    await page.evaluate((files) => {
       const block = new Blob([new Uint8Array(16 * 1024 * 1024)]);
       const transfer = new DataTransfer();
-      for (let i = 0; i < count; ++i) transfer.items.add(new File(Array(dropped.blocks).fill(block), dropped.name));
+      for (const [name, blocks] of files) transfer.items.add(new File(Array(blocks).fill(block), name));
       const area = document.getElementById('files');
       area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, { name, blocks }, name === 'big.ans' ? 3 : 1);
+    }, dropped);
     await waitFor(page, 'the refusal', `document.getElementById('messages').textContent !== ''`);
     assert.equal(await messageShown(page), viewer.said);
     assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');

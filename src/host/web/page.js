@@ -155,11 +155,16 @@
     const instance = await makeInstance();
     const module = instance.module;
     say('');
-    // A file too large to be art is refused before it is read, as cellview
-    // refuses it; the issue shown goes on.
-    const large = files.find((file) =>
-      withString(module, file.name, (name) => module._cellview_refuse_large_file(name, file.size)));
-    if (large) {
+    // Files too large to be art are refused before they are read, a line
+    // each as cellview refuses them; the issue shown goes on.
+    const refusals = [];
+    const speak = instance.page.say;
+    instance.page.say = (text) => refusals.push(text);
+    for (const file of files)
+      withString(module, file.name, (name) => module._cellview_refuse_large_file(name, file.size));
+    instance.page.say = speak;
+    if (refusals.length > 0) {
+      say(refusals.join('\n'));
       instance.page.retired = true;
       return;
     }
