@@ -16,11 +16,12 @@
 # can be given the same number. A display is therefore taken here: a
 # number whose lock file in X_DISPLAY_LOCKS this shell holds with flock(1)
 # for as long as it runs, with no X server's lock file or socket, then
-# Xvfb started on it by number (Xvfb's own lock file stops any other
-# server from taking it after that).
+# Xvfb started on it by number, whose own lock file stops any other server
+# from taking it after that. The shell's SIGUSR1 is taken for the server's
+# word that it is ready.
 
 # shellcheck disable=SC2034 # xvfb_pid and x_display_error are for the caller
-X_DISPLAY_LOCKS=${TMPDIR:-/tmp}/cellview-x-displays
+X_DISPLAY_LOCKS=/tmp/cellview-x-displays # beside the X servers' own lock files
 X_DISPLAY_FIRST=200   # far from the numbers desktops and xvfb-run take
 X_DISPLAY_NUMBERS=600 # how many numbers from there are tried
 # Bounds, in seconds, on events that come in well under one on a quiet
@@ -31,6 +32,7 @@ xvfb_pid=
 x_display_error=
 x_display_folder=
 x_display_lock_fd=
+x_display_ready=
 
 start_x_display() {
     x_display_folder=$1
@@ -80,18 +82,25 @@ release_display_number() {
     x_display_lock_fd=
 }
 
-# Starts Xvfb on display `number` and waits until it says it listens:
-# -displayfd writes the number to a pipe then, and the pipe ends without it
-# when the server ends first (another server took the number after all).
+# Starts Xvfb on display `number` and waits until it says it listens: an X
+# server started with SIGUSR1 ignored sends SIGUSR1 to its parent then (a
+# server started with -displayfd would say so too, but writes no lock file
+# that other servers respect). False when the server ends first: another
+# server took the number after all.
 start_xvfb_on() {
-    local number=$1 said=
-    rm -f "$x_display_folder/ready"
-    mkfifo "$x_display_folder/ready"
-    Xvfb ":$number" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$x_display_folder/ready" \
-        > "$x_display_folder/xvfb.log" 2>&1 &
+    local number=$1
+    x_display_ready=
+    trap 'x_display_ready=1' USR1
+    (
+        trap '' USR1
+        exec Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp > "$x_display_folder/xvfb.log" 2>&1
+    ) &
     xvfb_pid=$!
-    read -r -t $X_DISPLAY_READY_SECONDS said < "$x_display_folder/ready" || true
-    if [ "$said" = "$number" ]; then
+    local deadline=$((SECONDS + X_DISPLAY_READY_SECONDS))
+    while [ -z "$x_display_ready" ] && kill -0 "$xvfb_pid" 2> /dev/null && [ $SECONDS -lt $deadline ]; do
+        sleep 0.1
+    done
+    if [ -n "$x_display_ready" ] && kill -0 "$xvfb_pid" 2> /dev/null; then
         DISPLAY=":$number"
         export DISPLAY
         return 0
