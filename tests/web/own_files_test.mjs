@@ -150,6 +150,26 @@ test('files too large to be art are refused by their size, as cellview refuses t
   await page.close();
 });
 
+// Twenty files of 15 MiB, each small enough to be art: more than the page
+// reads at once, which it says before it reads any.
+test('more files together than the page holds at once are refused with their size', async () => {
+  const { page, said } = await startPage();
+  const barTop = (await changingLines(page))[0];
+  await page.evaluate(() => {
+    const block = new Blob([new Uint8Array(15 * 1024 * 1024)]);
+    const transfer = new DataTransfer();
+    for (let i = 0; i < 20; ++i) transfer.items.add(new File([block], `part${i}.ans`));
+    const area = document.getElementById('files');
+    area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  });
+  await waitFor(page, 'the refusal', `document.getElementById('messages').textContent !== ''`);
+  assert.equal(await messageShown(page),
+    'cellview: the files take 300 MiB together; the page reads at most 256 MiB of files at once');
+  assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
 test('the warnings of files that open are shown as cellview words them', async () => {
   const { page, said } = await startPage();
   await dropFiles(page, ART_DIR, ['long_scroll.asc']);

@@ -222,6 +222,16 @@ int cellview_refuse_large_file(const char* name, double bytes)
     return 1;
 }
 
+// Whether files of `bytes` in all are more than the page holds at once (it
+// reads every file before it builds, where cellview reads only what it
+// shows); the message is shown.
+int cellview_refuse_files_together(double bytes)
+{
+    if (bytes <= static_cast<double>(host::LARGEST_OWN_FILES_BYTES)) return 0;
+    say(host::refusal_of_files_together(static_cast<uint64_t>(bytes)));
+    return 1;
+}
+
 void cellview_add_file(const char* name, const uint8_t* bytes, uint32_t length)
 {
     own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length)});

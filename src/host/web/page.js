@@ -156,12 +156,14 @@
     const module = instance.module;
     say('');
     // Files too large to be art are refused before they are read, a line
-    // each as cellview refuses them; the issue shown goes on.
+    // each as cellview refuses them, and so are more files together than
+    // the page can hold; the issue shown goes on.
     const refusals = [];
     const speak = instance.page.say;
     instance.page.say = (text) => refusals.push(text);
     for (const file of files)
       withString(module, file.name, (name) => module._cellview_refuse_large_file(name, file.size));
+    if (refusals.length === 0) module._cellview_refuse_files_together(files.reduce((sum, file) => sum + file.size, 0));
     instance.page.say = speak;
     if (refusals.length > 0) {
       say(refusals.join('\n'));
