@@ -18,7 +18,9 @@
 # for as long as it runs, with no X server's lock file or socket, then
 # Xvfb started on it by number, whose own lock file stops any other server
 # from taking it after that. The shell's SIGUSR1 is taken for the server's
-# word that it is ready.
+# word that it is ready, and ignored after it. The server never resets
+# (-noreset): a reset when its last client leaves would send SIGUSR1 again
+# and refuse, for its while, the next client to come.
 
 # shellcheck disable=SC2034 # xvfb_pid and x_display_error are for the caller
 X_DISPLAY_LOCKS=/tmp/cellview-x-displays # beside the X servers' own lock files
@@ -93,13 +95,16 @@ start_xvfb_on() {
     trap 'x_display_ready=1' USR1
     (
         trap '' USR1
-        exec Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp > "$x_display_folder/xvfb.log" 2>&1
+        exec Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset > "$x_display_folder/xvfb.log" 2>&1
     ) &
     xvfb_pid=$!
     local deadline=$((SECONDS + X_DISPLAY_READY_SECONDS))
     while [ -z "$x_display_ready" ] && kill -0 "$xvfb_pid" 2> /dev/null && [ $SECONDS -lt $deadline ]; do
         sleep 0.1
     done
+    # From here on SIGUSR1 is ignored: it must not cut short a wait of the
+    # script's for something else.
+    trap '' USR1
     if [ -n "$x_display_ready" ] && kill -0 "$xvfb_pid" 2> /dev/null; then
         DISPLAY=":$number"
         export DISPLAY

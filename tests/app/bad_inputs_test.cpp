@@ -24,13 +24,28 @@ namespace fs = std::filesystem;
 constexpr int SECONDS_BOUND = 60;
 constexpr const char* MEMORY_BOUND_KIB = "4194304";
 
+// AddressSanitizer reserves terabytes of address space for its shadow
+// memory, which a bound on the address space refuses: built with it, the
+// commands are bounded in time only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SPACE_BOUNDED = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ADDRESS_SPACE_BOUNDED = false;
+#else
+constexpr bool ADDRESS_SPACE_BOUNDED = true;
+#endif
+#else
+constexpr bool ADDRESS_SPACE_BOUNDED = true;
+#endif
+
 // The command under the bounds, its standard input empty.
 test::CommandRun run_bounded(const std::string& program, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> bounded = {"-c",
-                                        std::string("ulimit -v ") + MEMORY_BOUND_KIB + " && exec timeout " +
-                                            std::to_string(SECONDS_BOUND) + " \"$0\" \"$@\"",
-                                        program};
+    const std::string memory_bound =
+        ADDRESS_SPACE_BOUNDED ? std::string("ulimit -v ") + MEMORY_BOUND_KIB + " && " : "";
+    std::vector<std::string> bounded = {
+        "-c", memory_bound + "exec timeout " + std::to_string(SECONDS_BOUND) + " \"$0\" \"$@\"", program};
     bounded.insert(bounded.end(), arguments.begin(), arguments.end());
     return test::run_command("bash", bounded);
 }
