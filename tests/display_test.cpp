@@ -1,7 +1,7 @@
 // Screen output: retrace waits, copies, bars, text modes and clearing.
 #include "sim_support.h"
 
-#include "display/screen.h"
+#include "program/screen.h"
 
 namespace {
 

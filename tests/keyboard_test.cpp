@@ -1,8 +1,8 @@
 // The key state table and the keyboard interrupt handler.
 #include "sim_support.h"
 
-#include "keyboard/keyboard.h"
 #include "pc/bios_keyboard.h"
+#include "program/keyboard.h"
 
 #include <string>
 

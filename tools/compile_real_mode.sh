@@ -10,8 +10,7 @@ compiler=$3
 shift 3
 mkdir -p "$output_dir"
 count=0
-for file in "$source_dir"/src/main/*.cpp "$source_dir"/src/display/*.cpp "$source_dir"/src/keyboard/*.cpp \
-            "$source_dir"/src/content/*.cpp "$source_dir"/src/menu/*.cpp "$source_dir"/src/viewer/*.cpp; do
+for file in "$source_dir"/src/program/*.cpp; do
     [ -e "$file" ] || continue
     "$compiler" "$@" -c "$file" -o "$output_dir/$(basename "$file" .cpp).o"
     count=$((count + 1))

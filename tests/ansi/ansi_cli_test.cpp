@@ -1,6 +1,6 @@
 // ansi2image as the build runs it: exit status, messages, output files.
 #include "command_run.h"
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <gtest/gtest.h>
 

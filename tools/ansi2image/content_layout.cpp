@@ -1,11 +1,11 @@
 #include "content_layout.h"
 
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <cstring>
 
 namespace cellview::ansi2image {
-// The item table checks its own rules at compile time (content/menu_items.cpp).
+// The item table checks its own rules at compile time (program/menu_items.cpp).
 
 std::vector<ImageFormat> content_images()
 {

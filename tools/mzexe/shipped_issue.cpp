@@ -1,6 +1,6 @@
 #include "shipped_issue.h"
 
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <utility>
 

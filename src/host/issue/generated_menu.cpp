@@ -1,6 +1,6 @@
 #include "host/issue/generated_menu.h"
 
-#include "menu/menu.h"
+#include "program/menu.h"
 
 #include <algorithm>
 

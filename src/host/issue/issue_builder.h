@@ -5,7 +5,7 @@
 
 #include "host/issue/art_files.h"
 #include "host/issue/issue_image.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <string>
 #include <vector>

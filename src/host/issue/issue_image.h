@@ -4,7 +4,7 @@
 // 0, so that whoever places the images adds where they lie.
 #pragma once
 
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <cstdint>
 #include <vector>

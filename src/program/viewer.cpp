@@ -1,10 +1,10 @@
-#include "viewer/viewer.h"
+#include "program/viewer.h"
 
-#include "content/menu_items.h"
-#include "display/screen.h"
-#include "keyboard/keyboard.h"
-#include "main/program_data.h"
-#include "menu/menu.h"
+#include "program/keyboard.h"
+#include "program/menu.h"
+#include "program/menu_items.h"
+#include "program/program_data.h"
+#include "program/screen.h"
 
 namespace cellview {
 

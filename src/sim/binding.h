@@ -3,8 +3,8 @@
 // machine's interrupts are taken between them.
 #pragma once
 
-#include "content/menu_items.h"
 #include "pc/machine.h"
+#include "program/menu_items.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,8 +6,8 @@
 // entries.
 #pragma once
 
-#include "display/screen.h"
 #include "platform/platform.h"
+#include "program/screen.h"
 
 #include <stdint.h>
 

@@ -1,6 +1,6 @@
 // Moving cells into colour text memory.
-#include "display/screen.h"
-#include "main/program_data.h"
+#include "program/program_data.h"
+#include "program/screen.h"
 
 namespace cellview {
 

@@ -1,10 +1,10 @@
-#include "main/main.h"
+#include "program/main.h"
 
-#include "display/screen.h"
-#include "keyboard/keyboard.h"
-#include "main/program_data.h"
-#include "menu/menu.h"
-#include "viewer/viewer.h"
+#include "program/keyboard.h"
+#include "program/menu.h"
+#include "program/program_data.h"
+#include "program/screen.h"
+#include "program/viewer.h"
 
 namespace cellview {
 

@@ -1,9 +1,9 @@
-#include "menu/menu.h"
+#include "program/menu.h"
 
-#include "content/menu_items.h"
-#include "display/screen.h"
-#include "keyboard/keyboard.h"
-#include "main/program_data.h"
+#include "program/keyboard.h"
+#include "program/menu_items.h"
+#include "program/program_data.h"
+#include "program/screen.h"
 
 namespace cellview {
 

@@ -3,8 +3,8 @@
 // code: a fresh load of the program is a fresh copy of this record.
 #pragma once
 
-#include "content/menu_items.h"
 #include "platform/platform.h"
+#include "program/menu_items.h"
 
 #include <stdint.h>
 

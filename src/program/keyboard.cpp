@@ -1,6 +1,6 @@
 // While hooked, every keyboard interrupt only updates key_down; the BIOS
 // handler is never called, so the BIOS sees no keys at all.
-#include "keyboard/keyboard.h"
+#include "program/keyboard.h"
 
 namespace cellview {
 

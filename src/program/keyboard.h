@@ -1,8 +1,8 @@
 // The key state table and the program's own keyboard interrupt handler.
 #pragma once
 
-#include "main/program_data.h"
 #include "platform/platform.h"
+#include "program/program_data.h"
 
 #include <stdint.h>
 

@@ -1,9 +1,9 @@
 // The selection bar's background, colour 5, ramps between bright green and
 // black one step a frame and rests at each end; the idle frames alternate
 // the direction of the next ramp.
-#include "display/screen.h"
-#include "main/program_data.h"
-#include "menu/menu.h"
+#include "program/menu.h"
+#include "program/program_data.h"
+#include "program/screen.h"
 
 namespace cellview {
 

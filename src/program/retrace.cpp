@@ -1,6 +1,6 @@
 // Pacing by the vertical retrace: bit 3 of the VGA input status register is
 // set while the beam returns to the top of the screen.
-#include "display/screen.h"
+#include "program/screen.h"
 
 namespace cellview {
 

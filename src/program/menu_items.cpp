@@ -1,4 +1,4 @@
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 namespace cellview {
 

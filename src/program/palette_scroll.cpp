@@ -2,7 +2,7 @@
 //
 // Neither function resets the attribute controller's index/value flip-flop:
 // every caller has just read the input status register, which does.
-#include "display/screen.h"
+#include "program/screen.h"
 
 namespace cellview {
 

@@ -1,8 +1,8 @@
-#include "main/main.h"
+#include "program/main.h"
 
-#include "display/screen.h"
-#include "keyboard/keyboard.h"
-#include "main/program_data.h"
+#include "program/keyboard.h"
+#include "program/program_data.h"
+#include "program/screen.h"
 
 namespace cellview {
 

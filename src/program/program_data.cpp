@@ -1,4 +1,4 @@
-#include "main/program_data.h"
+#include "program/program_data.h"
 
 namespace cellview {
 

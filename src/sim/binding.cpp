@@ -1,12 +1,12 @@
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include "content/content_image.h"
-#include "display/screen.h"
-#include "keyboard/keyboard.h"
-#include "main/main.h"
-#include "main/program_data.h"
 #include "platform/platform.h"
 #include "platform/video_calls.h"
+#include "program/keyboard.h"
+#include "program/main.h"
+#include "program/program_data.h"
+#include "program/screen.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 // Choosing between 80x25 and 80x50 colour text, clearing, and the cursor.
-#include "display/screen.h"
-#include "main/program_data.h"
+#include "program/program_data.h"
+#include "program/screen.h"
 
 namespace cellview {
 

@@ -1,6 +1,6 @@
 // Whether the display is a colour one, asked of the BIOS alone: on a
 // monochrome adapter the colour ports, 3DAh among them, read FFh.
-#include "display/screen.h"
+#include "program/screen.h"
 
 namespace cellview {
 
