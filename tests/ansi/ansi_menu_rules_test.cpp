@@ -1,6 +1,6 @@
 // The menu's own rules, on a two-entry menu drawn for the test.
 #include "ansi_test_support.h"
-#include "menu_rules.h"
+#include "art/menu_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the art of a file ends: the 1Ah marker, a COMNT block, the SAUCE record.
 #include "ansi_test_support.h"
-#include "sauce.h"
+#include "art/sauce.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Building .ans bytes and SAUCE records inline in the converter's tests.
 #pragma once
 
-#include "ansi_image.h"
+#include "art/ansi_image.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 // Art from anywhere, converted for viewing: the sequences real files hold,
 // the SAUCE fields that change how art looks, binary text, and the
 // promise that viewing gives an image for any bytes.
-#include "ansi_terminal.h"
 #include "ansi_test_support.h"
-#include "art_view.h"
-#include "vga_colours.h"
+#include "art/ansi.h"
+#include "art/art_view.h"
+#include "art/vga_colours.h"
 
 #include <gtest/gtest.h>
 

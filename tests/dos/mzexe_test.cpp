@@ -1,7 +1,7 @@
 // The DOS executable writer: the MZ header's fields, and the checks and
 // relocations that put the images in front of the program segment.
-#include "cellview_exe.h"
-#include "mz_header.h"
+#include "exe/cellview_exe.h"
+#include "exe/mz_header.h"
 #include "program/menu_items.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Building an issue from art files: entries and labels, parts of tall
 // files, the 80x50 and iCE facts, the menu's two columns and links, what is
 // left out, and the files that are refused.
+#include "art/menu_rules.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_builder.h"
-#include "menu_rules.h"
 
 #include <gtest/gtest.h>
 

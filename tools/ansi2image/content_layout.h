@@ -2,8 +2,8 @@
 // lays them out: the menu first, then each entry's page in item order.
 #pragma once
 
-#include "host/issue/issue_image.h"
-#include "menu_rules.h"
+#include "art/menu_rules.h"
+#include "exe/issue_image.h"
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
 #include "host/app/exe_command.h"
 
-#include "cellview_exe.h"
-#include "elf_program.h"
+#include "exe/cellview_exe.h"
+#include "exe/elf_program.h"
 #include "host/app/dos_program.h"
 #include "host/issue/issue_builder.h"
-#include "output_file.h"
+#include "output_file/output_file.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "host/issue/issue_builder.h"
 
-#include "art_view.h"
+#include "art/art_view.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
 

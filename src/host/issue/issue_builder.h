@@ -3,8 +3,8 @@
 // as consecutive parts, a generated menu listing them all.
 #pragma once
 
+#include "exe/issue_image.h"
 #include "host/issue/art_files.h"
-#include "host/issue/issue_image.h"
 #include "sim/binding.h"
 
 #include <string>

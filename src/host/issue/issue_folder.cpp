@@ -1,10 +1,10 @@
 #include "host/issue/issue_folder.h"
 
-#include "ansi_image.h"
-#include "art_view.h"
+#include "art/ansi_image.h"
+#include "art/art_view.h"
+#include "art/sauce.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/manifest.h"
-#include "sauce.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,7 +4,7 @@
 // a file that breaks one is refused with file:row:column.
 #pragma once
 
-#include "host/issue/issue_image.h"
+#include "exe/issue_image.h"
 
 #include <optional>
 #include <string>

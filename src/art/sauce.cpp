@@ -1,6 +1,6 @@
-#include "sauce.h"
+#include "art/sauce.h"
 
-#include "cell_image.h"
+#include "art/cell_image.h"
 
 #include <algorithm>
 #include <cstring>

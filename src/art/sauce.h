@@ -2,7 +2,7 @@
 // and what the record says about it.
 #pragma once
 
-#include "diagnostic.h"
+#include "art/diagnostic.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // with every fault of the file that concerns any image.
 #pragma once
 
-#include "ansi_terminal.h"
-#include "cell_image.h"
-#include "diagnostic.h"
-#include "menu_rules.h"
+#include "art/ansi.h"
+#include "art/cell_image.h"
+#include "art/diagnostic.h"
+#include "art/menu_rules.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ansi_terminal.h"
+#include "art/ansi.h"
 
-#include "vga_colours.h"
+#include "art/vga_colours.h"
 
 #include <algorithm>
 #include <string>

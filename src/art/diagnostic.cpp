@@ -1,4 +1,4 @@
-#include "diagnostic.h"
+#include "art/diagnostic.h"
 
 namespace cellview::ansi {
 

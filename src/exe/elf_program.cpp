@@ -1,4 +1,4 @@
-#include "elf_program.h"
+#include "exe/elf_program.h"
 
 #include <elf.h>
 

@@ -1,4 +1,4 @@
-#include "shipped_issue.h"
+#include "exe/shipped_issue.h"
 
 #include "program/menu_items.h"
 

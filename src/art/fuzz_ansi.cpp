@@ -1,9 +1,9 @@
 // Arbitrary bytes through the converter: it must never crash, an image it
 // builds without a fault must keep the rules it claims to enforce, and
 // viewing must give an image for any bytes at all.
-#include "ansi_image.h"
-#include "ansi_terminal.h"
-#include "art_view.h"
+#include "art/ansi.h"
+#include "art/ansi_image.h"
+#include "art/art_view.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -19,8 +19,8 @@
 //   skipped and reported.
 #pragma once
 
-#include "cell_image.h"
-#include "diagnostic.h"
+#include "art/cell_image.h"
+#include "art/diagnostic.h"
 
 #include <cstddef>
 #include <cstdint>

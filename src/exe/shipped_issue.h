@@ -3,7 +3,7 @@
 // is compiled with.
 #pragma once
 
-#include "cellview_exe.h"
+#include "exe/cellview_exe.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,8 +4,8 @@
 // keeps the program's image rules and refuses a file that breaks them.
 #pragma once
 
-#include "cell_image.h"
-#include "diagnostic.h"
+#include "art/cell_image.h"
+#include "art/diagnostic.h"
 
 #include <cstddef>
 #include <cstdint>

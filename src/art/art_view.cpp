@@ -1,8 +1,8 @@
-#include "art_view.h"
+#include "art/art_view.h"
 
-#include "ansi_image.h"
-#include "ansi_terminal.h"
-#include "sauce.h"
+#include "art/ansi.h"
+#include "art/ansi_image.h"
+#include "art/sauce.h"
 
 #include <algorithm>
 #include <cctype>

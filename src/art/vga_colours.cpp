@@ -1,4 +1,4 @@
-#include "vga_colours.h"
+#include "art/vga_colours.h"
 
 namespace cellview::ansi {
 namespace {

@@ -7,9 +7,9 @@
 // initial CS and SS, which name the program segment.
 #pragma once
 
-#include "elf_program.h"
-#include "host/issue/issue_image.h"
-#include "mz_header.h"
+#include "exe/elf_program.h"
+#include "exe/issue_image.h"
+#include "exe/mz_header.h"
 
 #include <cstdint>
 #include <string>

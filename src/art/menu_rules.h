@@ -3,8 +3,8 @@
 // pulse takes over on the menu screen.
 #pragma once
 
-#include "cell_image.h"
-#include "diagnostic.h"
+#include "art/cell_image.h"
+#include "art/diagnostic.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "menu_rules.h"
+#include "art/menu_rules.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "cellview_exe.h"
+#include "exe/cellview_exe.h"
 
 #include <cstddef>
 #include <cstring>

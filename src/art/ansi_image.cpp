@@ -1,7 +1,7 @@
-#include "ansi_image.h"
+#include "art/ansi_image.h"
 
-#include "ansi_terminal.h"
-#include "sauce.h"
+#include "art/ansi.h"
+#include "art/sauce.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "mz_header.h"
+#include "exe/mz_header.h"
 
 #include <algorithm>
 #include <stdexcept>
