@@ -50,16 +50,16 @@ struct ControlSequence {
     }
 };
 
-class Terminal {
+class AnsiInterpreter {
   public:
-    Terminal(const std::vector<uint8_t>& art, size_t length, const TerminalOptions& options)
+    AnsiInterpreter(const std::vector<uint8_t>& art, size_t length, const AnsiOptions& options)
         : art_(art), length_(std::min(length, art.size())), fixed_height_(options.rows > 0),
           width_(std::clamp(options.width, 1, WIDEST_ART_COLUMNS)), ice_colours_(options.ice_colours),
           image_(fixed_height_ ? options.rows : 1)
     {
     }
 
-    TerminalOutput run() &&
+    AnsiOutput run() &&
     {
         size_t at = 0;
         while (at < length_) {
@@ -80,7 +80,7 @@ class Terminal {
             ++at;
         }
         if (!fixed_height_) image_.resize_rows(std::max(1, rows_drawn_));
-        return TerminalOutput{std::move(image_), std::move(faults_), faults_not_kept_, cut_at_tallest_};
+        return AnsiOutput{std::move(image_), std::move(faults_), faults_not_kept_, cut_at_tallest_};
     }
 
   private:
@@ -523,9 +523,9 @@ class Terminal {
 
 } // namespace
 
-TerminalOutput play_ansi(const std::vector<uint8_t>& art, size_t length, const TerminalOptions& options)
+AnsiOutput play_ansi(const std::vector<uint8_t>& art, size_t length, const AnsiOptions& options)
 {
-    return Terminal(art, length, options).run();
+    return AnsiInterpreter(art, length, options).run();
 }
 
 } // namespace cellview::ansi

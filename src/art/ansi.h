@@ -33,7 +33,7 @@ constexpr int TALLEST_VIEWED_ROWS = 8000;
 // The widest row a file may describe; columns past 80 are dropped.
 constexpr int WIDEST_ART_COLUMNS = 1024;
 
-struct TerminalOptions {
+struct AnsiOptions {
     // The image's height. 0: as tall as the art (at most TALLEST_VIEWED_ROWS),
     // and none of the image rules below are checked.
     int rows = 0;
@@ -44,7 +44,7 @@ struct TerminalOptions {
     bool ice_colours = false;
 };
 
-struct TerminalOutput {
+struct AnsiOutput {
     CellImage image;
     // Sequences that could not be played, and with a fixed height also the
     // broken image rules (a write into the last row or below the image, a
@@ -59,12 +59,12 @@ constexpr size_t FAULTS_KEPT = 100;
 
 // Interprets the first `length` bytes of `art`. A fault never stops the
 // interpretation; faults of cell writes are reported at their first cell.
-TerminalOutput play_ansi(const std::vector<uint8_t>& art, size_t length, const TerminalOptions& options);
+AnsiOutput play_ansi(const std::vector<uint8_t>& art, size_t length, const AnsiOptions& options);
 
 // A fixed-height image with every rule checked: how the shipped art is built.
-inline TerminalOutput play_ansi(const std::vector<uint8_t>& art, size_t length, int rows)
+inline AnsiOutput play_ansi(const std::vector<uint8_t>& art, size_t length, int rows)
 {
-    TerminalOptions options;
+    AnsiOptions options;
     options.rows = rows;
     return play_ansi(art, length, options);
 }

@@ -19,12 +19,11 @@ void limit_faults(std::vector<Diagnostic>& faults, size_t not_kept = 0)
     faults.push_back({0, 0, std::to_string(hidden) + " more faults not shown"});
 }
 
-// The faults the terminal did not keep are counted in `not_kept`.
-ImageResult convert_unlimited(const std::vector<uint8_t>& file, const TerminalOptions& options,
-                              size_t& not_kept)
+// The faults the interpreter did not keep are counted in `not_kept`.
+ImageResult convert_unlimited(const std::vector<uint8_t>& file, const AnsiOptions& options, size_t& not_kept)
 {
     const ArtExtent extent = locate_art(file);
-    TerminalOutput output = play_ansi(file, extent.length, options);
+    AnsiOutput output = play_ansi(file, extent.length, options);
     ImageResult result{std::move(output.image), {}};
     if (extent.sauce) result.faults = check_sauce(*extent.sauce);
     result.faults.insert(result.faults.end(), output.faults.begin(), output.faults.end());
@@ -32,9 +31,9 @@ ImageResult convert_unlimited(const std::vector<uint8_t>& file, const TerminalOp
     return result;
 }
 
-TerminalOptions fixed_height(int rows)
+AnsiOptions fixed_height(int rows)
 {
-    TerminalOptions options;
+    AnsiOptions options;
     options.rows = rows;
     return options;
 }
@@ -46,7 +45,7 @@ ImageResult convert_ansi_image(const std::vector<uint8_t>& file, int rows)
     return convert_ansi_image(file, fixed_height(rows));
 }
 
-ImageResult convert_ansi_image(const std::vector<uint8_t>& file, const TerminalOptions& options)
+ImageResult convert_ansi_image(const std::vector<uint8_t>& file, const AnsiOptions& options)
 {
     size_t not_kept = 0;
     ImageResult result = convert_unlimited(file, options, not_kept);

@@ -27,9 +27,9 @@ struct ImageResult {
 // `rows` counts the final row, which must stay zero cells; at least 1.
 ImageResult convert_ansi_image(const std::vector<uint8_t>& file, int rows);
 
-// The same with the terminal's options: a page with iCE colours may set
+// The same with the interpreter's options: a page with iCE colours may set
 // attribute bit 7, which then shows a bright background. `options.rows` >= 1.
-ImageResult convert_ansi_image(const std::vector<uint8_t>& file, const TerminalOptions& options);
+ImageResult convert_ansi_image(const std::vector<uint8_t>& file, const AnsiOptions& options);
 
 // The same for the menu image, which also keeps the rules of its `bars`.
 ImageResult convert_ansi_menu(const std::vector<uint8_t>& file, int rows, const std::vector<MenuBar>& bars);

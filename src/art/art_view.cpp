@@ -118,10 +118,10 @@ ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name)
                  "the art goes on below row " + std::to_string(TALLEST_VIEWED_ROWS) + ", where it is cut"});
         }
     } else {
-        TerminalOptions options;
+        AnsiOptions options;
         options.width = look.width;
         options.ice_colours = look.ice_colours;
-        TerminalOutput output = play_ansi(file, extent.length, options);
+        AnsiOutput output = play_ansi(file, extent.length, options);
         viewed.image = std::move(output.image);
         viewed.warnings.insert(viewed.warnings.end(), output.faults.begin(), output.faults.end());
         not_kept = output.faults_not_kept;

@@ -13,7 +13,7 @@ using testing::find_character;
 
 constexpr int ROWS = 6;
 
-TEST(AnsiTerminal, LeavesUnwrittenCellsAsZeroWordsAndStartsInLightGrey)
+TEST(AnsiInterpreter, LeavesUnwrittenCellsAsZeroWordsAndStartsInLightGrey)
 {
     const ImageResult result = convert("AB\r\n C", ROWS);
     ASSERT_TRUE(result.ok());
@@ -25,7 +25,7 @@ TEST(AnsiTerminal, LeavesUnwrittenCellsAsZeroWordsAndStartsInLightGrey)
     EXPECT_EQ(result.image.at(ROWS - 1, 79), 0);
 }
 
-TEST(AnsiTerminal, StoresEachCellCharacterFirstThenAttribute)
+TEST(AnsiInterpreter, StoresEachCellCharacterFirstThenAttribute)
 {
     const std::vector<uint8_t> bytes = convert("\x1b[1;33;44mZ", 2).image.bytes();
     ASSERT_EQ(bytes.size(), 2u * 160u);
@@ -34,7 +34,7 @@ TEST(AnsiTerminal, StoresEachCellCharacterFirstThenAttribute)
     EXPECT_EQ(bytes[2], 0);
 }
 
-TEST(AnsiTerminal, WritesUninterpretedControlBytesAsTheirGlyphs)
+TEST(AnsiInterpreter, WritesUninterpretedControlBytesAsTheirGlyphs)
 {
     const ImageResult result = convert("\x01\x07\x08\x7f", ROWS);
     ASSERT_TRUE(result.ok());
@@ -44,7 +44,7 @@ TEST(AnsiTerminal, WritesUninterpretedControlBytesAsTheirGlyphs)
     EXPECT_EQ(result.image.at(0, 3), make_cell(0x7F, 0x07));
 }
 
-TEST(AnsiTerminal, SelectsTheAttributeOfTheNextCellFromItsSgrSequences)
+TEST(AnsiInterpreter, SelectsTheAttributeOfTheNextCellFromItsSgrSequences)
 {
     struct Case {
         const char* what;
@@ -78,7 +78,7 @@ TEST(AnsiTerminal, SelectsTheAttributeOfTheNextCellFromItsSgrSequences)
     }
 }
 
-TEST(AnsiTerminal, MapsTheEightSgrColoursToTheirPcColours)
+TEST(AnsiInterpreter, MapsTheEightSgrColoursToTheirPcColours)
 {
     enum PcColour : uint8_t { BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHT_GREY };
     const PcColour expected[8] = {BLACK, RED, GREEN, BROWN, BLUE, MAGENTA, CYAN, LIGHT_GREY};
@@ -94,7 +94,7 @@ TEST(AnsiTerminal, MapsTheEightSgrColoursToTheirPcColours)
     }
 }
 
-TEST(AnsiTerminal, PutsTheNextCharacterWhereTheCursorWasMoved)
+TEST(AnsiInterpreter, PutsTheNextCharacterWhereTheCursorWasMoved)
 {
     struct Case {
         const char* what;
@@ -141,7 +141,7 @@ TEST(AnsiTerminal, PutsTheNextCharacterWhereTheCursorWasMoved)
     }
 }
 
-TEST(AnsiTerminal, ErasesToTheEndOfTheRowWithZeroCells)
+TEST(AnsiInterpreter, ErasesToTheEndOfTheRowWithZeroCells)
 {
     const ImageResult result = convert("ABCDEF\r\nGH\x1b[1;3H\x1b[K", ROWS);
     ASSERT_TRUE(result.ok());
@@ -151,7 +151,7 @@ TEST(AnsiTerminal, ErasesToTheEndOfTheRowWithZeroCells)
     EXPECT_EQ(result.image.at(1, 1), make_cell('H', 0x07));
 }
 
-TEST(AnsiTerminal, ClearsTheWholeImageToZeroCellsAndHomesTheCursor)
+TEST(AnsiInterpreter, ClearsTheWholeImageToZeroCellsAndHomesTheCursor)
 {
     const ImageResult result = convert("ABC\r\nDEF\x1b[2JX", ROWS);
     ASSERT_TRUE(result.ok());

@@ -137,7 +137,7 @@ class FolderBuilder {
         }
         // SAUCE's flag decides where the file has a record; the manifest elsewhere.
         const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
-        cellview::ansi::TerminalOptions options;
+        cellview::ansi::AnsiOptions options;
         options.rows = rows;
         options.width = look.width;
         options.ice_colours = has_sauce ? look.ice_colours : entry.ice_colours.value_or(false);
