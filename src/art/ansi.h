@@ -28,11 +28,6 @@
 
 namespace cellview::ansi {
 
-// Art being viewed is cut here, so that no file can take unbounded memory.
-constexpr int TALLEST_VIEWED_ROWS = 8000;
-// The widest row a file may describe; columns past 80 are dropped.
-constexpr int WIDEST_ART_COLUMNS = 1024;
-
 struct AnsiOptions {
     // The image's height. 0: as tall as the art (at most TALLEST_VIEWED_ROWS),
     // and none of the image rules below are checked.

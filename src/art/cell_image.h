@@ -10,6 +10,11 @@
 namespace cellview::ansi {
 
 constexpr int COLUMNS = 80;
+// Art of any format being viewed is cut here, so that no file can take unbounded memory.
+constexpr int TALLEST_VIEWED_ROWS = 8000;
+// The widest row a file may describe; columns past 80 are dropped.
+constexpr int WIDEST_ART_COLUMNS = 1024;
+
 constexpr uint8_t DEFAULT_ATTRIBUTE = 0x07; // light grey on black
 constexpr uint8_t BLINK_BIT = 0x80;
 
