@@ -69,12 +69,12 @@ size_t item_table_room(const ElfProgram& program)
     return find_symbol(program, MENU_ITEMS_SYMBOL).size / sizeof(MenuItem);
 }
 
-uint32_t memory_needed(const ElfProgram& program, const host::issue::IssueImage& issue)
+uint32_t memory_needed(const ElfProgram& program, const IssueImage& issue)
 {
     return PSP_BYTES + static_cast<uint32_t>(issue.images.size()) + program.memory_end;
 }
 
-std::vector<std::string> limits_broken(const ElfProgram& program, const host::issue::IssueImage& issue)
+std::vector<std::string> limits_broken(const ElfProgram& program, const IssueImage& issue)
 {
     std::vector<std::string> broken;
     const size_t room = item_table_room(program);
@@ -107,7 +107,7 @@ std::string size_and_memory_left(const Executable& exe)
            with_commas(LOADABLE_BYTES) + " a 640 KiB PC has free for it";
 }
 
-Executable build_executable(const ElfProgram& linked, const host::issue::IssueImage& issue)
+Executable build_executable(const ElfProgram& linked, const IssueImage& issue)
 {
     check_segment(linked);
     const std::vector<std::string> broken = limits_broken(linked, issue);

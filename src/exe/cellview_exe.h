@@ -40,10 +40,10 @@ size_t item_table_room(const ElfProgram& program);
 // What keeps the issue from becoming an executable of this program, one
 // line each: too few or too many entries, a page of no rows, more memory
 // than LOADABLE_BYTES. Empty when it fits.
-std::vector<std::string> limits_broken(const ElfProgram& program, const host::issue::IssueImage& issue);
+std::vector<std::string> limits_broken(const ElfProgram& program, const IssueImage& issue);
 
 // The memory the executable would take once loaded (see Executable).
-uint32_t memory_needed(const ElfProgram& program, const host::issue::IssueImage& issue);
+uint32_t memory_needed(const ElfProgram& program, const IssueImage& issue);
 
 // "F bytes; N bytes of memory once loaded, M left of the L a 640 KiB PC has
 // free for it": the file's size and the memory it leaves.
@@ -51,6 +51,6 @@ std::string size_and_memory_left(const Executable& exe);
 
 // Throws std::runtime_error when the program is not laid out the way the
 // writer expects or a limit is broken.
-Executable build_executable(const ElfProgram& program, const host::issue::IssueImage& issue);
+Executable build_executable(const ElfProgram& program, const IssueImage& issue);
 
 } // namespace cellview::mzexe

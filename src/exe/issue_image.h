@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host::issue {
+namespace cellview::mzexe {
 
 struct IssueImage {
     std::vector<uint8_t> images;
@@ -25,4 +25,4 @@ inline cellview::MenuItem counted_from_the_images(cellview::MenuItem placed)
     return placed;
 }
 
-} // namespace host::issue
+} // namespace cellview::mzexe

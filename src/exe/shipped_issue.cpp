@@ -6,12 +6,12 @@
 
 namespace cellview::mzexe {
 
-host::issue::IssueImage shipped_issue(std::vector<uint8_t> images)
+IssueImage shipped_issue(std::vector<uint8_t> images)
 {
-    host::issue::IssueImage issue;
+    IssueImage issue;
     issue.images = std::move(images);
     for (const cellview::MenuItem& item : cellview::menu_items)
-        issue.items.push_back(host::issue::counted_from_the_images(item));
+        issue.items.push_back(counted_from_the_images(item));
     issue.facts = cellview::content_facts;
     return issue;
 }

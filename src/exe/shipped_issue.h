@@ -11,6 +11,6 @@
 namespace cellview::mzexe {
 
 // `images` as ansi2image wrote them; the pages counted from the images.
-host::issue::IssueImage shipped_issue(std::vector<uint8_t> images);
+IssueImage shipped_issue(std::vector<uint8_t> images);
 
 } // namespace cellview::mzexe

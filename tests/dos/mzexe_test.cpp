@@ -167,7 +167,7 @@ class ExecutableTest : public ::testing::Test {
     }
 
     ElfProgram program;
-    host::issue::IssueImage issue;
+    cellview::mzexe::IssueImage issue;
 };
 
 TEST_F(ExecutableTest, PutsTheImagesFirstWritesTheTableAndFactsAndRelocatesEveryPointer)
@@ -252,32 +252,33 @@ TEST_F(ExecutableTest, NamesEachLimitAnIssueBreaks)
 {
     struct Case {
         const char* what;
-        std::function<void(host::issue::IssueImage&)> change;
+        std::function<void(cellview::mzexe::IssueImage&)> change;
         const char* message; // nullptr: within every limit
     };
     // What is left for the images once the PSP and the program segment are counted.
     constexpr size_t image_room = LOADABLE_BYTES - 256 - STACK_TOP;
     const Case cases[] = {
-        {"no entries", [](host::issue::IssueImage& i) { i.items.clear(); },
+        {"no entries", [](cellview::mzexe::IssueImage& i) { i.items.clear(); },
          "0 entries: the menu holds 1 to 42"},
         {"one entry more than the table holds",
-         [](host::issue::IssueImage& i) { i.items.resize(ROOM + 1, i.items[0]); },
+         [](cellview::mzexe::IssueImage& i) { i.items.resize(ROOM + 1, i.items[0]); },
          "43 entries: the menu holds 1 to 42"},
         {"as many entries as the table holds",
-         [](host::issue::IssueImage& i) { i.items.resize(ROOM, i.items[0]); }, nullptr},
-        {"a page of no rows", [](host::issue::IssueImage& i) { i.items[1].rows = 0; },
+         [](cellview::mzexe::IssueImage& i) { i.items.resize(ROOM, i.items[0]); }, nullptr},
+        {"a page of no rows", [](cellview::mzexe::IssueImage& i) { i.items[1].rows = 0; },
          "entry 2: a page has 1 to 255 rows, within the images"},
-        {"a page past the images", [](host::issue::IssueImage& i) { i.images.resize(i.images.size() - 160); },
+        {"a page past the images",
+         [](cellview::mzexe::IssueImage& i) { i.images.resize(i.images.size() - 160); },
          "entry 3: a page has 1 to 255 rows, within the images"},
         {"images that fill the memory exactly",
-         [](host::issue::IssueImage& i) { i.images.resize(image_room); }, nullptr},
-        {"one paragraph too many", [](host::issue::IssueImage& i) { i.images.resize(image_room + 16); },
+         [](cellview::mzexe::IssueImage& i) { i.images.resize(image_room); }, nullptr},
+        {"one paragraph too many", [](cellview::mzexe::IssueImage& i) { i.images.resize(image_room + 16); },
          "the executable needs 589,840 bytes of memory once loaded, 16 more than the 589,824 a 640 KiB PC "
          "has free for it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host::issue::IssueImage changed = issue;
+        cellview::mzexe::IssueImage changed = issue;
         c.change(changed);
         const std::vector<std::string> broken = limits_broken(program, changed);
         if (c.message == nullptr) {

@@ -117,7 +117,7 @@ std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
 
 } // namespace
 
-cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
+cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue)
 {
     cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
     for (cellview::MenuItem& item : content.items)
@@ -125,11 +125,11 @@ cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
     return content;
 }
 
-IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
+cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    IssueImage issue{content.images, {}, content.facts};
+    cellview::mzexe::IssueImage issue{content.images, {}, content.facts};
     for (const cellview::MenuItem& item : content.items)
-        issue.items.push_back(counted_from_the_images(item));
+        issue.items.push_back(cellview::mzexe::counted_from_the_images(item));
     return issue;
 }
 

@@ -196,9 +196,9 @@ class FolderBuilder {
         flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
     }
 
-    static IssueImage lay_out(const GeneratedMenu& menu, const std::vector<Page>& pages)
+    static cellview::mzexe::IssueImage lay_out(const GeneratedMenu& menu, const std::vector<Page>& pages)
     {
-        IssueImage issue;
+        cellview::mzexe::IssueImage issue;
         issue.images = menu.image;
         issue.facts.last_item = static_cast<uint8_t>(pages.size() - 1);
         for (size_t i = 0; i < pages.size(); ++i) {

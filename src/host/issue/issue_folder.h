@@ -15,8 +15,8 @@ namespace host::issue {
 bool has_manifest(const std::string& folder);
 
 struct FolderBuild {
-    std::optional<IssueImage> issue; // empty when there are errors
-    std::vector<std::string> errors; // one line each
+    std::optional<cellview::mzexe::IssueImage> issue; // empty when there are errors
+    std::vector<std::string> errors;                  // one line each
 };
 
 FolderBuild build_issue_folder(const std::string& folder);
