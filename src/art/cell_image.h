@@ -3,13 +3,15 @@
 // attribute (bits 0-3 foreground, 4-6 background, 7 blink).
 #pragma once
 
+#include "pc_facts/text_mode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace cellview::ansi {
 
-constexpr int COLUMNS = 80;
+constexpr int COLUMNS = pc_facts::TEXT_COLUMNS;
 // Art of any format being viewed is cut here, so that no file can take unbounded memory.
 constexpr int TALLEST_VIEWED_ROWS = 8000;
 // The widest row a file may describe; columns past 80 are dropped.

@@ -11,7 +11,7 @@
 
 namespace cellview::ansi {
 
-constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_ROWS = pc_facts::TEXT_ROWS;
 constexpr uint8_t LABEL_ATTRIBUTE = 0x0A; // light green on black
 constexpr uint8_t PULSE_COLOUR = 5;
 

@@ -84,7 +84,7 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const IssueIma
     }
     for (size_t i = 0; i < issue.items.size(); ++i) {
         const MenuItem& item = issue.items[i];
-        const size_t end = (item.page.segment * size_t{16}) + item.rows * size_t{ROW_BYTES};
+        const size_t end = (item.page.segment * size_t{16}) + item.rows * size_t{TEXT_ROW_BYTES};
         if (item.rows == 0 || item.page.offset != 0 || end > issue.images.size())
             broken.push_back("entry " + std::to_string(i + 1) +
                              ": a page has 1 to 255 rows, within the images");

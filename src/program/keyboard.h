@@ -8,21 +8,9 @@
 
 namespace cellview {
 
-// Scan codes of keyboard set 1, make codes. The grey keys send the same
-// codes behind an E0h prefix, so they act like the keypad keys.
-constexpr uint8_t SC_ESC = 0x01;
-constexpr uint8_t SC_TAB = 0x0F;
-constexpr uint8_t SC_ENTER = 0x1C;
-constexpr uint8_t SC_HOME = 0x47;
-constexpr uint8_t SC_UP = 0x48;
-constexpr uint8_t SC_PGUP = 0x49;
-constexpr uint8_t SC_LEFT = 0x4B;
-constexpr uint8_t SC_RIGHT = 0x4D;
-constexpr uint8_t SC_END = 0x4F;
-constexpr uint8_t SC_DOWN = 0x50;
-constexpr uint8_t SC_PGDN = 0x51;
-
-constexpr uint8_t BREAK_BIT = 0x80;
+// The keys are read by their set-1 make codes (pc_facts/scan_codes.h); the
+// grey keys send the same codes behind an E0h prefix, so they act like the
+// keypad keys.
 
 // Whether the key with make code `code` is held at this moment.
 inline bool key_held(uint8_t code)

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "program/screen.h"
 
 #include <stdint.h>
 
@@ -19,7 +18,7 @@ constexpr uint8_t ITEM_50_LINES = 12; // the entry drawn for 80x50 text
 constexpr uint8_t ITEM_CAPACITY = 42; // two menu columns of 21
 constexpr uint8_t ITEM_FLAG_BYTES = (ITEM_CAPACITY + 7) / 8;
 
-constexpr uint16_t PARAGRAPHS_PER_ROW = ROW_BYTES / 16;
+constexpr uint16_t PARAGRAPHS_PER_ROW = TEXT_ROW_BYTES / 16;
 constexpr uint8_t MENU_IMAGE_ROWS = 26; // 25 shown, then one row of zero cells
 
 struct __attribute__((packed)) MenuItem {
@@ -73,7 +72,7 @@ constexpr uint32_t content_image_bytes()
     uint32_t rows = MENU_IMAGE_ROWS;
     for (uint8_t i = 0; i < ITEM_COUNT; ++i)
         rows += PAGE_ROWS[i];
-    return rows * ROW_BYTES;
+    return rows * TEXT_ROW_BYTES;
 }
 
 // On DOS the table has room for a full menu: the executable writer puts

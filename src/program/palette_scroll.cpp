@@ -22,8 +22,8 @@ void set_color5(uint8_t red, uint8_t green, uint8_t blue)
 void set_scroll_registers(uint16_t pan, uint16_t offset)
 {
     const uint16_t panning = static_cast<uint16_t>(pan - 1) % 9;
-    port_write(VGA_ATTRIBUTE_CONTROL, ATTRIBUTE_PALETTE_ADDRESS_SOURCE | ATTRIBUTE_HORIZONTAL_PEL_PANNING);
-    port_write(VGA_ATTRIBUTE_CONTROL, static_cast<uint8_t>(panning | ATTRIBUTE_PALETTE_ADDRESS_SOURCE));
+    port_write(VGA_ATTRIBUTE_CONTROL, ATTR_PALETTE_ADDRESS_SOURCE | ATTR_PEL_PANNING);
+    port_write(VGA_ATTRIBUTE_CONTROL, static_cast<uint8_t>(panning | ATTR_PALETTE_ADDRESS_SOURCE));
     port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_PRESET_ROW_SCAN | ((offset & 0x0F) << 8)));
 }
 

@@ -17,8 +17,6 @@ constexpr uint8_t PULSE_IN = 1;
 constexpr uint8_t PULSE_OUT = 2;
 constexpr uint8_t PULSE_BRIGHTEST = 63;
 
-constexpr uint16_t TEXT_SEGMENT = 0xB800;
-
 struct ProgramData {
     // Keyboard: written only by the interrupt handler once it is hooked.
     uint8_t key_down[KEY_COUNT] = {};
@@ -36,8 +34,8 @@ struct ProgramData {
     // Display.
     FarPointer video_memory = {0x0000, TEXT_SEGMENT};
     uint8_t startup_attribute = 0;
-    uint8_t screen_columns = 80; // extent that clear_screen blanks
-    uint8_t screen_rows = 25;
+    uint8_t screen_columns = TEXT_COLUMNS; // extent that clear_screen blanks
+    uint8_t screen_rows = TEXT_ROWS;
 
     // What is shown: the menu image, the item table and the facts beside it.
     const Content* content = &shipped_content;

@@ -14,14 +14,11 @@ using Cell = uint16_t;
 
 // A ScreenImage is rows of 80 Cells with no header; it is addressed by a far
 // pointer to its first Cell, and its height is known to the caller.
-constexpr uint8_t SCREEN_COLUMNS = 80;
-constexpr uint8_t SCREEN_ROWS = 25;
-constexpr uint16_t SCREEN_CELLS = SCREEN_COLUMNS * SCREEN_ROWS;
-constexpr uint16_t ROW_BYTES = SCREEN_COLUMNS * 2;
+constexpr uint16_t SCREEN_CELLS = TEXT_COLUMNS * TEXT_ROWS;
 
 constexpr FarPointer image_row(FarPointer image, uint16_t row)
 {
-    return far_add(image, static_cast<uint16_t>(row * ROW_BYTES));
+    return far_add(image, static_cast<uint16_t>(row * TEXT_ROW_BYTES));
 }
 
 // A start line below the end line shows no cursor on a VGA.

@@ -17,7 +17,7 @@ void copy_rows(FarPointer from, uint8_t rows)
 {
     const uint8_t shown = program_data.screen_rows;
     const uint8_t n = rows <= shown ? rows : shown;
-    far_copy_words(FarPointer{0, TEXT_SEGMENT}, from, static_cast<uint16_t>(n * SCREEN_COLUMNS));
+    far_copy_words(FarPointer{0, TEXT_SEGMENT}, from, static_cast<uint16_t>(n * TEXT_COLUMNS));
 }
 
 // Only attribute bytes are written; the callers pass bars that lie inside
@@ -25,7 +25,7 @@ void copy_rows(FarPointer from, uint8_t rows)
 void paint_bar(uint8_t col, uint8_t row, int16_t width, uint8_t attribute)
 {
     for (int16_t i = 0; i < width; ++i) {
-        const uint16_t cell = static_cast<uint16_t>(row * SCREEN_COLUMNS + col + i);
+        const uint16_t cell = static_cast<uint16_t>(row * TEXT_COLUMNS + col + i);
         far_write_byte(far_add(video_memory, static_cast<uint16_t>(cell * 2 + 1)), attribute);
     }
 }

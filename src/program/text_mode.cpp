@@ -4,13 +4,13 @@
 
 namespace cellview {
 
-constexpr uint8_t ROWS_80X25_MINUS_ONE = 24;
+constexpr uint8_t ROWS_80X25_MINUS_ONE = TEXT_ROWS - 1;
 constexpr uint8_t CURSOR_EGA_8X8_END = 0;
 constexpr uint8_t FONT_BLOCK_0 = 0;
 
 static bool ega_or_vga_present()
 {
-    return bios_ega_information() != EGA_INFO_NOT_PRESENT;
+    return bios_ega_information() != EGA_INFORMATION_NOT_PRESENT;
 }
 
 static bool vga_present()
@@ -37,7 +37,7 @@ static void record_screen_extent()
     const VideoModeInfo info = bios_get_video_mode();
     program_data.screen_columns = info.columns;
     program_data.screen_rows =
-        many_row_text(info.mode) ? static_cast<uint8_t>(bios_data_read(BDA_ROWS_MINUS_ONE) + 1) : SCREEN_ROWS;
+        many_row_text(info.mode) ? static_cast<uint8_t>(bios_data_read(BDA_ROWS_MINUS_ONE) + 1) : TEXT_ROWS;
 }
 
 void capture_startup_screen()

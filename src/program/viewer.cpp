@@ -30,7 +30,7 @@ struct ScrollingPage {
     uint16_t offset;
     uint16_t max_offset;
 
-    void show_top_rows() const { copy_rows(image_row(page, offset / TEXT_ROW_SCAN_LINES), SCREEN_ROWS); }
+    void show_top_rows() const { copy_rows(image_row(page, offset / TEXT_ROW_SCAN_LINES), TEXT_ROWS); }
 
     void step_down()
     {
@@ -74,7 +74,7 @@ static void show_scrolling_page(FarPointer page, uint8_t rows)
 {
     clear_screen();
     wait_retrace_start();
-    copy_rows(page, SCREEN_ROWS);
+    copy_rows(page, TEXT_ROWS);
     ScrollingPage view{page, 0, static_cast<uint16_t>(rows * TEXT_ROW_SCAN_LINES - PAGE_STEP)};
 
     while (!leave_key_held()) {

@@ -148,12 +148,12 @@ TEST_F(Ansi2Image, LaysOutTheMenuAndThePagesInItemOrder)
     ASSERT_EQ(image.size(), cellview::content_image_bytes());
     const cellview::MenuItem& first = cellview::menu_items[0];
     EXPECT_EQ(image.substr((first.row * 80 + first.col + 1) * 2, 2), "x\x0a");
-    size_t page_offset = cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
+    size_t page_offset = cellview::MENU_IMAGE_ROWS * cellview::TEXT_ROW_BYTES;
     for (int item = 0; item < cellview::ITEM_COUNT; ++item) {
         SCOPED_TRACE(item);
         EXPECT_EQ(image.substr(page_offset, 4),
                   std::string(1, static_cast<char>('A' + item)) + std::string("\x07\0\0", 3));
-        page_offset += cellview::PAGE_ROWS[item] * cellview::ROW_BYTES;
+        page_offset += cellview::PAGE_ROWS[item] * cellview::TEXT_ROW_BYTES;
     }
 
     const std::string source = read_file(path("content.cpp"));

@@ -148,7 +148,7 @@ class ExecutableTest : public ::testing::Test {
         program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(13 * ROOM)};
         program.symbols["__stack_top"] = {STACK_TOP, 0};
 
-        issue.images.assign(MENU_IMAGE_ROWS * ROW_BYTES, 0x07);
+        issue.images.assign(MENU_IMAGE_ROWS * TEXT_ROW_BYTES, 0x07);
         for (uint8_t i = 0; i < 3; ++i) {
             MenuItem item{};
             item.col = 2;
@@ -160,7 +160,7 @@ class ExecutableTest : public ::testing::Test {
             item.up = static_cast<uint8_t>(i == 0 ? 0 : i - 1);
             item.down = static_cast<uint8_t>(i == 2 ? 2 : i + 1);
             issue.items.push_back(item);
-            issue.images.resize(issue.images.size() + PAGE_ROWS[i] * ROW_BYTES,
+            issue.images.resize(issue.images.size() + PAGE_ROWS[i] * TEXT_ROW_BYTES,
                                 static_cast<uint8_t>(0x10 + i));
         }
         issue.facts = ContentFacts{2, {{0x02}}, {{0x04}}};

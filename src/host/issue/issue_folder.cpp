@@ -203,7 +203,7 @@ class FolderBuilder {
         issue.facts.last_item = static_cast<uint8_t>(pages.size() - 1);
         for (size_t i = 0; i < pages.size(); ++i) {
             cellview::MenuItem item = menu.items[i];
-            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::ROW_BYTES);
+            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::TEXT_ROW_BYTES);
             item.page = cellview::FarPointer{0, static_cast<uint16_t>(issue.images.size() / 16)};
             issue.images.insert(issue.images.end(), pages[i].cells.begin(), pages[i].cells.end());
             issue.items.push_back(item);
