@@ -142,16 +142,23 @@ TEST(Viewer, AHeldArrowScrollsEightScanLinesAFrame)
 }
 
 // Each step writes the registers as soon as a retrace is in progress, and
-// any copy follows in the same retrace.
+// any copy follows in the same retrace. Down held for the ten frames from
+// 40 makes a step a frame, and every other step brings in a new row.
 TEST(Viewer, StepsWriteTheRegistersAndCopyInsideTheRetrace)
 {
     const Viewed v = view(EDITORIAL, "+Down@40 -Down@50 Esc@70");
+    size_t register_writes = 0;
+    size_t copies = 0;
     for (const auto& e : v.trace.entries) {
         if (e.frame < 40 || e.frame >= 50) continue;
+        if (e.kind == pc::TraceKind::PortWrite16) ++register_writes;
+        if (e.kind == pc::TraceKind::CopyWords) ++copies;
         if (e.kind == pc::TraceKind::PortWrite16 || e.kind == pc::TraceKind::CopyWords) {
             EXPECT_EQ(e.line, pc::RETRACE_START_LINE) << pc::to_string(e);
         }
     }
+    EXPECT_EQ(register_writes, 10u);
+    EXPECT_EQ(copies, 5u);
 }
 
 struct Jump {
