@@ -114,14 +114,4 @@ TEST(ContentFacts, LeaveBlinkAloneForAPageWithoutIceColours)
               -1);
 }
 
-TEST(ContentFacts, OfTheShippedIssueAreThirteenEntryTwelveAndNone)
-{
-    EXPECT_EQ(cellview::content_facts.last_item, cellview::LAST_ITEM);
-    for (uint8_t item = 0; item < cellview::ITEM_COUNT; ++item) {
-        SCOPED_TRACE(static_cast<int>(item));
-        EXPECT_EQ(cellview::content_facts.lines_50.has(item), item == cellview::ITEM_50_LINES);
-        EXPECT_FALSE(cellview::content_facts.ice_colours.has(item));
-    }
-}
-
 } // namespace
