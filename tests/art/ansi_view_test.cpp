@@ -152,6 +152,38 @@ TEST(AnsiView, ReadsTheSauceFieldsThatChangeHowArtLooks)
     EXPECT_FALSE(view("A" + sauce_with(80, 0, "IBM VGA")).look.lines_50);
 }
 
+// The font IBM VGA50 is the 8x8 font of 80x50 text, with or without the
+// code page that editors add to its name; any other font is 80x25.
+TEST(AnsiView, TakesArtDrawnInTheVga50FontFor80x50WhateverItsCodePage)
+{
+    struct Case {
+        const char* font;
+        bool lines_50;
+    };
+    const Case cases[] = {
+        {"IBM VGA50", true}, {"IBM VGA50 437", true}, {"IBM VGA50 850", true},
+        {"IBM VGA", false},  {"IBM VGA 437", false},  {"IBM EGA43", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        EXPECT_EQ(view("A" + sauce_with(80, 0, c.font)).look.lines_50, c.lines_50);
+    }
+}
+
+// A SAUCE width of 0 says nothing: the art is 80 columns wide, as without
+// a record, and wraps after column 80.
+TEST(AnsiView, TakesASauceWidthOfZeroFor80Columns)
+{
+    const ViewedArt art = view(std::string(81, 'w') + "\x1a" + sauce_with(0, 0));
+    EXPECT_EQ(art.look.width, COLUMNS);
+    ASSERT_EQ(art.image.rows(), 2);
+    EXPECT_EQ(art.image.at(0, COLUMNS - 1), make_cell('w', 0x07));
+    EXPECT_EQ(art.image.at(1, 0), make_cell('w', 0x07));
+    EXPECT_EQ(art.image.at(1, 1), 0);
+    EXPECT_TRUE(art.warnings.empty());
+}
+
 TEST(AnsiView, WrapsAtTheSauceWidthAndCutsWiderArtAtColumn80)
 {
     const ViewedArt narrow = view(std::string(41, 'n') + "\x1a" + sauce_with(40, 0));
