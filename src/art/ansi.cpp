@@ -162,11 +162,17 @@ class AnsiInterpreter {
     }
 
     // Blank cells in the current background: character 0, so that an erase
-    // on black leaves zero cells, as an untouched image has.
+    // on black leaves zero cells, as an untouched image has. Under iCE
+    // colours the background may be bright, from its colour or from SGR 5,
+    // whose bit 7 brightens it as it does for a written cell.
     uint16_t erased_cell() const
     {
-        const uint8_t back = inverse_ ? foreground_with_bold() : background_;
-        return make_cell(0, static_cast<uint8_t>((back & (ice_colours_ ? 0x0F : 0x07)) << 4));
+        uint8_t back = inverse_ ? foreground_with_bold() : background_;
+        if (!ice_colours_)
+            back &= 0x07;
+        else if (blink_)
+            back |= BRIGHT_COLOUR;
+        return make_cell(0, static_cast<uint8_t>((back & 0x0F) << 4));
     }
 
     // Cells `first_column` to `end_column` - 1 of one row.

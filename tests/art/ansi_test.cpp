@@ -163,5 +163,35 @@ TEST(AnsiInterpreter, ClearsTheWholeImageToZeroCellsAndHomesTheCursor)
     }
 }
 
+// Under iCE colours attribute bit 7 brightens the background, and an erase
+// fills with the background the next character would get: bright after
+// SGR 100-107, after 48;5;n past 7 and after SGR 5 alike.
+TEST(AnsiInterpreter, ErasesInTheBrightBackgroundsOfIceColours)
+{
+    struct Case {
+        const char* name;
+        std::string art;
+        uint8_t attribute; // of the erased cells
+    };
+    const Case cases[] = {
+        {"SGR 105, the whole display", "X\x1b[105m\x1b[2J", 0xD0},
+        {"SGR 105, the whole row", "X\x1b[105m\x1b[2K", 0xD0},
+        {"SGR 105, to the end of the row", "X\x1b[105m\x1b[1;1H\x1b[K", 0xD0},
+        {"SGR 5 on magenta", "X\x1b[5;45m\x1b[2J", 0xD0},
+        {"48;5;13", "X\x1b[48;5;13m\x1b[2K", 0xD0},
+        {"SGR 45 alone stays dark", "X\x1b[45m\x1b[2J", 0x50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> art(c.art.begin(), c.art.end());
+        AnsiOptions options;
+        options.ice_colours = true;
+        const AnsiOutput output = play_ansi(art, art.size(), options);
+        EXPECT_TRUE(output.faults.empty()) << output.faults.front().message;
+        EXPECT_EQ(output.image.at(0, 0), make_cell(0, c.attribute));
+        EXPECT_EQ(output.image.at(0, COLUMNS - 1), make_cell(0, c.attribute));
+    }
+}
+
 } // namespace
 } // namespace cellview::ansi
