@@ -36,7 +36,6 @@ constexpr FarPointer far_add(FarPointer base, uint16_t bytes)
 }
 
 // ---- I/O ports -------------------------------------------------------------
-
 uint8_t port_read(uint16_t port);
 void port_write(uint16_t port, uint8_t value);
 // One 16-bit OUT: low byte to `port`, high byte to `port + 1`.
@@ -44,7 +43,6 @@ void port_write16(uint16_t port, uint16_t value);
 
 // ---- BIOS video services (interrupt 10h) -----------------------------------
 // Both back ends take the register image of each call from video_calls.h.
-
 struct VideoModeInfo {
     uint8_t mode;    // AL of function 0Fh
     uint8_t columns; // AH of function 0Fh
@@ -65,12 +63,10 @@ uint8_t bios_ega_information();                      // AH=12h, BL=10h; returns 
 uint8_t bios_display_combination();                  // AX=1A00h; returns AL
 
 // ---- BIOS data area (segment 0040h) ----------------------------------------
-
 uint8_t bios_data_read(uint16_t offset);
 void bios_data_write(uint16_t offset, uint8_t value);
 
 // ---- DOS services (interrupt 21h) ------------------------------------------
-
 FarPointer dos_get_vector(uint8_t vector);               // AH=35h
 void dos_set_vector(uint8_t vector, FarPointer handler); // AH=25h
 // AH=40h to handle 1: `length` bytes of `text` on standard output.

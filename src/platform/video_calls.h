@@ -1,7 +1,7 @@
 // The register images of the interrupt 10h calls the program makes, each
 // built here once for both back ends: the function in AH (pc_facts/bios.h),
-// its arguments in AL, BX, CX and DX, as the video BIOS takes them. Freestanding, like
-// platform.h.
+// its arguments in AL, BX, CX and DX, as the video BIOS takes them.
+// Freestanding, like platform.h.
 #pragma once
 
 #include "pc_facts/bios.h"

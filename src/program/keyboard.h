@@ -8,11 +8,9 @@
 
 namespace cellview {
 
-// The keys are read by their set-1 make codes (pc_facts/scan_codes.h); the
-// grey keys send the same codes behind an E0h prefix, so they act like the
-// keypad keys.
-
-// Whether the key with make code `code` is held at this moment.
+// Whether the key with make code `code` (pc_facts/scan_codes.h) is held at
+// this moment. The grey keys send the same codes behind an E0h prefix, so
+// they act like the keypad keys.
 inline bool key_held(uint8_t code)
 {
     return read_key_entry(key_down[code]) != 0;
