@@ -8,6 +8,7 @@
 #include "host/issue/issue_folder.h"
 #include "host/issue/manifest.h"
 #include "host/issue/message_text.h"
+#include "pc_facts/text_mode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,7 @@ void check_built(const host::issue::BuiltIssue& built)
         __builtin_trap();
     for (const cellview::MenuItem& item : content.items) {
         const size_t start = (size_t{item.page.segment} - cellview::CONTENT_SEGMENT) * 16 + item.page.offset;
-        if (start + size_t{item.rows} * cellview::ROW_BYTES > content.images.size()) __builtin_trap();
+        if (start + size_t{item.rows} * cellview::TEXT_ROW_BYTES > content.images.size()) __builtin_trap();
     }
 }
 

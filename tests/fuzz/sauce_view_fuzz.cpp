@@ -3,10 +3,10 @@
 // never a crash; the viewed image is within its bounds whatever the record
 // claims (width, font, data type, comments); the strict image keeps its
 // height and, with a closing row, leaves that row zero cells.
-#include "ansi_image.h"
-#include "ansi_terminal.h"
-#include "art_view.h"
-#include "sauce.h"
+#include "art/ansi.h"
+#include "art/ansi_image.h"
+#include "art/art_view.h"
+#include "art/sauce.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (viewed.look.width < 1 || viewed.look.width > WIDEST_ART_COLUMNS * 2) __builtin_trap();
     not_text_art(file, "fuzz.ans");
 
-    TerminalOptions options;
+    AnsiOptions options;
     options.rows = 1 + (choice >> 1) % LARGEST_FUZZED_ROWS;
     options.closing_row = (choice & 2) != 0;
     options.ice_colours = viewed.look.ice_colours;

@@ -4,8 +4,8 @@
 // a file that breaks one is refused with file:row:column.
 #pragma once
 
+#include "exe/issue_image.h"
 #include "host/issue/file_reading.h"
-#include "host/issue/issue_image.h"
 
 #include <functional>
 #include <optional>
@@ -17,8 +17,8 @@ namespace host::issue {
 bool has_manifest(const std::string& folder);
 
 struct FolderBuild {
-    std::optional<IssueImage> issue; // empty when there are errors
-    std::vector<std::string> errors; // one line each, safe to print (message_text.h)
+    std::optional<cellview::mzexe::IssueImage> issue; // empty when there are errors
+    std::vector<std::string> errors;                  // one line each, safe to print (message_text.h)
 };
 
 // The folder's files as they are read from disk: regular files only, at
