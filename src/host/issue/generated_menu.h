@@ -9,7 +9,7 @@
 // many is shown.
 #pragma once
 
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,9 @@
 #include "host/issue/issue_builder.h"
 
-#include "art_view.h"
+#include "art/art_view.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
+#include "host/issue/message_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -63,42 +64,58 @@ Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::s
     }
     const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
     return Page{label, art.look.author,
-                shown_page(art.image, lines_50 ? ROWS_80X50 : cellview::SCREEN_ROWS, file.name, warnings),
+                shown_page(art.image, lines_50 ? ROWS_80X50 : cellview::TEXT_ROWS, file.name, warnings),
                 lines_50, art.look.ice_colours};
 }
 
-// The first `count` files converted, their warnings in file order. Each
-// file is converted on its own, so a folder's files are shared out among
-// the host's cores; a web page has one thread.
-std::vector<Page> convert_all(const std::vector<ArtFile>& files, size_t count, const ViewOptions& options,
-                              std::vector<std::string>& warnings)
+// One file read and converted, or why it cannot be shown.
+struct ReadPage {
+    std::optional<Page> page;
+    std::string error;
+    std::vector<std::string> warnings;
+};
+
+ReadPage convert_read(const std::string& name, FileBytes file, const ViewOptions& options)
 {
-    std::vector<std::optional<Page>> pages(count);
-    std::vector<std::vector<std::string>> said(count);
-    const auto convert_from = [&](size_t first, size_t step) {
+    ReadPage result;
+    if (!file.bytes) {
+        result.error = file.error;
+        return result;
+    }
+    const std::string why = cellview::ansi::not_text_art(*file.bytes, name);
+    if (!why.empty()) {
+        result.error = name + ": " + why;
+        return result;
+    }
+    result.page = convert(ArtFile{name, std::move(*file.bytes)}, options, result.warnings);
+    return result;
+}
+
+// The first `count` files read and converted, in file order. Each file is
+// read and converted on its own, so a folder's files are shared out among
+// the host's cores; a web page has one thread.
+std::vector<ReadPage> read_all(const std::vector<std::string>& names, size_t count, const ReadArtFile& read,
+                               const ViewOptions& options)
+{
+    std::vector<ReadPage> pages(count);
+    const auto read_from = [&](size_t first, size_t step) {
         for (size_t i = first; i < count; i += step)
-            pages[i] = convert(files[i], options, said[i]);
+            pages[i] = convert_read(names[i], read(i), options);
     };
 #if defined(__EMSCRIPTEN__)
-    convert_from(0, 1);
+    read_from(0, 1);
 #else
     constexpr size_t FILES_A_THREAD = 32;
     const size_t threads =
         std::clamp<size_t>(count / FILES_A_THREAD, 1, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> helpers;
     for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(convert_from, t, threads);
-    convert_from(0, threads);
+        helpers.emplace_back(read_from, t, threads);
+    read_from(0, threads);
     for (std::thread& helper : helpers)
         helper.join();
 #endif
-    std::vector<Page> converted;
-    converted.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        warnings.insert(warnings.end(), said[i].begin(), said[i].end());
-        converted.push_back(std::move(*pages[i]));
-    }
-    return converted;
+    return pages;
 }
 
 void set_flag(cellview::ItemFlags& flags, size_t item)
@@ -106,19 +123,19 @@ void set_flag(cellview::ItemFlags& flags, size_t item)
     flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
 }
 
-std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
+// The messages name files and quote their bytes.
+BuiltIssue with_message_text(BuiltIssue built)
 {
-    std::vector<std::string> errors;
-    for (const ArtFile& file : files) {
-        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
-        if (!why.empty()) errors.push_back(file.name + ": " + why);
-    }
-    return errors;
+    for (std::string& line : built.errors)
+        line = message_text(line);
+    for (std::string& line : built.warnings)
+        line = message_text(line);
+    return built;
 }
 
 } // namespace
 
-cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
+cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue)
 {
     cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts,
                                         std::move(issue.page_file)};
@@ -132,26 +149,27 @@ cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
     return content;
 }
 
-IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
+cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    IssueImage issue{content.images, {}, content.facts, content.page_file};
+    cellview::mzexe::IssueImage issue{content.images, {}, content.facts, content.page_file};
     for (const cellview::MenuItem& item : content.items)
-        issue.items.push_back(counted_from_the_images(item));
+        issue.items.push_back(cellview::mzexe::counted_from_the_images(item));
     if (issue.facts.row_buffer_bytes != 0)
         issue.facts.row_buffer.segment =
             static_cast<uint16_t>(issue.facts.row_buffer.segment - cellview::CONTENT_SEGMENT);
     return issue;
 }
 
-IssueImage stored_in_page_file(const IssueImage& issue)
+cellview::mzexe::IssueImage stored_in_page_file(const cellview::mzexe::IssueImage& issue)
 {
     uint8_t screens = 0;
     for (const cellview::MenuItem& item : issue.items)
         screens = std::max<uint8_t>(screens, static_cast<uint8_t>(item.menu + 1));
-    const size_t menu_bytes = screens * size_t{cellview::MENU_IMAGE_ROWS} * cellview::ROW_BYTES;
-    IssueImage stored{std::vector<uint8_t>(issue.images.begin(),
-                                           issue.images.begin() + static_cast<std::ptrdiff_t>(menu_bytes)),
-                      issue.items, issue.facts, issue.page_file};
+    const size_t menu_bytes = screens * size_t{cellview::MENU_IMAGE_ROWS} * cellview::TEXT_ROW_BYTES;
+    cellview::mzexe::IssueImage stored{
+        std::vector<uint8_t>(issue.images.begin(),
+                             issue.images.begin() + static_cast<std::ptrdiff_t>(menu_bytes)),
+        issue.items, issue.facts, issue.page_file};
     stored.facts.row_buffer = cellview::FarPointer{0, static_cast<uint16_t>(menu_bytes / 16)};
     stored.facts.row_buffer_bytes = cellview::ROW_BUFFER_BYTES;
     stored.images.resize(menu_bytes + (cellview::ROW_BUFFER_BYTES + 15) / 16 * 16, 0);
@@ -172,35 +190,44 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     FolderBuild folder_build = build_issue_folder(folder);
     BuiltIssue built;
     built.errors = std::move(folder_build.errors);
-    if (!folder_build.issue) return built;
+    if (!folder_build.issue) return with_message_text(std::move(built));
     built.files_shown = folder_build.issue->items.size();
     built.content = placed_at_content_segment(std::move(*folder_build.issue));
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
-                       const ViewOptions& options)
+BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
+                       const std::string& heading, const ViewOptions& options)
 {
     BuiltIssue built;
-    built.errors = not_text_art(files);
-    if (files.empty()) built.errors.push_back("no art files to show");
-    if (!built.errors.empty()) return built;
+    if (names.empty()) built.errors.push_back("no art files to show");
 
     // Every file an entry of the menu, up to what the item table holds.
-    const size_t menu_screens =
-        (std::min<size_t>(files.size(), MENU_ENTRIES_MAX) + MENU_CAPACITY - 1) / MENU_CAPACITY;
-    const size_t menu_bytes = menu_screens * cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
-    const size_t shown_count = std::min<size_t>(files.size(), MENU_ENTRIES_MAX);
-    built.files_left_out = files.size() - shown_count;
-    std::vector<Page> shown = convert_all(files, shown_count, options, built.warnings);
+    const size_t shown_count = std::min<size_t>(names.size(), MENU_ENTRIES_MAX);
+    built.files_left_out = names.size() - shown_count;
+    std::vector<ReadPage> read_pages = read_all(names, shown_count, read, options);
+    std::vector<Page> shown;
+    for (ReadPage& read_page : read_pages) {
+        if (!read_page.error.empty()) built.errors.push_back(read_page.error);
+        if (!built.errors.empty()) continue;
+        built.warnings.insert(built.warnings.end(), read_page.warnings.begin(), read_page.warnings.end());
+        shown.push_back(std::move(*read_page.page));
+    }
+    if (!built.errors.empty()) {
+        BuiltIssue failed;
+        failed.errors = std::move(built.errors);
+        return with_message_text(std::move(failed));
+    }
+    const size_t menu_screens = (shown.size() + MENU_CAPACITY - 1) / MENU_CAPACITY;
+    const size_t menu_bytes = menu_screens * cellview::MENU_IMAGE_ROWS * cellview::TEXT_ROW_BYTES;
     size_t page_bytes = 0;
     for (const Page& page : shown)
         page_bytes += (page.bytes() + 15) / 16 * 16;
     built.files_shown = shown.size();
-    built.opens_first_page = files.size() == 1;
+    built.opens_first_page = names.size() == 1;
     if (built.files_left_out > 0) {
         built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
-                                 std::to_string(files.size()) + " files left out: the menu holds the first " +
+                                 std::to_string(names.size()) + " files left out: the menu holds the first " +
                                  std::to_string(shown.size()));
     }
 
@@ -242,21 +269,44 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         if (page.lines_50) set_flag(content.facts.lines_50, item);
         if (page.ice_colours) set_flag(content.facts.ice_colours, item);
     }
-    return built;
+    return with_message_text(std::move(built));
+}
+
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const ViewOptions& options)
+{
+    std::vector<std::string> names;
+    for (const ArtFile& file : files)
+        names.push_back(file.name);
+    const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
+    return build_issue(names, from_memory, heading, options);
 }
 
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, const ViewOptions& options)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
-    ReadArt read = read_art_paths(paths);
-    if (!read.errors.empty()) {
-        BuiltIssue failed;
-        failed.errors = std::move(read.errors);
-        const std::vector<std::string> more = not_text_art(read.files);
-        failed.errors.insert(failed.errors.end(), more.begin(), more.end());
-        return failed;
-    }
-    return build_issue(read.files, menu_heading(paths, read.files.size()), options);
+    ListedArt listed = list_art_paths(paths);
+    const ReadArtFile from_disk = [&listed](size_t index) {
+        return read_regular_file(listed.names[index], LARGEST_ART_FILE_BYTES);
+    };
+    BuiltIssue built =
+        build_issue(listed.names, from_disk, menu_heading(paths, listed.names.size()), options);
+    if (listed.errors.empty()) return built;
+    // The paths that cannot be read first, then what is wrong with the files.
+    BuiltIssue failed;
+    failed.errors = std::move(listed.errors);
+    if (!listed.names.empty())
+        failed.errors.insert(failed.errors.end(), built.errors.begin(), built.errors.end());
+    return with_message_text(std::move(failed));
+}
+
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths, const ViewOptions& options)
+{
+    BuiltIssue built = build_issue_from_paths(paths, options);
+    if (built.errors.empty() && built.content.images.size() > cellview::sim::CONTENT_CAPACITY_BYTES)
+        built.content =
+            placed_at_content_segment(stored_in_page_file(counted_from_the_images(built.content)));
+    return built;
 }
 
 std::optional<int> parse_width(const std::string& text)

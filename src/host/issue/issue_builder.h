@@ -4,13 +4,15 @@
 // them all on as many menu screens as they need.
 #pragma once
 
-#include "art_view.h"
+#include "art/art_view.h"
+#include "exe/issue_image.h"
 #include "host/issue/art_files.h"
-#include "host/issue/issue_image.h"
+#include "host/issue/file_reading.h"
 #include "host/issue/manifest.h"
 #include "host/issue/shown_page.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,15 +31,27 @@ std::optional<int> parse_width(const std::string& text);
 
 struct BuiltIssue {
     cellview::sim::IssueContent content;
+    // Every line is safe to print (message_text.h).
     std::vector<std::string> warnings; // file:row:column lines, then what the command should say
     std::vector<std::string> errors;   // one line each; any error: nothing to show
     size_t files_shown = 0;
-    size_t files_left_out = 0;     // more than the item table or the memory holds
+    size_t files_left_out = 0;     // more than the item table holds
     bool opens_first_page = false; // one file: shown at once as a page
 };
 
-// Builds from the files' bytes alone, so that anything that has the bytes
-// (a command line, a web page) can use it. `heading` tops the menu.
+// Gives the bytes of the `index`th file named, or an error naming it. It
+// may be called for several files at once, from threads of its own.
+using ReadArtFile = std::function<FileBytes(size_t index)>;
+
+// Builds from the files named, in order, each read by `read`: the files
+// past those the item table holds are counted, never read. Pages that do
+// not all fit in the simulated PC's memory go to the page file. `heading`
+// tops the menu.
+BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
+                       const std::string& heading, const ViewOptions& options = {});
+
+// The same from bytes at hand, so that anything that has the bytes (a web
+// page, a test) can use it.
 BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
                        const ViewOptions& options = {});
 
@@ -49,17 +63,21 @@ std::string menu_heading(const std::vector<std::string>& paths, size_t file_coun
 BuiltIssue build_issue_from_folder(const std::string& folder);
 
 // Reads the files and folders named and builds the issue from them; the
-// reading errors come first. One folder with a manifest is built as an
+// listing errors come first. One folder with a manifest is built as an
 // issue folder.
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, const ViewOptions& options = {});
 
+// The same for the simulated PC to show: an issue folder whose pages do
+// not fit in its memory has them moved to the page file.
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths, const ViewOptions& options = {});
+
 // The same issue with every page moved from memory to the page file, and a
 // row buffer after the menu's screens in their place.
-IssueImage stored_in_page_file(const IssueImage& issue);
+cellview::mzexe::IssueImage stored_in_page_file(const cellview::mzexe::IssueImage& issue);
 
 // An issue's page pointers moved from paragraphs counted from the images to
 // the segments where the simulated PC loads them, and back.
-cellview::sim::IssueContent placed_at_content_segment(IssueImage issue);
-IssueImage counted_from_the_images(const cellview::sim::IssueContent& content);
+cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue);
+cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content);
 
 } // namespace host::issue

@@ -1,6 +1,6 @@
 #include "host/issue/shown_page.h"
 
-#include "display/screen.h"
+#include "program/menu_items.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@ namespace host::issue {
 cellview::ansi::CellImage shown_page(const cellview::ansi::CellImage& art, int screen_rows,
                                      const std::string& name, std::vector<std::string>& warnings)
 {
-    if (art.columns() <= cellview::SCREEN_COLUMNS) {
-        if (art.columns() == cellview::SCREEN_COLUMNS) return art;
+    if (art.columns() <= cellview::TEXT_COLUMNS) {
+        if (art.columns() == cellview::TEXT_COLUMNS) return art;
         cellview::ansi::CellImage image(art.rows());
         for (int row = 0; row < art.rows(); ++row) {
             for (int column = 0; column < art.columns(); ++column)

@@ -4,7 +4,7 @@
 // that every cell panned over is the page's own.
 #pragma once
 
-#include "cell_image.h"
+#include "art/cell_image.h"
 
 #include <string>
 #include <vector>
