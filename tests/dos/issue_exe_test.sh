@@ -155,11 +155,5 @@ take_shot prompt
 [ -s "$exe_folder/MEM.TXT" ] || [ -s "$exe_folder/mem.txt" ] || fail "the DOS prompt did not run MEM" "$shot"
 xdotool type --delay 80 "exit"
 xdotool key Return
-for _ in $(seq $((EXIT_SECONDS * 10))); do
-    kill -0 "$dosbox_pid" 2> /dev/null || break
-    sleep 0.1
-done
-kill -0 "$dosbox_pid" 2> /dev/null && fail "DOSBox still runs after exit at the prompt"
-wait "$dosbox_pid" || true
-dosbox_pid=
+wait_for_dosbox_to_close "exit at the prompt"
 echo "passed on $machine ($compared screens compared with snapshot): screenshots in $shots"
