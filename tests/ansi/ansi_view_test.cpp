@@ -200,9 +200,41 @@ TEST(AnsiView, TellsTextArtFromOtherFiles)
         {"CP437 text with a few glyphs below 20h", "\x01 smile \x02 and \x03 hearts, then plain words",
          "a.nfo", nullptr},
         {"binary text, whatever its bytes", std::string(64, '\x01'), "a.bin", nullptr},
+        {"ANSI art that draws its blanks as NUL bytes", "\x1b[44m" + std::string(300, '\0') + "\xdb\r\n",
+         "a.ans", nullptr},
+        {"control characters as glyphs", std::string("\x01\x02\x03\x04\x05\x06\x0e\x0f\x10\x11", 10) + "\r\n",
+         "a.ans", nullptr},
+        {"words that begin as a signature would", "BMX riders and MZ letters\r\n", "a.asc", nullptr},
         {"an empty file", "", "a.ans", "is empty"},
-        {"a picture", "\x89PNG\r\n\x1a\n" + std::string(200, '\0'), "a.ans", "control bytes"},
-        {"SAUCE naming a bitmap", "data" + sauce_with(0, 0, "", 2), "a.ans", "data type 2"},
+        {"a picture", "\x89PNG\r\n\x1a\n" + std::string(200, '\0'), "a.ans", "is a PNG image"},
+        {"a GIF", "GIF89a" + std::string(40, '\x01'), "a.ans", "is a GIF image"},
+        {"a JPEG", "\xff\xd8\xff\xe0" + std::string(40, '\0'), "a.ans", "is a JPEG image"},
+        {"a bitmap", "BM" + std::string(12, '\0') + std::string("\x28\0\0\0", 4) + std::string(40, '\0'),
+         "a.ans", "is a BMP image"},
+        {"a music module named .ans", std::string(1080, ' ') + "M.K." + std::string(100, '\0'), "a.ans",
+         "is a MOD music module"},
+        {"an XM module", "Extended Module: tune" + std::string(100, '\0'), "a.ans", "is an XM music module"},
+        {"an M4A",
+         std::string("\0\0\0\x20"
+                     "ftypM4A \0\0\0\0",
+                     16) +
+             std::string(40, '\0'),
+         "a.ans", "is an MP4/M4A audio file"},
+        {"an MP3", "ID3\x03" + std::string(40, '\0'), "a.ans", "is an MP3 audio file"},
+        {"a WAV", std::string("RIFF\x10\0\0\0WAVEfmt ", 16), "a.ans", "is a WAV audio file"},
+        {"a DOS program", "MZ" + std::string(6, '\x01') + std::string("\x04\0", 2) + std::string(80, '\0'),
+         "a.ans", "is an executable"},
+        {"a Linux program",
+         "\x7f"
+         "ELF\x02\x01" +
+             std::string(60, '\0'),
+         "a.ans", "is an executable"},
+        {"a PDF", "%PDF-1.4\n%\xe2\xe3", "a.ans", "is a PDF document"},
+        {"a Word document", std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + std::string(40, '\0'),
+         "a.ans", "is a Microsoft Office document"},
+        {"a gzip archive", "\x1f\x8b\x08" + std::string(40, '\0'), "a.ans", "is a gzip archive"},
+        {"SAUCE naming a bitmap", "data" + sauce_with(0, 0, "", 2), "a.ans", "bitmap image"},
+        {"SAUCE naming an executable", "data" + sauce_with(0, 0, "", 8), "a.ans", "executable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -549,7 +549,7 @@ TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("cellview: " + missing + ": no such file or folder\n"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(std::string("cellview: ") + CELLVIEW_COMMAND + ": is not text art"),
+    EXPECT_NE(run.output.find(std::string("cellview: ") + CELLVIEW_COMMAND + ": is an executable (ELF)"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("\x1b["), std::string::npos) << "nothing was drawn";

@@ -215,14 +215,48 @@ TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
                                          " rows fit in memory; the rest is left out");
 }
 
-TEST(IssueBuilder, RefusesFilesThatAreNotTextArtOneLineEach)
+TEST(IssueBuilder, LeavesOutFilesThatAreNotArtAndSaysWhyOneLineEach)
 {
-    const BuiltIssue built = build_issue(
-        {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\0'))}, "");
-    ASSERT_EQ(built.errors.size(), 2u);
-    EXPECT_EQ(built.errors[0], "empty.ans: is empty");
-    EXPECT_EQ(built.errors[1].rfind("program.ans: is not text art", 0), 0u) << built.errors[1];
+    const BuiltIssue built =
+        build_issue({art("good.ans", "x"), art("empty.ans", ""),
+                     art("program.ans", "\x7f"
+                                        "ELF\x02\x01\x01"),
+                     art("blanks.ans", std::string(100, '\0'))},
+                    "cellview  5 files", {"gone.ans: cannot be read: Permission denied"});
+    EXPECT_TRUE(built.errors.empty());
+    ASSERT_EQ(built.not_opened.size(), 3u);
+    EXPECT_EQ(built.not_opened[0], "gone.ans: cannot be read: Permission denied");
+    EXPECT_EQ(built.not_opened[1], "empty.ans: is empty");
+    EXPECT_EQ(built.not_opened[2], "program.ans: is an executable (ELF)");
+    ASSERT_EQ(built.content.items.size(), 2u);
+    EXPECT_EQ(bar_text(built, 1), "blanks.ans");
+    EXPECT_FALSE(built.opens_first_page);
+    std::string heading;
+    for (int column = 1; column < 40; ++column)
+        heading += static_cast<char>(built.content.images.at(column * 2u));
+    EXPECT_EQ(heading.substr(0, heading.find_last_not_of(' ') + 1), "cellview  5 files, 3 left out");
+}
+
+TEST(IssueBuilder, RefusesOnlyWhenNoFileIsArt)
+{
+    const BuiltIssue built = build_issue({art("empty.ans", ""), art("picture.ans", "\x89PNG\r\n\x1a\n")}, "",
+                                         {"gone.ans: no such file"});
+    ASSERT_EQ(built.errors.size(), 4u);
+    EXPECT_EQ(built.errors[0], "gone.ans: no such file");
+    EXPECT_EQ(built.errors[1], "empty.ans: is empty");
+    EXPECT_EQ(built.errors[2], "picture.ans: is a PNG image");
+    EXPECT_EQ(built.errors[3], "no art files to show");
+    EXPECT_TRUE(built.not_opened.empty());
     EXPECT_TRUE(built.content.items.empty());
+}
+
+TEST(IssueBuilder, KeepsTheLeftOutCountOnTheHeadingRowHoweverLongTheHeading)
+{
+    const BuiltIssue built = build_issue({art("good.ans", "x"), art("empty.ans", "")}, std::string(120, 'h'));
+    std::string heading;
+    for (int column = 1; column < 79; ++column)
+        heading += static_cast<char>(built.content.images.at(column * 2u));
+    EXPECT_EQ(heading.substr(heading.size() - 12), ", 1 left out");
 }
 
 TEST(IssueBuilder, NamesEachWarningByFileRowAndColumn)

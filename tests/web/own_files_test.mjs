@@ -1,7 +1,8 @@
 // A visitor's own art on the page: a dropped file opens as its page and
 // several chosen files as a menu of them, both as the snapshot command
 // shows the same files; files that make no issue get the messages the
-// cellview command prints, and the running issue goes on; a run of your
+// cellview command prints, and the running issue goes on; a file that is
+// not art among others is listed and the others open; a run of your
 // own files starts again as it began; the built-in issue link comes back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -101,12 +102,12 @@ test('several chosen files open a menu of them, and Enter opens the one under th
 });
 
 test('files that make no issue get the messages cellview prints, and the issue shown goes on', async () => {
-  writeFileSync(path.join(scratch, 'not_art.ans'), Buffer.from(Array.from({ length: 256 }, (_, i) => 1 + (i % 31))));
+  writeFileSync(path.join(scratch, 'not_art.ans'),
+    Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), Buffer.alloc(64)]));
   writeFileSync(path.join(scratch, 'empty.ans'), Buffer.alloc(0));
-  writeFileSync(path.join(scratch, 'sunset.ans'), readFileSync(path.join(ART_DIR, 'sunset.ans')));
   const { page, said } = await startPage();
   const barTop = (await changingLines(page))[0];
-  for (const names of [['not_art.ans'], ['sunset.ans', 'empty.ans', 'not_art.ans']]) {
+  for (const names of [['not_art.ans'], ['empty.ans', 'not_art.ans']]) {
     const viewer = commandSays(settings.viewer, names, scratch);
     assert.equal(viewer.status, 2, `cellview refuses ${names}`);
     await page.evaluate(() => { document.getElementById('messages').textContent = ''; });
@@ -115,6 +116,33 @@ test('files that make no issue get the messages cellview prints, and the issue s
     assert.equal(await messageShown(page), viewer.said);
     assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
   }
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('one odd file among art is listed in the messages and the rest opens, as the snapshot shows it', async () => {
+  writeFileSync(path.join(scratch, 'tune.ans'),
+    Buffer.concat([Buffer.alloc(1080, 0x20), Buffer.from('M.K.'), Buffer.alloc(64)]));
+  writeFileSync(path.join(scratch, 'sunset.ans'), readFileSync(path.join(ART_DIR, 'sunset.ans')));
+  const names = ['sunset.ans', 'tune.ans'];
+  const { page, said } = await startPage();
+  await dropFiles(page, scratch, names);
+  const picture = path.join(scratch, 'odd.png');
+  const snapshot = commandSays(settings.snapshot, ['--frame', '2', '--png', picture, ...names], scratch);
+  assert.equal(snapshot.status, 0);
+  const messages = snapshot.said.replace(/^snapshot: /gm, 'cellview: ');
+  assert.equal(messages, 'cellview: tune.ans: is a MOD music module');
+  await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
+  assert.equal(await messageShown(page), messages);
+  const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: scratch });
+  let differing;
+  for (let tries = 0; tries < 40; ++tries) {
+    differing = await linesDifferingFrom(page, menu);
+    if (differing !== null && differing.length <= ROW_PIXELS) break;
+    await sleep(50);
+  }
+  assert.notEqual(differing, null, 'the menu is 720x400');
+  assert.ok(differing.length <= ROW_PIXELS, 'the menu of the art that opens, but for its pulsing bar');
   assert.deepEqual(said, []);
   await page.close();
 });

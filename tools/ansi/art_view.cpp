@@ -2,6 +2,7 @@
 
 #include "ansi_image.h"
 #include "ansi_terminal.h"
+#include "file_signature.h"
 #include "sauce.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int BINARY_TEXT_DEFAULT_WIDTH = 160;
 constexpr char FONT_80X50[] = "IBM VGA50";
-// A file is taken for something else than text art when more than one byte
-// in this many of its first TEXT_ART_SAMPLE bytes is a control byte that
-// art does not use.
-constexpr size_t CONTROL_BYTE_RATIO = 10;
-constexpr size_t TEXT_ART_SAMPLE = 64 * 1024;
 
 bool ends_with_bin(const std::string& name)
 {
@@ -89,12 +85,6 @@ size_t binary_text_length(const std::vector<uint8_t>& file, const ArtExtent& ext
     return length;
 }
 
-bool is_control_byte_art_never_uses(uint8_t byte)
-{
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x1B &&
-           byte != END_OF_ART && byte != 0x0C;
-}
-
 } // namespace
 
 ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name)
@@ -135,28 +125,27 @@ ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name)
     return viewed;
 }
 
-std::string not_text_art(const std::vector<uint8_t>& file, const std::string& name)
+std::string not_text_art(const std::vector<uint8_t>& file, const std::string&)
 {
     if (file.empty()) return "is empty";
     const ArtExtent extent = locate_art(file);
     if (extent.sauce) {
-        const uint8_t type = extent.sauce->data_type;
-        if (type == SAUCE_DATA_TYPE_XBIN) return "is XBin art, which is not read";
-        if (type != SAUCE_DATA_TYPE_NONE && type != SAUCE_DATA_TYPE_CHARACTER &&
-            type != SAUCE_DATA_TYPE_BINARY_TEXT) {
-            return "is not text art: its SAUCE record gives data type " + std::to_string(type);
+        switch (extent.sauce->data_type) {
+        case SAUCE_DATA_TYPE_BITMAP:
+            return "is a bitmap image, as its SAUCE record says";
+        case SAUCE_DATA_TYPE_VECTOR:
+            return "is a vector drawing, as its SAUCE record says";
+        case SAUCE_DATA_TYPE_AUDIO:
+            return "is an audio file, as its SAUCE record says";
+        case SAUCE_DATA_TYPE_ARCHIVE:
+            return "is an archive, as its SAUCE record says";
+        case SAUCE_DATA_TYPE_EXECUTABLE:
+            return "is an executable, as its SAUCE record says";
+        default:
+            break;
         }
     }
-    if (look_of(extent.sauce, name).kind == ArtKind::BinaryText) return {};
-    // Everything before the SAUCE record counts, also past a 1Ah: a picture
-    // or a program has its marker early and binary data after it.
-    const size_t end =
-        std::min(extent.sauce ? file.size() - SAUCE_RECORD_BYTES : file.size(), TEXT_ART_SAMPLE);
-    const size_t controls = static_cast<size_t>(std::count_if(
-        file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end), is_control_byte_art_never_uses));
-    if (controls * CONTROL_BYTE_RATIO > end)
-        return "is not text art: too many of its bytes are control bytes";
-    return {};
+    return other_kind_of_file(file);
 }
 
 } // namespace cellview::ansi

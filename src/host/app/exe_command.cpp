@@ -27,6 +27,8 @@ int write_dos_executable(const std::string& output, const std::vector<std::strin
     if (!built.errors.empty()) return EXIT_REFUSED;
     for (const std::string& line : built.warnings)
         err << "cellview: " << line << '\n';
+    for (const std::string& line : built.not_opened)
+        err << "cellview: " << line << '\n';
     // An executable shows every file it was given, or is not written.
     if (built.files_left_out > 0) {
         err << "cellview: " << output << " not written: " << built.files_left_out

@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     const bool window = options.display == host::CellviewOptions::Display::Window;
 
     // Everything is read and converted before the front end takes over the
-    // terminal, so that an error shows nothing half-way.
+    // terminal, so that an error shows nothing half-way; what was left out
+    // is said once the terminal is given back.
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
         issue = host::issue::build_issue_from_paths(options.art_paths);
@@ -83,6 +84,8 @@ int main(int argc, char** argv)
     front_end->close();
     if (issue) {
         for (const std::string& line : issue->warnings)
+            std::cerr << "cellview: " << line << '\n';
+        for (const std::string& line : issue->not_opened)
             std::cerr << "cellview: " << line << '\n';
     }
     if (!failure.empty()) {

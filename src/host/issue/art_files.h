@@ -1,5 +1,6 @@
 // The art files named on a command line: each file as it is, each folder
-// as the art files in it, sorted by name.
+// as the art files in it, sorted by name. A path or file that cannot be
+// read is said in one line and the others are read all the same.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct ArtFile {
 
 struct ReadArt {
     std::vector<ArtFile> files;
-    std::vector<std::string> errors; // one line each; any error: nothing to show
+    std::vector<std::string> errors; // one line each: "path: why"
 };
 
 // Whether a file in a folder is taken for art, by its name's ending.

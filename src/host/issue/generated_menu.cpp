@@ -70,7 +70,7 @@ GeneratedMenu generate_menu(const std::vector<MenuEntry>& entries, const std::st
     MenuImage image;
     for (int column = 0; column < SCREEN_COLUMNS; ++column)
         image.put(0, column, ' ', ATTR_HEADING);
-    image.text(0, 1, heading.substr(0, SCREEN_COLUMNS - 2), ATTR_HEADING);
+    image.text(0, 1, heading.substr(0, MENU_HEADING_COLUMNS), ATTR_HEADING);
     image.text(KEYS_ROW, 1,
                two_columns ? "Up/Down choose  Left/Right other column  Enter open  Esc back, and quit"
                            : "Up/Down choose  Enter open  Esc back, and quit",

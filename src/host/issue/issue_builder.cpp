@@ -105,14 +105,13 @@ void set_flag(cellview::ItemFlags& flags, size_t item)
     flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
 }
 
-std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
+// The heading with how many files it leaves out at its end, where a long
+// heading cannot push it off the row.
+std::string heading_with(const std::string& heading, size_t left_out)
 {
-    std::vector<std::string> errors;
-    for (const ArtFile& file : files) {
-        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
-        if (!why.empty()) errors.push_back(file.name + ": " + why);
-    }
-    return errors;
+    if (left_out == 0) return heading;
+    const std::string note = ", " + std::to_string(left_out) + " left out";
+    return heading.substr(0, MENU_HEADING_COLUMNS - std::min(note.size(), MENU_HEADING_COLUMNS)) + note;
 }
 
 } // namespace
@@ -144,12 +143,26 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const std::vector<std::string>& not_read)
 {
     BuiltIssue built;
-    built.errors = not_text_art(files);
-    if (files.empty()) built.errors.push_back("no art files to show");
-    if (!built.errors.empty()) return built;
+    built.not_opened = not_read;
+    std::vector<const ArtFile*> art_files;
+    for (const ArtFile& file : files) {
+        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
+        if (why.empty()) {
+            art_files.push_back(&file);
+        } else {
+            built.not_opened.push_back(file.name + ": " + why);
+        }
+    }
+    if (art_files.empty()) {
+        built.errors = std::move(built.not_opened);
+        built.not_opened.clear();
+        built.errors.push_back("no art files to show");
+        return built;
+    }
 
     // The files that fit, in order: every part an entry of the menu, every
     // row in conventional memory.
@@ -157,7 +170,8 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     size_t page_bytes = 0;
     std::vector<ConvertedFile> shown;
     size_t entries = 0;
-    for (const ArtFile& file : files) {
+    for (const ArtFile* art_file : art_files) {
+        const ArtFile& file = *art_file;
         if (built.files_left_out > 0) {
             ++built.files_left_out;
             continue;
@@ -183,11 +197,11 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         shown.push_back(std::move(converted));
     }
     built.files_shown = shown.size();
-    built.opens_first_page = files.size() == 1;
+    built.opens_first_page = files.size() == 1 && not_read.empty();
     if (built.files_left_out > 0) {
         built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
-                                 std::to_string(files.size()) + " files left out: the menu holds the first " +
-                                 std::to_string(shown.size()));
+                                 std::to_string(art_files.size()) +
+                                 " files left out: the menu holds the first " + std::to_string(shown.size()));
     }
 
     std::vector<MenuEntry> menu_entries;
@@ -195,7 +209,8 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         for (const Part& part : file.parts)
             menu_entries.push_back(MenuEntry{part.label, part.artist});
     }
-    GeneratedMenu menu = generate_menu(menu_entries, heading);
+    GeneratedMenu menu =
+        generate_menu(menu_entries, heading_with(heading, built.files_left_out + built.not_opened.size()));
 
     cellview::sim::IssueContent& content = built.content;
     content.images = std::move(menu.image);
@@ -225,15 +240,8 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
-    ReadArt read = read_art_paths(paths);
-    if (!read.errors.empty()) {
-        BuiltIssue failed;
-        failed.errors = std::move(read.errors);
-        const std::vector<std::string> more = not_text_art(read.files);
-        failed.errors.insert(failed.errors.end(), more.begin(), more.end());
-        return failed;
-    }
-    return build_issue(read.files, menu_heading(paths, read.files.size()));
+    const ReadArt read = read_art_paths(paths);
+    return build_issue(read.files, menu_heading(paths, read.files.size() + read.errors.size()), read.errors);
 }
 
 std::string menu_heading(const std::vector<std::string>& paths, size_t file_count)

@@ -20,14 +20,22 @@ struct BuiltIssue {
     cellview::sim::IssueContent content;
     std::vector<std::string> warnings; // file:row:column lines, then what the command should say
     std::vector<std::string> errors;   // one line each; any error: nothing to show
+    // A line for each file that is not shown because it is not art or could
+    // not be read: "name: why". Said after the viewer gives the screen back.
+    std::vector<std::string> not_opened;
     size_t files_shown = 0;
     size_t files_left_out = 0;     // more than the menu or the memory holds
     bool opens_first_page = false; // one file: shown at once as a page
 };
 
 // Builds from the files' bytes alone, so that anything that has the bytes
-// (a command line, a web page) can use it. `heading` tops the menu.
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading);
+// (a command line, a web page) can use it. `heading` tops the menu, with
+// how many files were left out. A file that is not art is left out and
+// said in `not_opened`, after the lines of `not_read` (files that could not
+// be read); only when no file is art is nothing built, and then these
+// lines are the errors.
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const std::vector<std::string>& not_read = {});
 
 // What tops the menu of the files named in `paths` (files, or one
 // folder), `file_count` of them in all.
@@ -36,9 +44,8 @@ std::string menu_heading(const std::vector<std::string>& paths, size_t file_coun
 // Builds an issue folder from its manifest (see issue_folder.h), strictly.
 BuiltIssue build_issue_from_folder(const std::string& folder);
 
-// Reads the files and folders named and builds the issue from them; the
-// reading errors come first. One folder with a manifest is built as an
-// issue folder.
+// Reads the files and folders named and builds the issue from them. One
+// folder with a manifest is built as an issue folder, strictly.
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
 
 // An issue's page pointers moved from paragraphs counted from the images to

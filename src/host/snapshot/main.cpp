@@ -54,6 +54,8 @@ int main(int argc, char** argv)
         if (!issue->errors.empty()) return EXIT_USAGE;
         for (const std::string& line : issue->warnings)
             std::cerr << "snapshot: " << line << '\n';
+        for (const std::string& line : issue->not_opened)
+            std::cerr << "snapshot: " << line << '\n';
     }
 
     host::HeadlessRun run;

@@ -32,7 +32,9 @@ bool open_own_files(const std::vector<OwnFile>& files, std::string& messages)
         messages = as_command_says(built->errors);
         return false;
     }
-    messages = as_command_says(built->warnings);
+    std::vector<std::string> said = built->warnings;
+    said.insert(said.end(), built->not_opened.begin(), built->not_opened.end());
+    messages = as_command_says(said);
     opened = std::move(built);
     return true;
 }
