@@ -17,7 +17,7 @@ using host::issue::BuiltIssue;
 
 ArtFile art(const std::string& name, const std::string& text)
 {
-    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end())};
+    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end()), {}};
 }
 
 // `rows` rows of text, each ending in CR LF.
@@ -81,6 +81,44 @@ TEST(IssueBuilder, MakesOneEntryPerFileLabelledByTitleOrFileName)
     EXPECT_EQ(first_character(built, 0), 'F');
     EXPECT_EQ(first_character(built, 1), 'r');
     EXPECT_EQ(built.content.images.size(), (26u + 1 + 30) * 160);
+}
+
+TEST(IssueBuilder, LabelsTellFilesApartByTitleArtistGroupAndPathShortenedInTheMiddle)
+{
+    const std::string long_name =
+        "a_very_long_file_name_that_goes_on_and_on_and_on_and_on_and_on_and_still_on_number_7.ans";
+    std::string grouped = sauce("Grouped", "Artist");
+    grouped.replace(1 + 62, 5, "Crew1");
+    std::vector<ArtFile> files = {art("p/one/FILE_ID.DIZ", "first"), art("p/two/FILE_ID.DIZ", "second"),
+                                  art("p/" + long_name, "x"), art("p/g.ans", "g" + grouped),
+                                  art("p/t.ans", "t" + sauce(std::string(35, 'T'), std::string(20, 'A')))};
+    files[0].label = "one/FILE_ID.DIZ";
+    files[1].label = "two/FILE_ID.DIZ";
+    struct Case {
+        size_t item;
+        std::string bar;
+    };
+    const Case cases[] = {
+        {0, "one/FILE_ID.DIZ"},
+        {1, "two/FILE_ID.DIZ"},
+        {2, "a_very_long_file_name_that_goes_on_a...on_and_on_and_still_on_number_7.ans"},
+        {3, "Grouped" + std::string(55, ' ') + "Artist/Crew1"},
+        {4, std::string(35, 'T') + std::string(19, ' ') + std::string(20, 'A')},
+    };
+    const BuiltIssue built = build_issue(files, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        EXPECT_EQ(bar_text(built, c.item), c.bar);
+    }
+
+    // In half a bar, a title long enough to meet the artist is shortened,
+    // a blank kept between them, and the group gives way.
+    files.resize(22, art("p/more.ans", "m" + grouped));
+    files[21] = art("p/w.ans", "w" + sauce(std::string(30, 'W'), "Someone", 0));
+    files[21].bytes[1 + 1 + 62] = 'C';
+    const BuiltIssue halves = build_issue(files, "");
+    EXPECT_EQ(bar_text(halves, 3), "Grouped" + std::string(17, ' ') + "Artist/Crew1");
+    EXPECT_EQ(bar_text(halves, 21), std::string(13, 'W') + "..." + std::string(12, 'W') + " Someone");
 }
 
 TEST(IssueBuilder, OpensASingleFileAsAPage)

@@ -1,17 +1,26 @@
 // The art files named on a command line: each file as it is, each folder
-// as the art files in it, sorted by name. A path or file that cannot be
-// read is said in one line and the others are read all the same.
+// as the art files under it, its subfolders walked, sorted by name. A path
+// or file that cannot be read is said in one line and the others are read
+// all the same.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace host::issue {
 
+// How far a folder is walked: folders below it, and files in all.
+constexpr int DEEPEST_FOLDER = 8;
+constexpr size_t MOST_FILES_READ = 2000;
+// A file larger than this is no art file; its first bytes still name it.
+constexpr size_t LARGEST_ART_FILE = 16 * 1024 * 1024;
+
 struct ArtFile {
     std::string name; // as messages name it: the path given, or folder/file
     std::vector<uint8_t> bytes;
+    std::string label; // what the menu calls it without a title; empty: the file's name
 };
 
 struct ReadArt {

@@ -20,8 +20,9 @@ static_assert(MENU_CAPACITY <= cellview::ITEM_CAPACITY, "the item table cannot h
 constexpr size_t MENU_HEADING_COLUMNS = 78;
 
 struct MenuEntry {
-    std::string label;  // CP437; cut to fit the bar
+    std::string label;  // CP437; shortened in the middle to fit the bar
     std::string artist; // CP437; empty when not known
+    std::string group;  // CP437; shown after the artist where there is room
 };
 
 struct GeneratedMenu {

@@ -15,6 +15,7 @@ using cellview::ansi::ViewedArt;
 struct Part {
     std::string label;
     std::string artist;
+    std::string group;
     int first_row;
     int rows;
     bool lines_50;
@@ -58,7 +59,9 @@ ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
                            " rows tall; shown in 80x25, scrolling");
         lines_50 = false;
     }
-    const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
+    const std::string label = !art.look.title.empty()
+                                  ? art.look.title
+                                  : printable(file.label.empty() ? base_name(file.name) : file.label);
     const int parts = (rows + TALLEST_PAGE_ROWS - 1) / TALLEST_PAGE_ROWS;
     if (parts > 1) {
         warnings.push_back(file.name + ": " + std::to_string(rows) + " rows tall; shown as " +
@@ -69,7 +72,7 @@ ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
         const int first_row = part * TALLEST_PAGE_ROWS;
         const std::string number =
             parts > 1 ? " " + std::to_string(part + 1) + "/" + std::to_string(parts) : std::string();
-        converted.parts.push_back(Part{label + number, art.look.author, first_row,
+        converted.parts.push_back(Part{label + number, art.look.author, art.look.group, first_row,
                                        std::min(TALLEST_PAGE_ROWS, rows - first_row), lines_50,
                                        art.look.ice_colours});
     }
@@ -207,7 +210,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     std::vector<MenuEntry> menu_entries;
     for (const ConvertedFile& file : shown) {
         for (const Part& part : file.parts)
-            menu_entries.push_back(MenuEntry{part.label, part.artist});
+            menu_entries.push_back(MenuEntry{part.label, part.artist, part.group});
     }
     GeneratedMenu menu =
         generate_menu(menu_entries, heading_with(heading, built.files_left_out + built.not_opened.size()));

@@ -153,7 +153,7 @@ class FolderBuilder {
     {
         std::vector<MenuEntry> entries;
         for (const Page& page : pages)
-            entries.push_back(MenuEntry{page.label, page.artist});
+            entries.push_back(MenuEntry{page.label, page.artist, {}});
         return generate_menu(entries, manifest.title);
     }
 

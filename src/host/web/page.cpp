@@ -213,7 +213,7 @@ int cellview_key(const char* code, int down)
 
 void cellview_add_file(const char* name, const uint8_t* bytes, uint32_t length)
 {
-    own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length)});
+    own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length), {}});
 }
 
 // Opens the files added so far as an issue of their own for the next run;
