@@ -184,7 +184,10 @@ TEST(AnsiView, ReadsBinaryTextAsCharacterAndAttributePairs)
     EXPECT_EQ(by_sauce.look.width, 40);
     EXPECT_EQ(by_sauce.image.rows(), 5);
     EXPECT_EQ(by_sauce.image.at(1, 0), make_cell('a' + 40 % 26, 0x1E));
-    EXPECT_EQ(by_sauce.image.at(0, 40), 0);
+    // The image is as wide as the art.
+    EXPECT_EQ(by_sauce.image.columns(), 40);
+    EXPECT_EQ(by_name.image.columns(), 160);
+    EXPECT_EQ(by_name.image.at(0, 159), make_cell('a' + 159 % 26, 0x1E));
 }
 
 TEST(AnsiView, TellsTextArtFromOtherFiles)

@@ -1,9 +1,18 @@
 #include "art_view.h"
 
+#include "adf.h"
 #include "ansi_image.h"
 #include "ansi_terminal.h"
+#include "art_format.h"
+#include "avatar.h"
+#include "binary_art.h"
 #include "file_signature.h"
+#include "idf.h"
+#include "pcboard.h"
 #include "sauce.h"
+#include "tundra.h"
+#include "utf8_ansi.h"
+#include "xbin.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,34 +64,46 @@ ArtLook look_of(const std::optional<SauceRecord>& sauce, const std::string& name
 }
 
 // Binary text is text memory as it was: a character, then its attribute.
-CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width, bool& cut)
+CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width,
+                           std::vector<Diagnostic>& warnings)
 {
     const size_t cells = length / 2;
-    const size_t rows = std::max<size_t>(1, (cells + width - 1) / width);
-    cut = rows > static_cast<size_t>(TALLEST_VIEWED_ROWS);
-    CellImage image(static_cast<int>(std::min<size_t>(rows, TALLEST_VIEWED_ROWS)));
-    for (size_t cell = 0; cell < cells; ++cell) {
-        const size_t row = cell / width;
-        const size_t column = cell % width;
-        if (row >= static_cast<size_t>(image.rows())) break;
-        if (column >= static_cast<size_t>(COLUMNS)) continue;
-        image.set(static_cast<int>(row), static_cast<int>(column),
-                  make_cell(file[cell * 2], file[cell * 2 + 1]));
-    }
-    return image;
+    const long rows =
+        static_cast<long>((cells + static_cast<size_t>(width) - 1) / static_cast<size_t>(width));
+    CellStream stream(width, rows);
+    for (size_t cell = 0; cell < cells && !stream.full(rows); ++cell)
+        stream.put(make_cell(file[cell * 2], file[cell * 2 + 1]));
+    return stream.take(rows, warnings);
 }
 
-// Binary text holds the 1Ah marker as a character like any other: only
-// the SAUCE record and its comments end it.
-size_t binary_text_length(const std::vector<uint8_t>& file, const ArtExtent& extent)
+// Plays ANSI bytes (the file's own, or what another format's codes became).
+void play_as_ansi(const std::vector<uint8_t>& bytes, size_t length, ViewedArt& viewed, size_t& not_kept)
 {
-    if (!extent.sauce) return file.size();
-    size_t length = file.size() - SAUCE_RECORD_BYTES;
-    const size_t comments = 5 + SAUCE_COMMENT_LINE_BYTES * extent.sauce->comment_lines;
-    if (extent.sauce->comment_lines > 0 && length >= comments) length -= comments;
-    // The marker that editors put before the record is not art.
-    if (length > 0 && file[length - 1] == END_OF_ART) --length;
-    return length;
+    TerminalOptions options;
+    options.width = viewed.look.width;
+    options.ice_colours = viewed.look.ice_colours;
+    TerminalOutput output = play_ansi(bytes, length, options);
+    viewed.image = std::move(output.image);
+    viewed.warnings.insert(viewed.warnings.end(), output.faults.begin(), output.faults.end());
+    not_kept += output.faults_not_kept;
+}
+
+using BinaryReader = bool (*)(const std::vector<uint8_t>&, size_t, ViewedArt&, std::string&);
+
+BinaryReader binary_reader(ArtFormat format)
+{
+    switch (format) {
+    case ArtFormat::XBin:
+        return read_xbin;
+    case ArtFormat::Adf:
+        return read_adf;
+    case ArtFormat::Idf:
+        return read_idf;
+    case ArtFormat::Tundra:
+        return read_tundra;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -92,29 +113,46 @@ ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name)
     const ArtExtent extent = locate_art(file);
     ViewedArt viewed;
     viewed.look = look_of(extent.sauce, name);
-    const ArtLook& look = viewed.look;
-    if (look.width > COLUMNS) {
-        viewed.warnings.push_back(
-            {0, 0,
-             "the art is " + std::to_string(look.width) + " columns wide; it is shown cut at column 80"});
-    }
+    FormatChoice choice = choose_format(file, extent, name);
+    if (choice.warning) viewed.warnings.push_back(*choice.warning);
     size_t not_kept = 0;
-    if (look.kind == ArtKind::BinaryText) {
-        bool cut = false;
-        viewed.image = play_binary_text(file, binary_text_length(file, extent), look.width, cut);
-        if (cut) {
-            viewed.warnings.push_back(
-                {0, 0,
-                 "the art goes on below row " + std::to_string(TALLEST_VIEWED_ROWS) + ", where it is cut"});
+
+    if (const BinaryReader read = binary_reader(choice.format)) {
+        std::string why_not;
+        if (read(file, binary_art_length(file, extent), viewed, why_not)) {
+            choice.format = ArtFormat::BinaryText; // read: nothing more to play
+        } else {
+            viewed.warnings.push_back({0, 0,
+                                       std::string("is named or marked as ") + format_name(choice.format) +
+                                           " but " + why_not + "; shown as ANSI art"});
+            viewed.look.kind = ArtKind::Character;
+            choice.format = ArtFormat::Ansi;
+            play_as_ansi(file, extent.length, viewed, not_kept);
         }
+    } else if (choice.format == ArtFormat::BinaryText) {
+        viewed.look.kind = ArtKind::BinaryText;
+        viewed.image =
+            play_binary_text(file, binary_art_length(file, extent), viewed.look.width, viewed.warnings);
+    } else if (choice.format == ArtFormat::PcBoard) {
+        const std::vector<uint8_t> ansi = pcboard_as_ansi(file, extent.length);
+        play_as_ansi(ansi, ansi.size(), viewed, not_kept);
+    } else if (choice.format == ArtFormat::Avatar) {
+        const std::vector<uint8_t> ansi = avatar_as_ansi(file, extent.length);
+        play_as_ansi(ansi, ansi.size(), viewed, not_kept);
     } else {
-        TerminalOptions options;
-        options.width = look.width;
-        options.ice_colours = look.ice_colours;
-        TerminalOutput output = play_ansi(file, extent.length, options);
-        viewed.image = std::move(output.image);
-        viewed.warnings.insert(viewed.warnings.end(), output.faults.begin(), output.faults.end());
-        not_kept = output.faults_not_kept;
+        std::optional<std::vector<uint8_t>> cp437;
+        if (choice.format == ArtFormat::Utf8Ansi)
+            cp437 = utf8_as_cp437(file, extent.length, viewed.warnings, not_kept);
+        if (cp437) {
+            play_as_ansi(*cp437, cp437->size(), viewed, not_kept);
+        } else {
+            play_as_ansi(file, extent.length, viewed, not_kept);
+        }
+    }
+    if (viewed.look.width > COLUMNS) {
+        viewed.warnings.insert(viewed.warnings.begin(), {0, 0,
+                                                         "the art is " + std::to_string(viewed.look.width) +
+                                                             " columns wide; it is shown cut at column 80"});
     }
     const size_t total = viewed.warnings.size() + not_kept;
     if (total > FAULTS_SHOWN_PER_FILE) {

@@ -79,6 +79,23 @@ ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
     return converted;
 }
 
+// The image as the item table's pages hold it: 80 columns, the rest of a
+// wider one cut.
+std::vector<uint8_t> rows_of_80_columns(const cellview::ansi::CellImage& image)
+{
+    if (image.columns() == cellview::ansi::COLUMNS) return image.bytes();
+    std::vector<uint8_t> cells;
+    cells.reserve(static_cast<size_t>(image.rows()) * cellview::ROW_BYTES);
+    for (int row = 0; row < image.rows(); ++row) {
+        for (int column = 0; column < cellview::ansi::COLUMNS; ++column) {
+            const uint16_t cell = column < image.columns() ? image.at(row, column) : 0;
+            cells.push_back(cellview::ansi::character_of(cell));
+            cells.push_back(cellview::ansi::attribute_of(cell));
+        }
+    }
+    return cells;
+}
+
 bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
 {
     size_t bytes = 0;
@@ -221,7 +238,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     content.facts = cellview::ContentFacts{static_cast<uint8_t>(entries - 1), {}, {}};
     size_t item = 0;
     for (const ConvertedFile& file : shown) {
-        const std::vector<uint8_t> cells = file.art.image.bytes();
+        const std::vector<uint8_t> cells = rows_of_80_columns(file.art.image);
         for (const Part& part : file.parts) {
             cellview::MenuItem entry = menu.items[item];
             entry.rows = static_cast<uint8_t>(part.rows);
