@@ -6,7 +6,10 @@
 // glyph (taken from an ansilove picture of all 256 characters) in its two
 // colours, and compared pixel for pixel with ansilove's 8x16 cell. Font
 // differences therefore never count; a blank and a full block in the same
-// colour agree, as they look the same.
+// colour agree, as they look the same. Art that brings its own font (of 16
+// scan lines) or palette, as XBin, ADF, IDF and Tundra do, is drawn in
+// them, as ansilove draws it: so the fonts and palettes read are compared
+// too.
 //
 // usage: ansilove_agreement [--all-agree] CORPUS_FOLDER [ANSILOVE]
 // With --all-agree the exit status is 1 unless every cell agrees: the
@@ -118,15 +121,32 @@ std::optional<Reference> read_reference(const std::string& ansilove, const fs::p
     return reference;
 }
 
-// Our cell drawn as ansilove would draw it.
-uint32_t our_pixel(const Reference& reference, uint16_t cell, bool ice, int x, int y)
+// A 6-bit DAC value at 8 bits, as ansilove widens a file's palette.
+uint32_t widened(const cellview::ansi::ArtPalette& palette, int colour)
+{
+    uint32_t rgb = 0;
+    for (int part = 0; part < 3; ++part) {
+        const uint32_t six = palette.dac[static_cast<size_t>(colour * 3 + part)];
+        rgb = rgb << 8 | (six << 2 | six >> 4);
+    }
+    return rgb;
+}
+
+// Our cell drawn as ansilove would draw it: in the art's own font (where it
+// has 16 scan lines, as ansilove's cells do) and palette, else ansilove's.
+uint32_t our_pixel(const Reference& reference, const cellview::ansi::ViewedArt& art, uint16_t cell, int x, int y)
 {
     const uint8_t character = cellview::ansi::character_of(cell);
     const uint8_t attribute = cellview::ansi::attribute_of(cell);
     const uint8_t foreground = attribute & 0x0F;
-    const uint8_t background = ice ? attribute >> 4 : (attribute >> 4) & 0x07;
-    const bool on = reference.glyphs[character][static_cast<size_t>(y * CELL_WIDTH + x)] != 0;
-    return reference.palette[on ? foreground : background];
+    const uint8_t background = art.look.ice_colours ? attribute >> 4 : (attribute >> 4) & 0x07;
+    bool on = reference.glyphs[character][static_cast<size_t>(y * CELL_WIDTH + x)] != 0;
+    if (art.font && art.font->height == CELL_HEIGHT) {
+        const size_t glyph = character + (art.font->glyphs == 512 && (attribute & 0x08) != 0 ? 256u : 0u);
+        on = (art.font->bits[glyph * CELL_HEIGHT + static_cast<size_t>(y)] & (0x80 >> x)) != 0;
+    }
+    const int colour = on ? foreground : background;
+    return art.palette ? widened(*art.palette, colour) : reference.palette[static_cast<size_t>(colour)];
 }
 
 // The character ansilove drew in a cell, with its colours, for the report.
@@ -192,7 +212,7 @@ Tally compare(const Reference& reference, const fs::path& art_path, const std::s
                             ? theirs->rgb[static_cast<size_t>((row * CELL_HEIGHT + y) * theirs->width +
                                                               column * CELL_WIDTH + x)]
                             : reference.palette[0];
-                    same = their == our_pixel(reference, cell, ours.look.ice_colours, x, y);
+                    same = their == our_pixel(reference, ours, cell, x, y);
                 }
             }
             ++tally.cells;

@@ -1,8 +1,9 @@
-// PCBoard's codes in art for its bulletin boards: @X and two hex digits set
-// the attribute (background, then foreground), @CLS@ clears the screen,
-// @POS:n@ moves to column n, @CLREOL@ clears to the end of the row, and
-// the codes that pause or beep draw nothing. ANSI sequences may appear as
-// well. The codes become ANSI sequences, which the ANSI terminal plays.
+// PCBoard's codes in art for its bulletin boards: @X (upper case) and two
+// hex digits set the attribute (background, then foreground), @CLS@ clears
+// the screen, @POS:n@ moves to column n, @CLREOL@ clears to the end of the
+// row, and the codes that pause or beep draw nothing. ANSI sequences may
+// appear as well. The codes become ANSI sequences, which the ANSI terminal
+// plays.
 #pragma once
 
 #include <cstddef>
