@@ -17,8 +17,9 @@ FONT_PACKAGES := vgabios
 # `make run SDL_PACKAGES=` leaves it out, and the viewer is built without
 # --window (unless SDL2 is installed anyway).
 SDL_PACKAGES := libsdl2-dev
-# Building and running the viewer: compiler, CMake, PNG for snapshot.
-BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
+# Building and running the viewer: compiler, CMake, PNG for snapshot,
+# libarchive for the packs art comes in.
+BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libarchive-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
 # What CPack needs to work out the Debian package's dependencies.
 DEB_PACKAGES := dpkg-dev file
 # The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
@@ -30,7 +31,7 @@ DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 # tests install puppeteer-core with npm: Debian's npm where the machine has
 # none, but never over an npm that came with another Node.js, which
 # Debian's would replace.
-WEB_PACKAGES := emscripten chromium $(if $(shell command -v npm 2> /dev/null),,npm)
+WEB_PACKAGES := emscripten node-jszip chromium $(if $(shell command -v npm 2> /dev/null),,npm)
 # Where make run-web serves the page.
 WEB_PORT := 8070
 

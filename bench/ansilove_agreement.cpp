@@ -134,7 +134,8 @@ uint32_t widened(const cellview::ansi::ArtPalette& palette, int colour)
 
 // Our cell drawn as ansilove would draw it: in the art's own font (where it
 // has 16 scan lines, as ansilove's cells do) and palette, else ansilove's.
-uint32_t our_pixel(const Reference& reference, const cellview::ansi::ViewedArt& art, uint16_t cell, int x, int y)
+uint32_t our_pixel(const Reference& reference, const cellview::ansi::ViewedArt& art, uint16_t cell, int x,
+                   int y)
 {
     const uint8_t character = cellview::ansi::character_of(cell);
     const uint8_t attribute = cellview::ansi::attribute_of(cell);

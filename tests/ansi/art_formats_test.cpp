@@ -150,8 +150,9 @@ TEST(ArtFormats, GivesWideArtAtItsOwnWidthAndSaysItIsCutOnScreen)
 // An XBin of `cells` cells, one row, with `data` as its compressed cells.
 std::vector<uint8_t> compressed_xbin(uint16_t cells, const std::string& data, uint8_t flags = 0x04)
 {
-    std::string file = std::string("XBIN\x1a", 5) + static_cast<char>(cells & 0xFF) + static_cast<char>(cells >> 8) +
-                       std::string("\x01\x00\x10", 3) + static_cast<char>(flags) + data;
+    std::string file = std::string("XBIN\x1a", 5) + static_cast<char>(cells & 0xFF) +
+                       static_cast<char>(cells >> 8) + std::string("\x01\x00\x10", 3) +
+                       static_cast<char>(flags) + data;
     return bytes_of(file);
 }
 
@@ -163,18 +164,38 @@ TEST(ArtFormats, DecodesEachKindOfXBinRun)
         std::vector<uint16_t> cells;
     };
     const Case cases[] = {
-        {"plain pairs", std::string("\x01" "A\x1f" "B\x2e", 5), {make_cell('A', 0x1F), make_cell('B', 0x2E)}},
-        {"one character, its attributes", std::string("\x42" "C\x01\x02\x03", 5),
+        {"plain pairs",
+         std::string("\x01"
+                     "A\x1f"
+                     "B\x2e",
+                     5),
+         {make_cell('A', 0x1F), make_cell('B', 0x2E)}},
+        {"one character, its attributes",
+         std::string("\x42"
+                     "C\x01\x02\x03",
+                     5),
          {make_cell('C', 1), make_cell('C', 2), make_cell('C', 3)}},
-        {"one attribute, its characters", std::string("\x82\x4e" "xyz", 5),
+        {"one attribute, its characters",
+         std::string("\x82\x4e"
+                     "xyz",
+                     5),
          {make_cell('x', 0x4E), make_cell('y', 0x4E), make_cell('z', 0x4E)}},
-        {"one cell repeated", std::string("\xc3" "D\x07", 3),
+        {"one cell repeated",
+         std::string("\xc3"
+                     "D\x07",
+                     3),
          {make_cell('D', 7), make_cell('D', 7), make_cell('D', 7), make_cell('D', 7)}},
-        {"runs one after another", std::string("\xc0" "E\x01\x00" "F\x02", 6), {make_cell('E', 1), make_cell('F', 2)}},
+        {"runs one after another",
+         std::string("\xc0"
+                     "E\x01\x00"
+                     "F\x02",
+                     6),
+         {make_cell('E', 1), make_cell('F', 2)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ViewedArt art = view_art(compressed_xbin(static_cast<uint16_t>(c.cells.size()), c.data), "run.xb");
+        const ViewedArt art =
+            view_art(compressed_xbin(static_cast<uint16_t>(c.cells.size()), c.data), "run.xb");
         ASSERT_EQ(art.image.columns(), static_cast<int>(c.cells.size()));
         for (size_t i = 0; i < c.cells.size(); ++i)
             EXPECT_EQ(art.image.at(0, static_cast<int>(i)), c.cells[i]) << i;
@@ -190,17 +211,29 @@ TEST(ArtFormats, SaysWhatIsWrongWithAnXBinAndShowsWhatItCan)
         const char* warning;
     };
     const Case cases[] = {
-        {"cells run out", compressed_xbin(4, std::string("\xc1" "A\x07", 3)), "ends after 2 of its 4 cells"},
-        {"a run cut off", compressed_xbin(4, std::string("\x03" "A\x07" "B", 4)), "ends after 1 of its 4 cells"},
-        {"a palette cut off", compressed_xbin(1, std::string(20, '\x01'), 0x01), "ends inside its XBin palette"},
+        {"cells run out",
+         compressed_xbin(4, std::string("\xc1"
+                                        "A\x07",
+                                        3)),
+         "ends after 2 of its 4 cells"},
+        {"a run cut off",
+         compressed_xbin(4, std::string("\x03"
+                                        "A\x07"
+                                        "B",
+                                        4)),
+         "ends after 1 of its 4 cells"},
+        {"a palette cut off", compressed_xbin(1, std::string(20, '\x01'), 0x01),
+         "ends inside its XBin palette"},
         {"a font cut off", compressed_xbin(1, std::string(200, '\x01'), 0x02), "ends inside its XBin font"},
-        {"a font of 0 scan lines", [] {
+        {"a font of 0 scan lines",
+         [] {
              std::vector<uint8_t> file = compressed_xbin(1, std::string(5000, '\x01'), 0x02);
              file[9] = 0;
              return file;
          }(),
          "font of 0 scan lines"},
-        {"a font of 33 scan lines", [] {
+        {"a font of 33 scan lines",
+         [] {
              std::vector<uint8_t> file = compressed_xbin(1, std::string(9000, '\x01'), 0x02);
              file[9] = 33;
              return file;
@@ -233,9 +266,8 @@ TEST(ArtFormats, DrawsTundraColoursFromTheSixteenItUsesMost)
         uint32_t foreground, background; // 6-bit DAC values
     };
     const Case cases[] = {
-        {1, 2, 'T', 0x3F1500, 0x002A3F},  {1, 3, 'u', 0x002A3F, 0x153F15},
-        {1, 15, 's', 0x002A3F, 0x000000}, {3, 0, 'A', 0x3F3F3F, 0x000000},
-        {3, 3, 'D', 0x3F3F3F, 0x000000},  {3, 5, 'F', 0x3F3F3F, 0x15153F},
+        {1, 2, 'T', 0x3F1500, 0x002A3F}, {1, 3, 'u', 0x002A3F, 0x153F15}, {1, 15, 's', 0x002A3F, 0x000000},
+        {3, 0, 'A', 0x3F3F3F, 0x000000}, {3, 3, 'D', 0x3F3F3F, 0x000000}, {3, 5, 'F', 0x3F3F3F, 0x15153F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.character));
@@ -280,7 +312,8 @@ TEST(ArtFormats, PlaysPcboardAndAvatarCodesAsTheirBoardsDid)
         {"drawing.avt", 3, 0, make_cell('A', 0x4A)},  // ANSI inside Avatar
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " row " + std::to_string(c.row) + " column " + std::to_string(c.column));
+        SCOPED_TRACE(std::string(c.file) + " row " + std::to_string(c.row) + " column " +
+                     std::to_string(c.column));
         const ViewedArt art = view_fixture(c.file);
         ASSERT_GT(art.image.rows(), c.row);
         EXPECT_EQ(art.image.at(c.row, c.column), c.cell);
@@ -298,11 +331,11 @@ TEST(ArtFormats, DrawsUtf8ArtInCp437WithTheNearestShapeWhereItHasNone)
         uint8_t character;
     };
     const Case cases[] = {
-        {0, 0, 0xC9}, {0, 1, 0xCD}, {0, 3, 0xBB},                            // CP437's own
-        {0, 5, 0xC4}, {0, 6, 0xB3},                                          // heavy lines as light
-        {0, 8, 0xDF}, {0, 9, 0xDC},                                          // quadrants as halves
-        {0, 11, 0xB2}, {0, 12, 0xB0},                                        // Braille as shades
-        {1, 1, 0x81}, {1, 4, '"'}, {1, 11, '"'}, {2, 0, 0xC8}, {2, 3, 0xBC}, // letters, quotes
+        {0, 0, 0xC9},  {0, 1, 0xCD},  {0, 3, 0xBB},                             // CP437's own
+        {0, 5, 0xC4},  {0, 6, 0xB3},                                            // heavy lines as light
+        {0, 8, 0xDF},  {0, 9, 0xDC},                                            // quadrants as halves
+        {0, 11, 0xB2}, {0, 12, 0xB0},                                           // Braille as shades
+        {1, 1, 0x81},  {1, 4, '"'},   {1, 11, '"'}, {2, 0, 0xC8}, {2, 3, 0xBC}, // letters, quotes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + ":" + std::to_string(c.column));
@@ -310,7 +343,8 @@ TEST(ArtFormats, DrawsUtf8ArtInCp437WithTheNearestShapeWhereItHasNone)
     }
     EXPECT_EQ(attribute_of(art.image.at(0, 0)), 0x0B);
     ASSERT_EQ(art.warnings.size(), 8u) << warnings_of(art);
-    EXPECT_EQ(format_diagnostic("a.ans", art.warnings[0]), "a.ans:1:13: U+2501 is not in CP437; drawn as C4h");
+    EXPECT_EQ(format_diagnostic("a.ans", art.warnings[0]),
+              "a.ans:1:13: U+2501 is not in CP437; drawn as C4h");
 
     // CP437 art whose bytes happen to be UTF-8 stays CP437 where SAUCE says ANSI.
     const ViewedArt cp437 = view_fixture("cp437_with_sauce.ans");
@@ -327,7 +361,8 @@ TEST(ArtFormats, DrawsNulAndControlBytesAsCharacters)
     EXPECT_EQ(art.image.at(0, 10), make_cell('N', 0x1E));
     EXPECT_EQ(art.image.at(0, 13), make_cell(0x00, 0x1E));
     EXPECT_EQ(not_text_art(fixture("nul_blanks.ans"), "nul_blanks.ans"), "");
-    EXPECT_EQ(view_art(bytes_of(std::string("\x01\x02\x0e", 3)), "a.ans").image.at(0, 2), make_cell(0x0E, 0x07));
+    EXPECT_EQ(view_art(bytes_of(std::string("\x01\x02\x0e", 3)), "a.ans").image.at(0, 2),
+              make_cell(0x0E, 0x07));
 }
 
 TEST(ArtFormats, ChoosesTheFormatByHeaderThenSauceThenName)
@@ -362,17 +397,18 @@ TEST(ArtFormats, ChoosesTheFormatByHeaderThenSauceThenName)
         {"a .pcb ending", bytes_of(pcboard), "art.PCB", make_cell('h', 0x1F), nullptr},
         {"a .avt ending", bytes_of(avatar), "art.avt", make_cell('h', 0x1F), nullptr},
         {"an .ans with @X codes is ANSI", bytes_of(pcboard), "art.ans", make_cell('@', 0x07), nullptr},
-        {"SAUCE's plain characters give way to ADF", with(adf, character_sauce), "art.adf", make_cell(0xC9, 0x1F),
-         "its SAUCE record says plain character art, but it reads as ADF"},
+        {"SAUCE's plain characters give way to ADF", with(adf, character_sauce), "art.adf",
+         make_cell(0xC9, 0x1F), "its SAUCE record says plain character art, but it reads as ADF"},
         {"SAUCE's plain characters give way to PCBoard", bytes_of(pcboard + character_sauce), "art.pcb",
          make_cell('h', 0x1F), "reads as PCBoard"},
-        {"SAUCE's plain characters stand where the file is no ADF", bytes_of("hello" + character_sauce), "art.adf",
-         make_cell('h', 0x07), nullptr},
-        {"SAUCE says XBin but there is no header", bytes_of("hello" + xbin_sauce), "art.ans", make_cell('h', 0x07),
-         "is named or marked as XBin but has no XBin header; shown as ANSI art"},
+        {"SAUCE's plain characters stand where the file is no ADF", bytes_of("hello" + character_sauce),
+         "art.adf", make_cell('h', 0x07), nullptr},
+        {"SAUCE says XBin but there is no header", bytes_of("hello" + xbin_sauce), "art.ans",
+         make_cell('h', 0x07), "is named or marked as XBin but has no XBin header; shown as ANSI art"},
         {"named .xb without a header", bytes_of("hello"), "art.xb", make_cell('h', 0x07),
          "is named or marked as XBin but has no XBin header"},
-        {"named .tnd without a header", bytes_of("hello"), "art.tnd", make_cell('h', 0x07), "no Tundra header"},
+        {"named .tnd without a header", bytes_of("hello"), "art.tnd", make_cell('h', 0x07),
+         "no Tundra header"},
         {"named .idf without a header", bytes_of("hello"), "art.idf", make_cell('h', 0x07), "no IDF header"},
         {"named .adf, too short", bytes_of("hello"), "art.adf", make_cell('h', 0x07), "too short for ADF"},
     };

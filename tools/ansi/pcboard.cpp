@@ -25,9 +25,8 @@ int hex_value(uint8_t digit)
 
 bool is_attribute_code(const std::vector<uint8_t>& file, size_t at, size_t length)
 {
-    return at + ATTRIBUTE_CODE_BYTES <= length && file[at] == '@' &&
-           file[at + 1] == 'X' && hex_value(file[at + 2]) >= 0 &&
-           hex_value(file[at + 3]) >= 0;
+    return at + ATTRIBUTE_CODE_BYTES <= length && file[at] == '@' && file[at + 1] == 'X' &&
+           hex_value(file[at + 2]) >= 0 && hex_value(file[at + 3]) >= 0;
 }
 
 bool has_code(const std::vector<uint8_t>& file, size_t at, size_t length, const char* code)

@@ -128,21 +128,28 @@ bool read_xbin(const std::vector<uint8_t>& file, size_t length, ViewedArt& art, 
     art.look.width = static_cast<int>(std::min<long>(std::max(1L, width), WIDEST_ART_COLUMNS));
     art.look.ice_colours = (flags & FLAG_NON_BLINK) != 0;
 
-    CellStream cells(width, height);
+    // As many rows as the data can fill, however tall the header says the
+    // art is: a compressed byte gives at most 64 cells of a 3-byte run.
+    const unsigned long data_bytes = length - at;
+    const unsigned long most_cells =
+        (flags & FLAG_COMPRESSED) != 0 ? data_bytes / 3 * 64 + 64 : data_bytes / 2;
+    const long rows = std::min<long>(
+        height, static_cast<long>(most_cells / static_cast<unsigned long>(std::max(1L, width))) + 1);
+    CellStream cells(width, rows);
     bool whole = true;
     if ((flags & FLAG_COMPRESSED) != 0) {
-        whole = decode_compressed(file, at, length, height, cells);
+        whole = decode_compressed(file, at, length, rows, cells);
     } else {
-        for (; at + 2 <= length && !cells.full(height); at += 2)
+        for (; at + 2 <= length && !cells.full(rows); at += 2)
             cells.put(make_cell(file[at], file[at + 1]));
     }
     const unsigned long expected = static_cast<unsigned long>(width) * static_cast<unsigned long>(height);
-    if (!whole || (cells.written() < expected && !cells.full(height))) {
+    if (!whole || (cells.written() < expected && !cells.full(rows))) {
         art.warnings.push_back({0, 0,
                                 "the XBin data ends after " + std::to_string(cells.written()) + " of its " +
                                     std::to_string(expected) + " cells"});
     }
-    art.image = cells.take(height, art.warnings);
+    art.image = cells.take(rows, art.warnings);
     return true;
 }
 

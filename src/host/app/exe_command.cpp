@@ -3,6 +3,7 @@
 #include "cellview_exe.h"
 #include "elf_program.h"
 #include "host/app/dos_program.h"
+#include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
 #include "output_file.h"
 
@@ -21,7 +22,7 @@ constexpr int EXIT_REFUSED = 2;
 int write_dos_executable(const std::string& output, const std::vector<std::string>& paths, bool force,
                          std::ostream& out, std::ostream& err)
 {
-    const issue::BuiltIssue built = issue::build_issue_from_paths(paths);
+    const issue::BuiltIssue built = issue::build_issue_from_paths(paths, issue::read_pack);
     for (const std::string& line : built.errors)
         err << "cellview: " << line << '\n';
     if (!built.errors.empty()) return EXIT_REFUSED;

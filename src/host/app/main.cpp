@@ -2,6 +2,7 @@
 // in a window; the shipped issue, or one built from art files.
 #include "host/app/exe_command.h"
 #include "host/app/options.h"
+#include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
 #include "host/terminal/front_end.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     // is said once the terminal is given back.
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_from_paths(options.art_paths);
+        issue = host::issue::build_issue_from_paths(options.art_paths, host::issue::read_pack);
         for (const std::string& line : issue->errors)
             std::cerr << "cellview: " << line << '\n';
         if (!issue->errors.empty()) return EXIT_USAGE;

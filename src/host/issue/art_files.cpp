@@ -61,12 +61,33 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::
     return true;
 }
 
+// Reads the file into `read`: as the files in it where it is a pack and
+// there is a pack reader, else as it is.
+void take_file(ArtFile file, PackReader read_pack, ReadArt& read)
+{
+    std::string message;
+    if (!read_whole_file(file.name, file.bytes, message)) {
+        read.errors.push_back(message);
+        return;
+    }
+    if (read_pack != nullptr && cellview::ansi::is_pack(file.bytes)) {
+        const std::string label =
+            file.label.empty() ? file.name.substr(file.name.find_last_of('/') + 1) : file.label;
+        read_pack(file.name, label, file.bytes, read);
+        return;
+    }
+    read.files.push_back(std::move(file));
+}
+
 // Walks one folder given on the command line: each entry in name order,
 // a subfolder where it sorts, each folder at most once however links
 // lead back to it.
 class FolderWalk {
   public:
-    FolderWalk(const std::string& top, ReadArt& read) : top_(top), read_(read) {}
+    FolderWalk(const std::string& top, ReadArt& read, PackReader read_pack)
+        : top_(top), read_(read), read_pack_(read_pack)
+    {
+    }
 
     void walk()
     {
@@ -144,17 +165,12 @@ class FolderWalk {
             stopped_ = true;
             return;
         }
-        ArtFile file{path, {}, label};
-        std::string message;
-        if (read_whole_file(path, file.bytes, message)) {
-            read_.files.push_back(std::move(file));
-        } else {
-            read_.errors.push_back(message);
-        }
+        take_file(ArtFile{path, {}, label}, read_pack_, read_);
     }
 
     const std::string top_;
     ReadArt& read_;
+    const PackReader read_pack_;
     const size_t files_at_start_ = read_.files.size();
     std::set<std::pair<dev_t, ino_t>> visited_;
     bool stopped_ = false;
@@ -173,7 +189,7 @@ bool has_art_ending(const std::string& name)
     return false;
 }
 
-ReadArt read_art_paths(const std::vector<std::string>& paths)
+ReadArt read_art_paths(const std::vector<std::string>& paths, PackReader read_pack)
 {
     ReadArt read;
     for (const std::string& path : paths) {
@@ -182,17 +198,11 @@ ReadArt read_art_paths(const std::vector<std::string>& paths)
         if (error || !fs::exists(status)) {
             read.errors.push_back(path + ": no such file or folder");
         } else if (fs::is_directory(status)) {
-            FolderWalk(path, read).walk();
+            FolderWalk(path, read, read_pack).walk();
         } else if (!fs::is_regular_file(status)) {
             read.errors.push_back(path + ": is a device or pipe, not a file");
         } else {
-            ArtFile file{path, {}, {}};
-            std::string message;
-            if (read_whole_file(path, file.bytes, message)) {
-                read.files.push_back(std::move(file));
-            } else {
-                read.errors.push_back(message);
-            }
+            take_file(ArtFile{path, {}, {}}, read_pack, read);
         }
     }
     return read;

@@ -31,6 +31,13 @@ struct ReadArt {
 // Whether a file in a folder is taken for art, by its name's ending.
 bool has_art_ending(const std::string& name);
 
-ReadArt read_art_paths(const std::vector<std::string>& paths);
+// Opens a pack (see art_packs.h): its members are added to `read` in its
+// place. Kept apart so that what has no pack reader (a web page) builds
+// without one.
+using PackReader = void (*)(const std::string& name, const std::string& label,
+                            const std::vector<uint8_t>& pack, ReadArt& read);
+
+// Without a pack reader, a pack is read as a file, which is not art.
+ReadArt read_art_paths(const std::vector<std::string>& paths, PackReader read_pack = nullptr);
 
 } // namespace host::issue

@@ -257,10 +257,10 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     return built;
 }
 
-BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackReader read_pack)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
-    const ReadArt read = read_art_paths(paths);
+    const ReadArt read = read_art_paths(paths, read_pack);
     return build_issue(read.files, menu_heading(paths, read.files.size() + read.errors.size()), read.errors);
 }
 

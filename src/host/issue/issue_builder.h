@@ -44,9 +44,10 @@ std::string menu_heading(const std::vector<std::string>& paths, size_t file_coun
 // Builds an issue folder from its manifest (see issue_folder.h), strictly.
 BuiltIssue build_issue_from_folder(const std::string& folder);
 
-// Reads the files and folders named and builds the issue from them. One
-// folder with a manifest is built as an issue folder, strictly.
-BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
+// Reads the files and folders named and builds the issue from them, packs
+// opened with `read_pack`. One folder with a manifest is built as an issue
+// folder, strictly.
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackReader read_pack = nullptr);
 
 // An issue's page pointers moved from paragraphs counted from the images to
 // the segments where the simulated PC loads them, and back.

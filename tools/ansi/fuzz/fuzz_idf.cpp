@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> file(data, data + size);
     fuzz::check_viewed_art(view_art(file, "fuzz.idf"));
 
-    static const std::string header("\x04" "1.4", 4);
+    static const std::string header("\x04"
+                                    "1.4",
+                                    4);
     std::vector<uint8_t> headed(header.begin(), header.end());
     headed.insert(headed.end(), data, data + size);
     ViewedArt art;

@@ -2,8 +2,8 @@
 // input reaches the reader, and as a file named .xb, so that choosing the
 // format is fuzzed too. It must never crash and must give an image within
 // every bound.
-#include "xbin.h"
 #include "viewed_art_holds.h"
+#include "xbin.h"
 
 #include <cstddef>
 #include <cstdint>

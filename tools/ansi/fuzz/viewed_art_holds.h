@@ -19,7 +19,8 @@ inline void check_viewed_art(const ViewedArt& art)
     if (art.font) {
         if (art.font->height < 1 || art.font->height > 32) __builtin_trap();
         if (art.font->glyphs != 256 && art.font->glyphs != 512) __builtin_trap();
-        if (art.font->bits.size() != static_cast<size_t>(art.font->glyphs * art.font->height)) __builtin_trap();
+        if (art.font->bits.size() != static_cast<size_t>(art.font->glyphs * art.font->height))
+            __builtin_trap();
     }
     if (art.palette) {
         for (uint8_t value : art.palette->dac) {

@@ -1,0 +1,118 @@
+#include "host/issue/art_packs.h"
+
+#include "file_signature.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace host::issue {
+namespace {
+
+constexpr const char* DESCRIPTION_NAME = "file_id.diz";
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string base_name(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool is_description(const std::string& member)
+{
+    return lower(base_name(member)) == DESCRIPTION_NAME;
+}
+
+struct ArchiveFree {
+    void operator()(archive* pack) const { archive_read_free(pack); }
+};
+
+struct Member {
+    std::string path;
+    std::vector<uint8_t> bytes;
+};
+
+} // namespace
+
+void read_pack(const std::string& name, const std::string& label, const std::vector<uint8_t>& pack,
+               ReadArt& read)
+{
+    const std::unique_ptr<archive, ArchiveFree> reader(archive_read_new());
+    archive_read_support_filter_all(reader.get());
+    archive_read_support_format_zip(reader.get());
+    archive_read_support_format_lha(reader.get());
+    archive_read_support_format_rar(reader.get());
+    archive_read_support_format_rar5(reader.get());
+    archive_read_support_format_7zip(reader.get());
+    if (archive_read_open_memory(reader.get(), pack.data(), pack.size()) != ARCHIVE_OK) {
+        read.errors.push_back(name + ": cannot be opened as a pack: " + archive_error_string(reader.get()));
+        return;
+    }
+    std::vector<Member> members;
+    size_t unpacked = 0;
+    archive_entry* entry = nullptr;
+    int status = ARCHIVE_OK;
+    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK ||
+           status == ARCHIVE_WARN) {
+        const char* path = archive_entry_pathname(entry);
+        const std::string member = path == nullptr ? std::string("(no name)") : path;
+        if (archive_entry_filetype(entry) != AE_IFREG) continue;
+        if (!has_art_ending(member)) continue;
+        const la_int64_t size = archive_entry_size(entry);
+        if (size > static_cast<la_int64_t>(LARGEST_ART_FILE)) {
+            read.errors.push_back(name + "/" + member + ": " + std::to_string(size) +
+                                  " bytes, more than an art file holds");
+            continue;
+        }
+        if (members.size() == MOST_FILES_READ) {
+            read.errors.push_back(name + ": holds more than " + std::to_string(MOST_FILES_READ) +
+                                  " art files; the first " + std::to_string(MOST_FILES_READ) + " are read");
+            break;
+        }
+        Member taken{member, {}};
+        uint8_t block[16384];
+        la_ssize_t got = 0;
+        while ((got = archive_read_data(reader.get(), block, sizeof block)) > 0) {
+            taken.bytes.insert(taken.bytes.end(), block, block + got);
+            unpacked += static_cast<size_t>(got);
+            if (taken.bytes.size() > LARGEST_ART_FILE || unpacked > MOST_PACK_BYTES) break;
+        }
+        if (got < 0) {
+            read.errors.push_back(name + "/" + member +
+                                  ": cannot be unpacked: " + archive_error_string(reader.get()));
+            continue;
+        }
+        if (unpacked > MOST_PACK_BYTES) {
+            read.errors.push_back(name + ": unpacks to more than " + std::to_string(MOST_PACK_BYTES) +
+                                  " bytes; the rest is not read");
+            break;
+        }
+        members.push_back(std::move(taken));
+    }
+    if (status == ARCHIVE_FATAL || status == ARCHIVE_FAILED)
+        read.errors.push_back(name + ": the pack is broken: " + archive_error_string(reader.get()));
+
+    // The description first, then the members in name order.
+    std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
+        if (is_description(a.path) != is_description(b.path)) return is_description(a.path);
+        return a.path < b.path;
+    });
+    for (Member& member : members) {
+        if (cellview::ansi::is_pack(member.bytes)) {
+            read.errors.push_back(name + "/" + member.path + ": is a pack inside a pack; not opened");
+            continue;
+        }
+        read.files.push_back(
+            ArtFile{name + "/" + member.path, std::move(member.bytes), label + "/" + member.path});
+    }
+}
+
+} // namespace host::issue
