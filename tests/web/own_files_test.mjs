@@ -2,7 +2,8 @@
 // several chosen files as a menu of them, both as the snapshot command
 // shows the same files; files that make no issue get the messages the
 // cellview command prints, and the running issue goes on; a file that is
-// not art among others is listed and the others open; a run of your
+// not art among others is listed and the others open; a dropped .zip
+// opens as its art; a run of your
 // own files starts again as it began; the built-in issue link comes back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -143,6 +144,41 @@ test('one odd file among art is listed in the messages and the rest opens, as th
   }
   assert.notEqual(differing, null, 'the menu is 720x400');
   assert.ok(differing.length <= ROW_PIXELS, 'the menu of the art that opens, but for its pulsing bar');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('a dropped .zip opens as a menu of its art, as the snapshot shows the same pack', async () => {
+  // The pack is made by Python's zipfile, a writer other than the page's reader.
+  const made = spawnSync('python3', ['-c', `
+import sys, zipfile
+art = sys.argv[1]
+with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('FILE_ID.DIZ', 'Our own pack\\r\\nof test art\\r\\n')
+    z.write(art + '/sunset.ans', 'art/sunset.ans')
+    z.write(art + '/note.nfo', 'note.nfo')
+    z.writestr('picture.ans', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(32))
+    z.writestr('readme.md', 'not art, not listed')
+`, ART_DIR, path.join(scratch, 'pack.zip')], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const { page, said } = await startPage();
+  await dropFiles(page, scratch, ['pack.zip']);
+  const picture = path.join(scratch, 'pack.png');
+  const snapshot = commandSays(settings.snapshot, ['--frame', '2', '--png', picture, 'pack.zip'], scratch);
+  assert.equal(snapshot.status, 0);
+  const messages = snapshot.said.replace(/^snapshot: /gm, 'cellview: ');
+  assert.equal(messages, 'cellview: pack.zip/picture.ans: is a PNG image');
+  await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
+  assert.equal(await messageShown(page), messages);
+  const menu = snapshotPng('', OPENED_FRAME, { artFiles: ['pack.zip'], artDir: scratch });
+  let differing;
+  for (let tries = 0; tries < 40; ++tries) {
+    differing = await linesDifferingFrom(page, menu);
+    if (differing !== null && differing.length <= ROW_PIXELS) break;
+    await sleep(50);
+  }
+  assert.notEqual(differing, null, 'the menu is 720x400');
+  assert.ok(differing.length <= ROW_PIXELS, `the pack's menu, but for its pulsing bar: ${differing.length} lines differ`);
   assert.deepEqual(said, []);
   await page.close();
 });

@@ -25,6 +25,7 @@ constexpr const char* ART_ENDINGS[] = {".ans", ".ice", ".asc", ".txt", ".nfo", "
                                        ".xb",  ".adf", ".idf", ".tnd", ".pcb", ".avt", ".zip",
                                        ".lha", ".lzh", ".arj", ".rar", ".7z"};
 constexpr size_t SIGNATURE_BYTES = 4096;
+constexpr const char* DESCRIPTION_NAME = "file_id.diz";
 
 std::string lower(std::string text)
 {
@@ -187,6 +188,30 @@ bool has_art_ending(const std::string& name)
             return true;
     }
     return false;
+}
+
+void take_pack_members(const std::string& name, const std::string& label, std::vector<PackMember> members,
+                       ReadArt& read)
+{
+    const auto is_description = [](const std::string& path) {
+        const size_t slash = path.find_last_of('/');
+        return lower(slash == std::string::npos ? path : path.substr(slash + 1)) == DESCRIPTION_NAME;
+    };
+    members.erase(std::remove_if(members.begin(), members.end(),
+                                 [](const PackMember& member) { return !has_art_ending(member.path); }),
+                  members.end());
+    std::stable_sort(members.begin(), members.end(), [&](const PackMember& a, const PackMember& b) {
+        if (is_description(a.path) != is_description(b.path)) return is_description(a.path);
+        return a.path < b.path;
+    });
+    for (PackMember& member : members) {
+        if (cellview::ansi::is_pack(member.bytes)) {
+            read.errors.push_back(name + "/" + member.path + ": is a pack inside a pack; not opened");
+            continue;
+        }
+        read.files.push_back(
+            ArtFile{name + "/" + member.path, std::move(member.bytes), label + "/" + member.path});
+    }
 }
 
 ReadArt read_art_paths(const std::vector<std::string>& paths, PackReader read_pack)

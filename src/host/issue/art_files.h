@@ -31,6 +31,19 @@ struct ReadArt {
 // Whether a file in a folder is taken for art, by its name's ending.
 bool has_art_ending(const std::string& name);
 
+// One file unpacked from a pack, its path inside the pack.
+struct PackMember {
+    std::string path;
+    std::vector<uint8_t> bytes;
+};
+
+// Adds the members of the pack `name` to `read` as a folder's files are:
+// those with an art ending, its FILE_ID.DIZ (its description) first, then
+// in name order, each named "name/path" and labelled "label/path"; a
+// member that is itself a pack is said in read.errors and not opened.
+void take_pack_members(const std::string& name, const std::string& label, std::vector<PackMember> members,
+                       ReadArt& read);
+
 // Opens a pack (see art_packs.h): its members are added to `read` in its
 // place. Kept apart so that what has no pack reader (a web page) builds
 // without one.

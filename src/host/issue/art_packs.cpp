@@ -1,43 +1,15 @@
 #include "host/issue/art_packs.h"
 
-#include "file_signature.h"
-
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace host::issue {
 namespace {
 
-constexpr const char* DESCRIPTION_NAME = "file_id.diz";
-
-std::string lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string base_name(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool is_description(const std::string& member)
-{
-    return lower(base_name(member)) == DESCRIPTION_NAME;
-}
-
 struct ArchiveFree {
     void operator()(archive* pack) const { archive_read_free(pack); }
-};
-
-struct Member {
-    std::string path;
-    std::vector<uint8_t> bytes;
 };
 
 } // namespace
@@ -56,7 +28,7 @@ void read_pack(const std::string& name, const std::string& label, const std::vec
         read.errors.push_back(name + ": cannot be opened as a pack: " + archive_error_string(reader.get()));
         return;
     }
-    std::vector<Member> members;
+    std::vector<PackMember> members;
     size_t unpacked = 0;
     archive_entry* entry = nullptr;
     int status = ARCHIVE_OK;
@@ -77,7 +49,7 @@ void read_pack(const std::string& name, const std::string& label, const std::vec
                                   " art files; the first " + std::to_string(MOST_FILES_READ) + " are read");
             break;
         }
-        Member taken{member, {}};
+        PackMember taken{member, {}};
         uint8_t block[16384];
         la_ssize_t got = 0;
         while ((got = archive_read_data(reader.get(), block, sizeof block)) > 0) {
@@ -100,19 +72,7 @@ void read_pack(const std::string& name, const std::string& label, const std::vec
     if (status == ARCHIVE_FATAL || status == ARCHIVE_FAILED)
         read.errors.push_back(name + ": the pack is broken: " + archive_error_string(reader.get()));
 
-    // The description first, then the members in name order.
-    std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
-        if (is_description(a.path) != is_description(b.path)) return is_description(a.path);
-        return a.path < b.path;
-    });
-    for (Member& member : members) {
-        if (cellview::ansi::is_pack(member.bytes)) {
-            read.errors.push_back(name + "/" + member.path + ": is a pack inside a pack; not opened");
-            continue;
-        }
-        read.files.push_back(
-            ArtFile{name + "/" + member.path, std::move(member.bytes), label + "/" + member.path});
-    }
+    take_pack_members(name, label, std::move(members), read);
 }
 
 } // namespace host::issue
