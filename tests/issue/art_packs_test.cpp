@@ -134,6 +134,11 @@ TEST(ArtPacks, SayABrokenPackInOneLine)
     ASSERT_FALSE(read.errors.empty());
     EXPECT_EQ(read.errors.back().rfind("cut.zip: ", 0), 0u) << read.errors.back();
 
+    ReadArt arj;
+    host::issue::read_pack("old.arj", "old.arj", std::vector<uint8_t>{0x60, 0xEA, 0x29, 0x00, 0x1E}, arj);
+    ASSERT_EQ(arj.errors.size(), 1u);
+    EXPECT_EQ(arj.errors[0], "old.arj: is an ARJ archive, which libarchive does not read; not opened");
+
     ReadArt junk;
     host::issue::read_pack("junk.zip", "junk.zip", std::vector<uint8_t>(100, 'j'), junk);
     ASSERT_EQ(junk.errors.size(), 1u);

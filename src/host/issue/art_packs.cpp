@@ -8,6 +8,8 @@
 namespace host::issue {
 namespace {
 
+constexpr uint8_t ARJ_ID[] = {0x60, 0xEA};
+
 struct ArchiveFree {
     void operator()(archive* pack) const { archive_read_free(pack); }
 };
@@ -17,6 +19,11 @@ struct ArchiveFree {
 void read_pack(const std::string& name, const std::string& label, const std::vector<uint8_t>& pack,
                ReadArt& read)
 {
+    // libarchive reads no ARJ: named, not mistaken for a broken pack.
+    if (pack.size() >= 2 && pack[0] == ARJ_ID[0] && pack[1] == ARJ_ID[1]) {
+        read.errors.push_back(name + ": is an ARJ archive, which libarchive does not read; not opened");
+        return;
+    }
     const std::unique_ptr<archive, ArchiveFree> reader(archive_read_new());
     archive_read_support_filter_all(reader.get());
     archive_read_support_format_zip(reader.get());
