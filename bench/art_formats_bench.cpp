@@ -3,6 +3,7 @@
 // drawn ANSI files takes to open: unpacked from its bytes, converted,
 // built into an issue and run on the simulated PC up to its first frame.
 #include "art_view.h"
+#include "drawn_art.h"
 #include "host/headless/headless.h"
 #include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
@@ -26,19 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr int PACK_FILES = 100;
 
-std::string drawn_art(int seed)
-{
-    std::string art = "\x1b[0m\x1b[2J";
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            const int colour = (row * 7 + column * 3 + seed) % 8;
-            art += "\x1b[" + std::to_string(30 + colour) + ";" + std::to_string(40 + (colour + 3) % 8) + "m";
-            art += static_cast<char>(0xB0 + (row + column + seed) % 3);
-        }
-    }
-    return art + "\x1b[0m";
-}
-
 struct NamedFile {
     std::string name;
     std::vector<uint8_t> bytes;
@@ -54,7 +42,7 @@ void convert_art_of_every_format(benchmark::State& state)
             {entry.path().filename().string(),
              std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
     }
-    const std::string ansi = drawn_art(1);
+    const std::string ansi = bench::drawn_art(1);
     files.push_back({"drawn.ans", std::vector<uint8_t>(ansi.begin(), ansi.end())});
     for (auto _ : state) {
         for (const NamedFile& file : files)
@@ -73,7 +61,7 @@ fs::path zip_of_100_files()
     archive_write_set_format_zip(writer);
     archive_write_open_memory(writer, bytes.data(), bytes.size(), &used);
     for (int i = 0; i < PACK_FILES; ++i) {
-        const std::string art = drawn_art(i);
+        const std::string art = bench::drawn_art(i);
         archive_entry* entry = archive_entry_new();
         archive_entry_set_pathname(entry, ("art" + std::to_string(1000 + i) + ".ans").c_str());
         archive_entry_set_filetype(entry, AE_IFREG);

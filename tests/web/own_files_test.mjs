@@ -35,6 +35,19 @@ after(() => {
 
 const startPage = () => startRealTimePage(shared.chromium.browser, shared.server.url);
 
+// The lines of the page's picture that differ from the picture `menu`,
+// once they are no more than a bar's worth (the pulsing bar); null while
+// the picture is not 720x400.
+async function linesDifferingOnlyInABar(page, menu) {
+  let differing;
+  for (let tries = 0; tries < 40; ++tries) {
+    differing = await linesDifferingFrom(page, menu);
+    if (differing !== null && differing.length <= ROW_PIXELS) break;
+    await sleep(50);
+  }
+  return differing;
+}
+
 // Drops files on the page's drop area as a browser does, with their bytes.
 async function dropFiles(page, folder, names) {
   const files = names.map((name) => ({ name: name, bytes: readFileSync(path.join(folder, name)).toString('base64') }));
@@ -81,12 +94,7 @@ test('several chosen files open a menu of them, and Enter opens the one under th
   const names = ['sunset.ans', 'bright_tiles.ans', 'note.nfo'];
   await chooseFiles(page, ART_DIR, names);
   const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: ART_DIR });
-  let differing;
-  for (let tries = 0; tries < 40; ++tries) {
-    differing = await linesDifferingFrom(page, menu);
-    if (differing !== null && differing.length <= ROW_PIXELS) break;
-    await sleep(50);
-  }
+  const differing = await linesDifferingOnlyInABar(page, menu);
   const bar = await changingLines(page);
   assert.ok(bar.length > 0 && bar.at(-1) - bar[0] < ROW_PIXELS, `the bar pulses on one row: ${bar}`);
   assert.notEqual(differing, null, 'the menu is 720x400');
@@ -136,12 +144,7 @@ test('one odd file among art is listed in the messages and the rest opens, as th
   await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
   assert.equal(await messageShown(page), messages);
   const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: scratch });
-  let differing;
-  for (let tries = 0; tries < 40; ++tries) {
-    differing = await linesDifferingFrom(page, menu);
-    if (differing !== null && differing.length <= ROW_PIXELS) break;
-    await sleep(50);
-  }
+  const differing = await linesDifferingOnlyInABar(page, menu);
   assert.notEqual(differing, null, 'the menu is 720x400');
   assert.ok(differing.length <= ROW_PIXELS, 'the menu of the art that opens, but for its pulsing bar');
   assert.deepEqual(said, []);
@@ -171,12 +174,7 @@ with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:
   await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
   assert.equal(await messageShown(page), messages);
   const menu = snapshotPng('', OPENED_FRAME, { artFiles: ['pack.zip'], artDir: scratch });
-  let differing;
-  for (let tries = 0; tries < 40; ++tries) {
-    differing = await linesDifferingFrom(page, menu);
-    if (differing !== null && differing.length <= ROW_PIXELS) break;
-    await sleep(50);
-  }
+  const differing = await linesDifferingOnlyInABar(page, menu);
   assert.notEqual(differing, null, 'the menu is 720x400');
   assert.ok(differing.length <= ROW_PIXELS, `the pack's menu, but for its pulsing bar: ${differing.length} lines differ`);
   assert.deepEqual(said, []);

@@ -1,31 +1,11 @@
-// Arbitrary bytes through the Tundra reader: behind its header, so that every
-// input reaches the reader, and as a file named .tnd, so that choosing the
-// format is fuzzed too. It must never crash and must give an image within
-// every bound.
+// Arbitrary bytes through the Tundra reader: it must never crash and must
+// give an image within every bound.
 #include "tundra.h"
 #include "viewed_art_holds.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-using namespace cellview::ansi;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::vector<uint8_t> file(data, data + size);
-    fuzz::check_viewed_art(view_art(file, "fuzz.tnd"));
-
-    static const std::string header("\x18TUNDRA24", 9);
-    std::vector<uint8_t> headed(header.begin(), header.end());
-    headed.insert(headed.end(), data, data + size);
-    ViewedArt art;
-    std::string why_not;
-    if (read_tundra(headed, headed.size(), art, why_not)) {
-        fuzz::check_viewed_art(art);
-    } else if (why_not.empty()) {
-        __builtin_trap();
-    }
+    cellview::ansi::fuzz::fuzz_binary_reader(data, size, "tnd", std::string("\x18TUNDRA24", 9),
+                                             cellview::ansi::read_tundra);
     return 0;
 }

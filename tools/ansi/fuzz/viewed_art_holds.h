@@ -6,6 +6,11 @@
 #include "ansi_image.h"
 #include "art_view.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace cellview::ansi::fuzz {
 
 inline void check_viewed_art(const ViewedArt& art)
@@ -34,6 +39,28 @@ inline void check_viewed_art(const ViewedArt& art)
             sum += art.image.at(row, column);
     }
     (void)sum;
+}
+
+// Arbitrary bytes through a reader of a binary format: as a file named
+// "fuzz.<ending>", so that choosing the format is fuzzed too, and behind the
+// format's header, so that every input reaches the reader itself.
+using BinaryReader = bool (*)(const std::vector<uint8_t>&, size_t, ViewedArt&, std::string&);
+
+inline void fuzz_binary_reader(const uint8_t* data, size_t size, const char* ending,
+                               const std::string& header, BinaryReader read)
+{
+    const std::vector<uint8_t> file(data, data + size);
+    check_viewed_art(view_art(file, std::string("fuzz.") + ending));
+
+    std::vector<uint8_t> headed(header.begin(), header.end());
+    headed.insert(headed.end(), data, data + size);
+    ViewedArt art;
+    std::string why_not;
+    if (read(headed, headed.size(), art, why_not)) {
+        check_viewed_art(art);
+    } else if (why_not.empty()) {
+        __builtin_trap();
+    }
 }
 
 } // namespace cellview::ansi::fuzz
