@@ -6,6 +6,7 @@
 // chosen from its header, its SAUCE record and its name.
 #include "ansi_test_support.h"
 #include "art_view.h"
+#include "sauce.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,9 @@ TEST(ArtFormats, KeepsTheFontAndPaletteEachFormatBrings)
     EXPECT_EQ(titled.look.title, "Own looks");
     EXPECT_EQ(titled.look.author, "Tester");
     EXPECT_EQ(titled.look.group, "Cellview");
+    const ArtExtent extent = locate_art(fixture("font_and_palette.xb"));
+    ASSERT_TRUE(extent.sauce);
+    EXPECT_EQ(extent.sauce->date, "20261225");
 }
 
 TEST(ArtFormats, GivesWideArtAtItsOwnWidthAndSaysItIsCutOnScreen)
