@@ -86,7 +86,8 @@ run-dos: dos
 	@tools/run_dos.sh $(BUILD)/dos
 
 # The web page, build/web: index.html, cellview.js and cellview.wasm, built
-# by Emscripten from the same sources; run-web serves it on this machine.
+# by Emscripten from the same sources, and jszip.js, Debian's JSZip bundled
+# by esbuild; run-web serves it on this machine.
 web: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target web
 
