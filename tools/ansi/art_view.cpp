@@ -163,6 +163,28 @@ ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name)
     return viewed;
 }
 
+std::vector<uint8_t> character_art_as_ansi(const std::vector<uint8_t>& file, const std::string& name)
+{
+    const ArtExtent extent = locate_art(file);
+    const ArtFormat format = choose_format(file, extent, name).format;
+    std::vector<uint8_t> ansi;
+    if (format == ArtFormat::PcBoard) {
+        ansi = pcboard_as_ansi(file, extent.length);
+    } else if (format == ArtFormat::Avatar) {
+        ansi = avatar_as_ansi(file, extent.length);
+    } else if (format == ArtFormat::Utf8Ansi) {
+        std::vector<Diagnostic> shapes;
+        size_t not_kept = 0;
+        std::optional<std::vector<uint8_t>> cp437 = utf8_as_cp437(file, extent.length, shapes, not_kept);
+        if (!cp437) return file;
+        ansi = std::move(*cp437);
+    } else {
+        return file;
+    }
+    ansi.insert(ansi.end(), file.begin() + static_cast<std::ptrdiff_t>(extent.length), file.end());
+    return ansi;
+}
+
 std::string not_text_art(const std::vector<uint8_t>& file, const std::string&)
 {
     if (file.empty()) return "is empty";

@@ -141,7 +141,8 @@ class FolderBuilder {
         options.rows = rows;
         options.width = look.width;
         options.ice_colours = has_sauce ? look.ice_colours : entry.ice_colours.value_or(false);
-        const cellview::ansi::ImageResult result = cellview::ansi::convert_ansi_image(*bytes, options);
+        const cellview::ansi::ImageResult result =
+            cellview::ansi::convert_ansi_image(cellview::ansi::character_art_as_ansi(*bytes, path), options);
         if (!keep_faults(path, result.faults)) return std::nullopt;
 
         std::string label = entry.label;
