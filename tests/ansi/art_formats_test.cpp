@@ -303,7 +303,7 @@ TEST(ArtFormats, PlaysPcboardAndAvatarCodesAsTheirBoardsDid)
         {"drawing.pcb", 0, 8, make_cell('w', 0x1F)},
         {"drawing.pcb", 1, 0, make_cell('o', 0x4E)},
         {"drawing.pcb", 1, 19, make_cell('c', 0x0A)}, // @POS:20@ moved to column 20
-        {"drawing.pcb", 2, 0, make_cell('l', 0x3B)},  // @PAUSE@ draws nothing
+        {"drawing.pcb", 2, 0, make_cell('c', 0x3B)},  // @PAUSE@ draws nothing
         {"drawing.pcb", 2, 10, make_cell(0, 0x30)},   // @CLREOL@ in the background
         {"drawing.pcb", 3, 11, make_cell('@', 0x3B)}, // a lone @ is text
         {"clears.pcb", 0, 0, make_cell('a', 0x2F)},   // @CLS@ cleared "gone"
@@ -322,6 +322,9 @@ TEST(ArtFormats, PlaysPcboardAndAvatarCodesAsTheirBoardsDid)
         ASSERT_GT(art.image.rows(), c.row);
         EXPECT_EQ(art.image.at(c.row, c.column), c.cell);
     }
+    // Hex digits in either case; the X in upper case only.
+    EXPECT_EQ(view_art(bytes_of("@X1fhi"), "a.pcb").image.at(0, 0), make_cell('h', 0x1F));
+    EXPECT_EQ(view_art(bytes_of("@x1fhi"), "a.pcb").image.at(0, 0), make_cell('@', 0x07));
     const ViewedArt pcboard = view_fixture("drawing.pcb");
     EXPECT_EQ(pcboard.look.kind, ArtKind::Character);
     EXPECT_TRUE(pcboard.warnings.empty()) << warnings_of(pcboard);
