@@ -18,8 +18,8 @@
 // (ansilove -b 9, or -b 8 where SAUCE asks for 8-dot letters and for the
 // 8-dot formats), the ninth column drawn as a VGA draws it; else every
 // file at 8 dots.
-#include "art_format.h"
-#include "art_view.h"
+#include "art/art_format.h"
+#include "art/art_view.h"
 
 #include <png.h>
 

@@ -2,7 +2,7 @@
 // fixtures and drawn 80x25 ANSI art), and how long a .zip pack of 100
 // drawn ANSI files takes to open: unpacked from its bytes, converted,
 // built into an issue and run on the simulated PC up to its first frame.
-#include "art_view.h"
+#include "art/art_view.h"
 #include "drawn_art.h"
 #include "host/headless/headless.h"
 #include "host/issue/art_packs.h"

@@ -1,6 +1,6 @@
 #include "host/issue/art_files.h"
 
-#include "file_signature.h"
+#include "art/file_signature.h"
 
 #include <algorithm>
 #include <cctype>

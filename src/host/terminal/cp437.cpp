@@ -1,6 +1,6 @@
 #include "host/terminal/cp437.h"
 
-#include "code_page_437.h"
+#include "art/code_page_437.h"
 
 namespace host {
 
