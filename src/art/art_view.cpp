@@ -23,6 +23,13 @@ namespace cellview::ansi {
 namespace {
 
 constexpr char FONT_80X50[] = "IBM VGA50";
+// A file with no signature is taken for something else than text art when
+// more than one byte in this many of its first TEXT_ART_SAMPLE bytes is a
+// control byte that art does not use. Random bytes (compressed data) have
+// one in ten of them, programs one in eleven to seven; art, whose blanks
+// may be NUL, hardly any, and text with the glyphs of those bytes a few.
+constexpr size_t CONTROL_BYTE_RATIO = 12;
+constexpr size_t TEXT_ART_SAMPLE = 64 * 1024;
 
 bool ends_with_bin(const std::string& name)
 {
@@ -61,6 +68,14 @@ ArtLook look_of(const std::optional<SauceRecord>& sauce, const std::string& name
         look.width = std::min<int>(sauce->width, WIDEST_ART_COLUMNS);
     }
     return look;
+}
+
+// NUL is not among them: it is a character, drawn blank, and editors
+// write it for the cells art leaves empty.
+bool is_control_byte_art_never_uses(uint8_t byte)
+{
+    return byte != 0 && byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x1B &&
+           byte != END_OF_ART && byte != 0x0C;
 }
 
 // Plays ANSI bytes (the file's own, or what another format's codes became).
@@ -172,7 +187,7 @@ std::vector<uint8_t> character_art_as_ansi(const std::vector<uint8_t>& file, con
     return ansi;
 }
 
-std::string not_text_art(const std::vector<uint8_t>& file, const std::string&)
+std::string not_text_art(const std::vector<uint8_t>& file, const std::string& name)
 {
     if (file.empty()) return "is empty";
     const ArtExtent extent = locate_art(file);
@@ -192,7 +207,22 @@ std::string not_text_art(const std::vector<uint8_t>& file, const std::string&)
             break;
         }
     }
-    return other_kind_of_file(file);
+    if (std::string kind = other_kind_of_file(file); !kind.empty()) return kind;
+    // The binary formats and Avatar's commands are made of such bytes.
+    const ArtFormat format = choose_format(file, extent, name).format;
+    if (format != ArtFormat::Ansi && format != ArtFormat::Utf8Ansi && format != ArtFormat::PcBoard) return {};
+    if (look_of(extent.sauce, name).kind == ArtKind::BinaryText) return {};
+    // A file with no signature that is mostly control bytes is data of some
+    // other kind. Everything before the SAUCE record counts, also past a
+    // 1Ah: a picture or a program has its marker early and binary data
+    // after it.
+    const size_t end =
+        std::min(extent.sauce ? file.size() - SAUCE_RECORD_BYTES : file.size(), TEXT_ART_SAMPLE);
+    const size_t controls = static_cast<size_t>(std::count_if(
+        file.begin(), file.begin() + static_cast<std::ptrdiff_t>(end), is_control_byte_art_never_uses));
+    if (controls * CONTROL_BYTE_RATIO > end)
+        return "is not text art: too many of its bytes are control bytes";
+    return {};
 }
 
 } // namespace cellview::ansi

@@ -222,6 +222,29 @@ TEST(AnsiView, ReadsBinaryTextAsCharacterAndAttributePairs)
     EXPECT_EQ(by_name.image.at(0, 159), make_cell('a' + 159 % 26, 0x1E));
 }
 
+// Bytes that look like compressed data: every value about as often.
+std::string scrambled_bytes(size_t count)
+{
+    std::string bytes;
+    uint32_t state = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+// Art whose blank cells are NUL, as some editors save it: a quarter of
+// its bytes.
+std::string art_with_nul_blanks()
+{
+    std::string art;
+    for (int row = 0; row < 20; ++row)
+        art += "\x1b[1;3" + std::to_string(row % 8) + "m" + std::string(20, '\0') + "\xdb\xdb\xb2\xb1 word " +
+               std::string(10, '\0') + "\xdc\xdf\r\n";
+    return art;
+}
+
 TEST(AnsiView, TellsTextArtFromOtherFiles)
 {
     struct Case {
@@ -237,7 +260,9 @@ TEST(AnsiView, TellsTextArtFromOtherFiles)
         {"binary text, whatever its bytes", std::string(64, '\x01'), "a.bin", nullptr},
         {"ANSI art that draws its blanks as NUL bytes", "\x1b[44m" + std::string(300, '\0') + "\xdb\r\n",
          "a.ans", nullptr},
-        {"control characters as glyphs", std::string("\x01\x02\x03\x04\x05\x06\x0e\x0f\x10\x11", 10) + "\r\n",
+        {"control characters as glyphs among words",
+         "\x01\x02 happy faces, \x0e notes and \x10 arrows, drawn in a line of plain words as art has "
+         "them\r\n",
          "a.ans", nullptr},
         {"words that begin as a signature would", "BMX riders and MZ letters\r\n", "a.asc", nullptr},
         {"an empty file", "", "a.ans", "is empty"},
@@ -270,6 +295,20 @@ TEST(AnsiView, TellsTextArtFromOtherFiles)
         {"a gzip archive", "\x1f\x8b\x08" + std::string(40, '\0'), "a.ans", "is a gzip archive"},
         {"SAUCE naming a bitmap", "data" + sauce_with(0, 0, "", 2), "a.ans", "bitmap image"},
         {"SAUCE naming an executable", "data" + sauce_with(0, 0, "", 8), "a.ans", "executable"},
+        {"art with NUL for its blanks", art_with_nul_blanks(), "a.ans", nullptr},
+        {"NUL bytes alone, blank cells", std::string(200, '\0'), "a.ans", nullptr},
+        {"a picture with no more than its signature", "\x89PNG\r\n\x1a\n" + scrambled_bytes(400), "a.ans",
+         "is a PNG image"},
+        {"compressed data, which has no signature", scrambled_bytes(4000), "a.ans", "control bytes"},
+        {"a program",
+         "\x7f"
+         "ELF\x02\x01\x01" +
+             std::string(9, '\0') + "\x03\x00\x3e\x00\x01" + std::string(7, '\0') + scrambled_bytes(600),
+         "a.ans", "is an executable"},
+        {"XBin, whose bytes are binary", "XBIN\x1a\x02\x00\x01\x00\x10\x00" + scrambled_bytes(400), "a.ans",
+         nullptr},
+        {"Avatar, made of commands", std::string(40, '\x16') + "\x01\x1f" + scrambled_bytes(20), "a.avt",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

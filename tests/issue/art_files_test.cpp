@@ -95,10 +95,10 @@ TEST_F(ArtFiles, ListLinksThatLoopOrLeadNowhereAndPipesWithoutFollowingThem)
               path("top") + "/back_to_top: is a link back to a folder already read; not read again");
     EXPECT_EQ(read.errors[1].rfind(path("top") + "/broken.ans: is a link that leads nowhere", 0), 0u)
         << read.errors[1];
-    EXPECT_EQ(read.errors[2], path("top") + "/pipe.ans: is a device or pipe, not a file");
+    EXPECT_EQ(read.errors[2], path("top") + "/pipe.ans: is a FIFO, not a regular file");
     EXPECT_EQ(read.errors[3].rfind(path("top") + "/self.ans: is a link that leads nowhere", 0), 0u)
         << read.errors[3];
-    EXPECT_EQ(read.errors[4], path("top/pipe.ans") + ": is a device or pipe, not a file");
+    EXPECT_EQ(read.errors[4], path("top/pipe.ans") + ": is a FIFO, not a regular file");
 }
 
 TEST_F(ArtFiles, StopAtTheDeepestFolderAndTheMostFilesAndSaySo)
@@ -133,20 +133,6 @@ TEST_F(ArtFiles, SayAFileThatCannotBeReadAndReadTheRest)
     ASSERT_EQ(read.files.size(), 1u);
     ASSERT_EQ(read.errors.size(), 1u);
     EXPECT_EQ(read.errors[0], path("top") + "/locked.ans: cannot be read: Permission denied");
-}
-
-TEST_F(ArtFiles, NameAFileTooLargeForArtByItsFirstBytes)
-{
-    std::string video = std::string("\0\0\0\x18"
-                                    "ftypisom",
-                                    12);
-    video.resize(host::issue::LARGEST_ART_FILE + 1, '\0');
-    write("film.ans", video);
-    const host::issue::ReadArt read = host::issue::read_art_paths({path("film.ans")});
-    EXPECT_TRUE(read.files.empty());
-    ASSERT_EQ(read.errors.size(), 1u);
-    EXPECT_EQ(read.errors[0],
-              path("film.ans") + ": is an MP4 video file: 16777217 bytes, more than an art file holds");
 }
 
 } // namespace

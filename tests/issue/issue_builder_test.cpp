@@ -268,6 +268,69 @@ TEST(IssueBuilder, ListsTheFirstFilesThatFitAndCountsTheRest)
     EXPECT_LE(by_memory.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
 }
 
+// A file is read when the builder comes to it, and the files past those the
+// menu or the memory holds are counted, never read.
+TEST(IssueBuilder, ReadsOnlyTheFilesItShows)
+{
+    struct Case {
+        const char* what;
+        int files;
+        std::string text;
+        size_t read;
+    };
+    const Case cases[] = {
+        {"a full menu", 60, "x", 42},
+        {"full memory", 30, rows_of(255), 12},
+        {"a few", 3, "x", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> names;
+        for (int i = 0; i < c.files; ++i)
+            names.push_back("f" + std::to_string(i) + ".ans");
+        std::vector<size_t> asked;
+        const host::issue::ReadArtFile read = [&](size_t index) {
+            asked.push_back(index);
+            return host::issue::FileBytes{std::vector<uint8_t>(c.text.begin(), c.text.end()), {}};
+        };
+        const BuiltIssue built = build_issue(names, read, "");
+        ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+        // Memory's limit is found by converting the first file that does
+        // not fit: one file more is read than is shown.
+        const size_t read_to_find_the_end = c.read == 12 ? 1 : 0;
+        EXPECT_EQ(asked.size(), c.read + read_to_find_the_end);
+        for (size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(asked[i], i);
+        EXPECT_EQ(built.files_shown, c.read);
+        EXPECT_EQ(built.files_left_out, static_cast<size_t>(c.files) - c.read);
+    }
+}
+
+// What a reader refuses is said as it says it, and the rest is shown; with
+// nothing else to show, it is the error.
+TEST(IssueBuilder, SaysTheReadersRefusalAndShowsTheRest)
+{
+    const host::issue::ReadArtFile read = [](size_t index) {
+        if (index == 1) return host::issue::FileBytes{std::nullopt, "b.ans: is a FIFO, not a regular file"};
+        return host::issue::FileBytes{std::vector<uint8_t>{'x'}, {}};
+    };
+    const BuiltIssue built = build_issue({"a.ans", "b.ans", "c.ans"}, read, "");
+    EXPECT_TRUE(built.errors.empty());
+    ASSERT_EQ(built.not_opened.size(), 1u);
+    EXPECT_EQ(built.not_opened[0], "b.ans: is a FIFO, not a regular file");
+    EXPECT_EQ(built.content.items.size(), 2u);
+
+    const BuiltIssue alone = build_issue(
+        {"b.ans"},
+        [](size_t) {
+            return host::issue::FileBytes{std::nullopt, "b.ans: is a FIFO, not a regular file"};
+        },
+        "");
+    ASSERT_EQ(alone.errors.size(), 1u);
+    EXPECT_EQ(alone.errors[0], "b.ans: is a FIFO, not a regular file");
+    EXPECT_TRUE(alone.content.items.empty());
+}
+
 TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
 {
     const BuiltIssue built = build_issue({art("huge.asc", rows_of(5000))}, "");
@@ -310,13 +373,25 @@ TEST(IssueBuilder, RefusesOnlyWhenNoFileIsArt)
 {
     const BuiltIssue built = build_issue({art("empty.ans", ""), art("picture.ans", "\x89PNG\r\n\x1a\n")}, "",
                                          {"gone.ans: no such file"});
-    ASSERT_EQ(built.errors.size(), 4u);
+    ASSERT_EQ(built.errors.size(), 3u);
     EXPECT_EQ(built.errors[0], "gone.ans: no such file");
     EXPECT_EQ(built.errors[1], "empty.ans: is empty");
     EXPECT_EQ(built.errors[2], "picture.ans: is a PNG image");
-    EXPECT_EQ(built.errors[3], "no art files to show");
+    EXPECT_EQ(build_issue(std::vector<ArtFile>{}, "").errors,
+              std::vector<std::string>{"no art files to show"});
     EXPECT_TRUE(built.not_opened.empty());
     EXPECT_TRUE(built.content.items.empty());
+}
+
+TEST(IssueBuilder, TakesAFileOfMostlyControlBytesWithNoSignatureForSomethingElse)
+{
+    const BuiltIssue built = build_issue(
+        {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\x01'))}, "");
+    EXPECT_TRUE(built.errors.empty());
+    ASSERT_EQ(built.not_opened.size(), 2u);
+    EXPECT_EQ(built.not_opened[0], "empty.ans: is empty");
+    EXPECT_EQ(built.not_opened[1].rfind("program.ans: is not text art", 0), 0u) << built.not_opened[1];
+    EXPECT_EQ(built.content.items.size(), 1u);
 }
 
 TEST(IssueBuilder, KeepsTheLeftOutCountOnTheHeadingRowHoweverLongTheHeading)

@@ -1,14 +1,12 @@
 #include "host/issue/art_files.h"
 
 #include "art/file_signature.h"
+#include "host/issue/file_reading.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <utility>
 
@@ -24,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* ART_ENDINGS[] = {".ans", ".ice", ".asc", ".txt", ".nfo", ".diz", ".bin",
                                        ".xb",  ".adf", ".idf", ".tnd", ".pcb", ".avt", ".zip",
                                        ".lha", ".lzh", ".arj", ".rar", ".7z"};
-constexpr size_t SIGNATURE_BYTES = 4096;
+constexpr const char* PACK_ENDINGS[] = {".zip", ".lha", ".lzh", ".arj", ".rar", ".7z"};
 constexpr const char* DESCRIPTION_NAME = "file_id.diz";
 
 std::string lower(std::string text)
@@ -34,50 +32,58 @@ std::string lower(std::string text)
     return text;
 }
 
-// The whole file, or for one too large to be art its first bytes and the
-// reason it is left out.
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+bool ends_with_one_of(const std::string& name, const char* const* endings, size_t count)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
+    const std::string lowered = lower(name);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t length = std::strlen(endings[i]);
+        if (lowered.size() > length && lowered.compare(lowered.size() - length, length, endings[i]) == 0)
+            return true;
     }
-    std::error_code size_error;
-    const uintmax_t size = fs::file_size(path, size_error);
-    if (!size_error && size > LARGEST_ART_FILE) {
-        std::vector<uint8_t> head(SIGNATURE_BYTES);
-        in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<size_t>(in.gcount()));
-        const std::string kind = cellview::ansi::other_kind_of_file(head);
-        error = path + ": " + (kind.empty() ? std::string("is not art") : kind) + ": " +
-                std::to_string(size) + " bytes, more than an art file holds";
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
+    return false;
 }
 
-// Reads the file into `read`: as the files in it where it is a pack and
-// there is a pack reader, else as it is.
-void take_file(ArtFile file, PackReader read_pack, ReadArt& read)
+bool has_pack_ending(const std::string& name)
 {
-    std::string message;
-    if (!read_whole_file(file.name, file.bytes, message)) {
-        read.errors.push_back(message);
+    return ends_with_one_of(name, PACK_ENDINGS, std::size(PACK_ENDINGS));
+}
+
+std::string base_name(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Lists a file: a pack, where there is a pack reader, as the members it
+// holds; any other file by its name, to be read when it is shown.
+void list_file(const std::string& path, const std::string& label, PackReader read_pack, ListedArt& listed)
+{
+    if (read_pack == nullptr || !has_pack_ending(path)) {
+        listed.names.push_back(path);
+        listed.labels.push_back(label);
+        listed.held.emplace_back();
         return;
     }
-    if (read_pack != nullptr && cellview::ansi::is_pack(file.bytes)) {
-        const std::string label =
-            file.label.empty() ? file.name.substr(file.name.find_last_of('/') + 1) : file.label;
-        read_pack(file.name, label, file.bytes, read);
+    FileBytes pack = read_regular_file(path, LARGEST_PACK_BYTES);
+    if (!pack.bytes) {
+        listed.errors.push_back(pack.error);
         return;
     }
-    read.files.push_back(std::move(file));
+    if (!cellview::ansi::is_pack(*pack.bytes)) {
+        // Named as a pack, but not one: a file like any other.
+        listed.names.push_back(path);
+        listed.labels.push_back(label);
+        listed.held.push_back(std::move(pack.bytes));
+        return;
+    }
+    ReadArt members;
+    read_pack(path, label.empty() ? base_name(path) : label, *pack.bytes, members);
+    for (ArtFile& member : members.files) {
+        listed.names.push_back(member.name);
+        listed.labels.push_back(member.label);
+        listed.held.emplace_back(std::move(member.bytes));
+    }
+    listed.errors.insert(listed.errors.end(), members.errors.begin(), members.errors.end());
 }
 
 // Walks one folder given on the command line: each entry in name order,
@@ -85,20 +91,20 @@ void take_file(ArtFile file, PackReader read_pack, ReadArt& read)
 // lead back to it.
 class FolderWalk {
   public:
-    FolderWalk(const std::string& top, ReadArt& read, PackReader read_pack)
-        : top_(top), read_(read), read_pack_(read_pack)
+    FolderWalk(const std::string& top, ListedArt& listed, PackReader read_pack)
+        : top_(top), listed_(listed), read_pack_(read_pack)
     {
     }
 
     void walk()
     {
-        const size_t files_before = read_.files.size();
-        const size_t errors_before = read_.errors.size();
+        const size_t names_before = listed_.names.size();
+        const size_t errors_before = listed_.errors.size();
         walk_folder(top_, "", 0);
-        if (read_.files.size() == files_before && read_.errors.size() == errors_before) {
-            read_.errors.push_back(top_ +
-                                   ": holds no art files (.ans, .ice, .asc, .txt, .nfo, .diz, .bin, .xb, "
-                                   ".adf, .idf, .tnd, .pcb, .avt, .zip, ...)");
+        if (listed_.names.size() == names_before && listed_.errors.size() == errors_before) {
+            listed_.errors.push_back(top_ +
+                                     ": holds no art files (.ans, .ice, .asc, .txt, .nfo, .diz, .bin, .xb, "
+                                     ".adf, .idf, .tnd, .pcb, .avt, .zip, ...)");
         }
     }
 
@@ -114,7 +120,7 @@ class FolderWalk {
     void walk_folder(const std::string& folder, const std::string& label_prefix, int depth)
     {
         if (!first_visit(folder)) {
-            read_.errors.push_back(folder + ": is a link back to a folder already read; not read again");
+            listed_.errors.push_back(folder + ": is a link back to a folder already read; not read again");
             return;
         }
         std::error_code error;
@@ -124,7 +130,7 @@ class FolderWalk {
             if (!name.empty() && name[0] != '.') names.push_back(name);
         }
         if (error) {
-            read_.errors.push_back(folder + ": cannot be read: " + error.message());
+            listed_.errors.push_back(folder + ": cannot be read: " + error.message());
             return;
         }
         std::sort(names.begin(), names.end());
@@ -142,37 +148,38 @@ class FolderWalk {
         const fs::file_status status = fs::status(path, error);
         if (error || !fs::exists(status)) {
             if (fs::is_symlink(link))
-                read_.errors.push_back(path + ": is a link that leads nowhere" +
-                                       (error ? " (" + error.message() + ")" : std::string()));
+                listed_.errors.push_back(path + ": is a link that leads nowhere" +
+                                         (error ? " (" + error.message() + ")" : std::string()));
             return;
         }
         if (fs::is_directory(status)) {
             if (depth == DEEPEST_FOLDER) {
-                read_.errors.push_back(path + ": more than " + std::to_string(DEEPEST_FOLDER) +
-                                       " folders deep; not read");
+                listed_.errors.push_back(path + ": more than " + std::to_string(DEEPEST_FOLDER) +
+                                         " folders deep; not read");
                 return;
             }
             walk_folder(path, label + "/", depth + 1);
             return;
         }
         if (!has_art_ending(path)) return;
-        if (!fs::is_regular_file(status)) {
-            read_.errors.push_back(path + ": is a device or pipe, not a file");
+        if (const std::string why = why_not_a_regular_file(path); !why.empty()) {
+            listed_.errors.push_back(why);
             return;
         }
-        if (read_.files.size() - files_at_start_ == MOST_FILES_READ) {
-            read_.errors.push_back(top_ + ": holds more than " + std::to_string(MOST_FILES_READ) +
-                                   " art files; the first " + std::to_string(MOST_FILES_READ) + " are read");
+        if (listed_.names.size() - names_at_start_ >= MOST_FILES_READ) {
+            listed_.errors.push_back(top_ + ": holds more than " + std::to_string(MOST_FILES_READ) +
+                                     " art files; the first " + std::to_string(MOST_FILES_READ) +
+                                     " are read");
             stopped_ = true;
             return;
         }
-        take_file(ArtFile{path, {}, label}, read_pack_, read_);
+        list_file(path, label, read_pack_, listed_);
     }
 
     const std::string top_;
-    ReadArt& read_;
+    ListedArt& listed_;
     const PackReader read_pack_;
-    const size_t files_at_start_ = read_.files.size();
+    const size_t names_at_start_ = listed_.names.size();
     std::set<std::pair<dev_t, ino_t>> visited_;
     bool stopped_ = false;
 };
@@ -181,21 +188,14 @@ class FolderWalk {
 
 bool has_art_ending(const std::string& name)
 {
-    const std::string lowered = lower(name);
-    for (const char* ending : ART_ENDINGS) {
-        const size_t length = std::strlen(ending);
-        if (lowered.size() > length && lowered.compare(lowered.size() - length, length, ending) == 0)
-            return true;
-    }
-    return false;
+    return ends_with_one_of(name, ART_ENDINGS, std::size(ART_ENDINGS));
 }
 
 void take_pack_members(const std::string& name, const std::string& label, std::vector<PackMember> members,
                        ReadArt& read)
 {
     const auto is_description = [](const std::string& path) {
-        const size_t slash = path.find_last_of('/');
-        return lower(slash == std::string::npos ? path : path.substr(slash + 1)) == DESCRIPTION_NAME;
+        return lower(base_name(path)) == DESCRIPTION_NAME;
     };
     members.erase(std::remove_if(members.begin(), members.end(),
                                  [](const PackMember& member) { return !has_art_ending(member.path); }),
@@ -214,20 +214,39 @@ void take_pack_members(const std::string& name, const std::string& label, std::v
     }
 }
 
-ReadArt read_art_paths(const std::vector<std::string>& paths, PackReader read_pack)
+ListedArt list_art_paths(const std::vector<std::string>& paths, PackReader read_pack)
 {
-    ReadArt read;
+    ListedArt listed;
     for (const std::string& path : paths) {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (error || !fs::exists(status)) {
-            read.errors.push_back(path + ": no such file or folder");
+            listed.errors.push_back(path + ": no such file or folder");
         } else if (fs::is_directory(status)) {
-            FolderWalk(path, read, read_pack).walk();
-        } else if (!fs::is_regular_file(status)) {
-            read.errors.push_back(path + ": is a device or pipe, not a file");
+            FolderWalk(path, listed, read_pack).walk();
+        } else if (const std::string why = why_not_a_regular_file(path); !why.empty()) {
+            listed.errors.push_back(why);
         } else {
-            take_file(ArtFile{path, {}, {}}, read_pack, read);
+            list_file(path, {}, read_pack, listed);
+        }
+    }
+    return listed;
+}
+
+ReadArt read_art_paths(const std::vector<std::string>& paths, PackReader read_pack)
+{
+    ListedArt listed = list_art_paths(paths, read_pack);
+    ReadArt read{{}, std::move(listed.errors)};
+    for (size_t i = 0; i < listed.names.size(); ++i) {
+        if (listed.held[i]) {
+            read.files.push_back(ArtFile{listed.names[i], std::move(*listed.held[i]), listed.labels[i]});
+            continue;
+        }
+        FileBytes file = read_regular_file(listed.names[i], LARGEST_ART_FILE_BYTES);
+        if (file.bytes) {
+            read.files.push_back(ArtFile{listed.names[i], std::move(*file.bytes), listed.labels[i]});
+        } else {
+            read.errors.push_back(file.error);
         }
     }
     return read;

@@ -1,5 +1,7 @@
 #include "host/issue/art_packs.h"
 
+#include "host/issue/file_reading.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -46,7 +48,7 @@ void read_pack(const std::string& name, const std::string& label, const std::vec
         if (archive_entry_filetype(entry) != AE_IFREG) continue;
         if (!has_art_ending(member)) continue;
         const la_int64_t size = archive_entry_size(entry);
-        if (size > static_cast<la_int64_t>(LARGEST_ART_FILE)) {
+        if (size > static_cast<la_int64_t>(LARGEST_ART_FILE_BYTES)) {
             read.errors.push_back(name + "/" + member + ": " + std::to_string(size) +
                                   " bytes, more than an art file holds");
             continue;
@@ -62,7 +64,7 @@ void read_pack(const std::string& name, const std::string& label, const std::vec
         while ((got = archive_read_data(reader.get(), block, sizeof block)) > 0) {
             taken.bytes.insert(taken.bytes.end(), block, block + got);
             unpacked += static_cast<size_t>(got);
-            if (taken.bytes.size() > LARGEST_ART_FILE || unpacked > MOST_PACK_BYTES) break;
+            if (taken.bytes.size() > LARGEST_ART_FILE_BYTES || unpacked > MOST_PACK_BYTES) break;
         }
         if (got < 0) {
             read.errors.push_back(name + "/" + member +

@@ -3,6 +3,7 @@
 #include "art/art_view.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
+#include "host/issue/message_text.h"
 
 #include <algorithm>
 
@@ -96,6 +97,15 @@ std::vector<uint8_t> rows_of_80_columns(const cellview::ansi::CellImage& image)
     return cells;
 }
 
+// The heading with how many files it leaves out at its end, where a long
+// heading cannot push it off the row.
+std::string heading_with(const std::string& heading, size_t left_out)
+{
+    if (left_out == 0) return heading;
+    const std::string note = ", " + std::to_string(left_out) + " left out";
+    return heading.substr(0, MENU_HEADING_COLUMNS - std::min(note.size(), MENU_HEADING_COLUMNS)) + note;
+}
+
 bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
 {
     size_t bytes = 0;
@@ -125,13 +135,16 @@ void set_flag(cellview::ItemFlags& flags, size_t item)
     flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
 }
 
-// The heading with how many files it leaves out at its end, where a long
-// heading cannot push it off the row.
-std::string heading_with(const std::string& heading, size_t left_out)
+// The messages name files and quote their bytes.
+BuiltIssue with_message_text(BuiltIssue built)
 {
-    if (left_out == 0) return heading;
-    const std::string note = ", " + std::to_string(left_out) + " left out";
-    return heading.substr(0, MENU_HEADING_COLUMNS - std::min(note.size(), MENU_HEADING_COLUMNS)) + note;
+    for (std::string& line : built.errors)
+        line = message_text(line);
+    for (std::string& line : built.warnings)
+        line = message_text(line);
+    for (std::string& line : built.not_opened)
+        line = message_text(line);
+    return built;
 }
 
 } // namespace
@@ -157,32 +170,17 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     FolderBuild folder_build = build_issue_folder(folder);
     BuiltIssue built;
     built.errors = std::move(folder_build.errors);
-    if (!folder_build.issue) return built;
+    if (!folder_build.issue) return with_message_text(std::move(built));
     built.files_shown = folder_build.issue->items.size();
     built.content = placed_at_content_segment(std::move(*folder_build.issue));
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
-                       const std::vector<std::string>& not_read)
+BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading)
 {
+    const std::vector<std::string>& names = listed.names;
     BuiltIssue built;
-    built.not_opened = not_read;
-    std::vector<const ArtFile*> art_files;
-    for (const ArtFile& file : files) {
-        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
-        if (why.empty()) {
-            art_files.push_back(&file);
-        } else {
-            built.not_opened.push_back(file.name + ": " + why);
-        }
-    }
-    if (art_files.empty()) {
-        built.errors = std::move(built.not_opened);
-        built.not_opened.clear();
-        built.errors.push_back("no art files to show");
-        return built;
-    }
+    built.not_opened = listed.errors;
 
     // The files that fit, in order: every part an entry of the menu, every
     // row in conventional memory.
@@ -190,16 +188,28 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     size_t page_bytes = 0;
     std::vector<ConvertedFile> shown;
     size_t entries = 0;
-    for (const ArtFile* art_file : art_files) {
-        const ArtFile& file = *art_file;
-        if (built.files_left_out > 0) {
+    for (size_t index = 0; index < names.size(); ++index) {
+        const std::string& name = names[index];
+        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
+        const size_t entries_left = MENU_CAPACITY - entries;
+        const bool full = !shown.empty() && (entries_left == 0 || room < cellview::TEXT_ROW_BYTES);
+        if (built.files_left_out > 0 || full) {
             ++built.files_left_out;
             continue;
         }
+        FileBytes file = read(index);
+        if (!file.bytes) {
+            built.not_opened.push_back(file.error);
+            continue;
+        }
+        if (const std::string why = cellview::ansi::not_text_art(*file.bytes, name); !why.empty()) {
+            built.not_opened.push_back(name + ": " + why);
+            continue;
+        }
+
         std::vector<std::string> warnings;
-        ConvertedFile converted = convert(file, warnings);
-        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
-        const size_t entries_left = MENU_CAPACITY - entries;
+        const std::string label = index < listed.labels.size() ? listed.labels[index] : std::string();
+        ConvertedFile converted = convert(ArtFile{name, std::move(*file.bytes), label}, warnings);
         if (!fits(converted.parts, entries_left, room)) {
             if (!shown.empty()) {
                 ++built.files_left_out;
@@ -207,7 +217,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             }
             // The first file alone is too tall: as much of it as fits.
             const int rows = keep_parts_that_fit(converted.parts, entries_left, room);
-            warnings.push_back(file.name + ": only its first " + std::to_string(rows) +
+            warnings.push_back(name + ": only its first " + std::to_string(rows) +
                                " rows fit in memory; the rest is left out");
         }
         built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
@@ -216,11 +226,18 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             page_bytes += static_cast<size_t>(part.rows) * cellview::TEXT_ROW_BYTES;
         shown.push_back(std::move(converted));
     }
+    if (shown.empty()) {
+        // Why each file is not shown, or that there were none.
+        BuiltIssue failed;
+        failed.errors = std::move(built.not_opened);
+        if (failed.errors.empty()) failed.errors.push_back("no art files to show");
+        return with_message_text(std::move(failed));
+    }
     built.files_shown = shown.size();
-    built.opens_first_page = files.size() == 1 && not_read.empty();
+    built.opens_first_page = names.size() == 1 && listed.errors.empty();
     if (built.files_left_out > 0) {
         built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
-                                 std::to_string(art_files.size()) +
+                                 std::to_string(shown.size() + built.files_left_out) +
                                  " files left out: the menu holds the first " + std::to_string(shown.size()));
     }
 
@@ -254,14 +271,53 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             ++item;
         }
     }
-    return built;
+    return with_message_text(std::move(built));
+}
+
+BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
+                       const std::string& heading)
+{
+    ListedArt listed;
+    listed.names = names;
+    return build_issue(listed, read, heading);
+}
+
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const std::vector<std::string>& not_read)
+{
+    ListedArt listed;
+    for (const ArtFile& file : files) {
+        listed.names.push_back(file.name);
+        listed.labels.push_back(file.label);
+    }
+    listed.errors = not_read;
+    const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
+    return build_issue(listed, from_memory, heading);
 }
 
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackReader read_pack)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
-    const ReadArt read = read_art_paths(paths, read_pack);
-    return build_issue(read.files, menu_heading(paths, read.files.size() + read.errors.size()), read.errors);
+    ListedArt listed = list_art_paths(paths, read_pack);
+    const ReadArtFile from_disk = [&listed](size_t index) {
+        if (listed.held[index]) return FileBytes{std::move(listed.held[index]), {}};
+        return read_regular_file(listed.names[index], LARGEST_ART_FILE_BYTES);
+    };
+    return build_issue(listed, from_disk, menu_heading(paths, listed.names.size() + listed.errors.size()));
+}
+
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths, PackReader read_pack)
+{
+    BuiltIssue built = build_issue_from_paths(paths, read_pack);
+    const size_t bytes = built.content.images.size();
+    if (built.errors.empty() && bytes > cellview::sim::CONTENT_CAPACITY_BYTES) {
+        BuiltIssue refused;
+        refused.errors.push_back(message_text(
+            paths.front() + ": its menu and pages take " + std::to_string(bytes) + " bytes, more than the " +
+            std::to_string(cellview::sim::CONTENT_CAPACITY_BYTES) + " of memory the viewer has for them"));
+        return refused;
+    }
+    return built;
 }
 
 std::string menu_heading(const std::vector<std::string>& paths, size_t file_count)
