@@ -3,6 +3,7 @@
 // built into an issue (1,000 such pages go to the page file, on 24 menu
 // screens), and run on the simulated PC up to its first frame. The goals
 // are under 100 ms for 100 files and under 200 ms for 1,000.
+#include "drawn_art.h"
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
 
@@ -18,25 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string drawn_art(int seed)
-{
-    std::string art = "\x1b[0m\x1b[2J";
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            const int colour = (row * 7 + column * 3 + seed) % 8;
-            art += "\x1b[" + std::to_string(30 + colour) + ";" + std::to_string(40 + (colour + 3) % 8) + "m";
-            art += static_cast<char>(0xB0 + (row + column + seed) % 3);
-        }
-    }
-    return art + "\x1b[0m";
-}
-
 fs::path art_folder(int files)
 {
     const fs::path folder = fs::temp_directory_path() / ("cellview-issue-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     for (int i = 0; i < files; ++i) {
-        std::ofstream(folder / ("art" + std::to_string(1000 + i) + ".ans"), std::ios::binary) << drawn_art(i);
+        std::ofstream(folder / ("art" + std::to_string(1000 + i) + ".ans"), std::ios::binary)
+            << bench::drawn_art(i);
     }
     return folder;
 }

@@ -37,11 +37,19 @@ void check_built(const host::issue::BuiltIssue& built)
     if (!built.errors.empty()) return;
     const cellview::sim::IssueContent& content = built.content;
     if (content.images.size() > cellview::sim::CONTENT_CAPACITY_BYTES) __builtin_trap();
-    if (content.items.empty() || content.items.size() > static_cast<size_t>(host::issue::MENU_CAPACITY))
+    if (content.items.empty() || content.items.size() > static_cast<size_t>(host::issue::MENU_ENTRIES_MAX))
         __builtin_trap();
+    // Every page lies whole in memory or in the page file, at a width the
+    // viewer shows.
     for (const cellview::MenuItem& item : content.items) {
+        if (!cellview::page_width_shown(item)) __builtin_trap();
+        const size_t bytes = size_t{item.rows} * item.columns * 2;
+        if (item.source == cellview::PAGE_IN_FILE) {
+            if (item.file_offset + bytes > content.page_file.size()) __builtin_trap();
+            continue;
+        }
         const size_t start = (size_t{item.page.segment} - cellview::CONTENT_SEGMENT) * 16 + item.page.offset;
-        if (start + size_t{item.rows} * cellview::TEXT_ROW_BYTES > content.images.size()) __builtin_trap();
+        if (start + bytes > content.images.size()) __builtin_trap();
     }
 }
 
@@ -62,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<host::issue::ArtFile> files;
     for (size_t i = 1; i < pieces.size(); ++i)
         files.push_back({"f" + std::to_string(i) + (i % 3 == 0 ? ".bin" : ".ans"),
-                         std::vector<uint8_t>(pieces[i].begin(), pieces[i].end())});
+                         std::vector<uint8_t>(pieces[i].begin(), pieces[i].end()),
+                         {}});
     check_built(host::issue::build_issue(files, pieces.front()));
 
     // The first piece as the manifest of a folder that holds the others.

@@ -6,9 +6,9 @@
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
-#include "program/menu.h"
 #include "pc/clock.h"
 #include "pc/screen_view.h"
+#include "program/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ ArtFile binary_text(const std::string& name, int columns, int rows)
             bytes.push_back(static_cast<uint8_t>(1 + row % 7));
         }
     }
-    return ArtFile{name, bytes};
+    return ArtFile{name, bytes, {}};
 }
 
 ArtFile numbered_rows(const std::string& name, int rows)
@@ -40,7 +40,7 @@ ArtFile numbered_rows(const std::string& name, int rows)
     std::string text;
     for (int row = 1; row <= rows; ++row)
         text += "row " + std::to_string(row) + "\r\n";
-    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end())};
+    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end()), {}};
 }
 
 std::string screen_text(const pc::Machine& m, unsigned row, unsigned columns = 80)

@@ -43,16 +43,34 @@ class MenuImage {
     std::vector<uint8_t> cells_;
 };
 
-// The label inside a bar of `width`: a blank, the label, the artist at the
-// right, a blank; cut where it does not fit.
+// `text` in at most `room` columns: a long one keeps its beginning and its
+// end, where file names say what they are, with "..." between them.
+std::string shortened_in_the_middle(const std::string& text, size_t room)
+{
+    constexpr size_t DOTS = 3;
+    if (text.size() <= room) return text;
+    if (room <= DOTS) return text.substr(0, room);
+    const size_t end = (room - DOTS) / 2;
+    const size_t begin = room - DOTS - end;
+    return text.substr(0, begin) + "..." + text.substr(text.size() - end);
+}
+
+// The label inside a bar of `width`: a blank, the label, the artist (and
+// the group where the whole label still fits) at the right, a blank. The
+// artist takes at most half the bar; a label that does not fit beside it
+// is shortened, never run into it.
 std::string bar_text(const MenuEntry& entry, int width)
 {
     const size_t inside = static_cast<size_t>(width - 2);
-    std::string artist = entry.artist.substr(0, inside / 2);
-    const size_t label_room = artist.empty() ? inside : inside - artist.size() - 1;
-    std::string label = entry.label.substr(0, label_room);
-    std::string text = label + std::string(inside - label.size() - artist.size(), ' ') + artist;
-    return text;
+    std::string credit = entry.artist;
+    if (!entry.group.empty()) {
+        const std::string with_group = credit.empty() ? entry.group : credit + "/" + entry.group;
+        if (entry.label.size() + 1 + with_group.size() <= inside) credit = with_group;
+    }
+    credit = credit.substr(0, inside / 2);
+    const size_t label_room = credit.empty() ? inside : inside - credit.size() - 1;
+    const std::string label = shortened_in_the_middle(entry.label, label_room);
+    return label + std::string(inside - label.size() - credit.size(), ' ') + credit;
 }
 
 uint16_t clamp_index(int index, int count)
@@ -100,9 +118,11 @@ GeneratedMenu generate_menu(const std::vector<MenuEntry>& entries, const std::st
 
     GeneratedMenu menu;
     for (int screen = 0; screen < screens; ++screen) {
-        const std::string shown_heading = screens == 1 ? heading
-                                                       : heading + "  page " + std::to_string(screen + 1) +
-                                                             " of " + std::to_string(screens);
+        // Which page of how many, where a long heading cannot push it off the row.
+        const std::string note =
+            screens == 1 ? std::string()
+                         : "  page " + std::to_string(screen + 1) + " of " + std::to_string(screens);
+        const std::string shown_heading = heading.substr(0, MENU_HEADING_COLUMNS - note.size()) + note;
         const std::vector<uint8_t> image = menu_screen(entries, count, screen, shown_heading);
         menu.image.insert(menu.image.end(), image.begin(), image.end());
     }

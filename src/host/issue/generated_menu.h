@@ -24,10 +24,13 @@ constexpr int MENU_CAPACITY = ENTRIES_PER_COLUMN * MENU_COLUMNS; // entries on o
 constexpr int MENU_ENTRIES_MAX = cellview::ITEM_CAPACITY;
 static_assert((MENU_ENTRIES_MAX + MENU_CAPACITY - 1) / MENU_CAPACITY <= 256,
               "a menu screen has a byte's number");
+// The heading row's text, a blank at either end.
+constexpr size_t MENU_HEADING_COLUMNS = 78;
 
 struct MenuEntry {
-    std::string label;  // CP437; cut to fit the bar
+    std::string label;  // CP437; shortened in the middle to fit the bar
     std::string artist; // CP437; empty when not known
+    std::string group;  // CP437; shown after the artist where there is room
 };
 
 struct GeneratedMenu {

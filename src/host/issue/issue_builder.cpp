@@ -19,6 +19,7 @@ using cellview::ansi::ViewedArt;
 struct Page {
     std::string label;
     std::string artist;
+    std::string group;
     cellview::ansi::CellImage image;
     bool lines_50;
     bool ice_colours;
@@ -62,10 +63,15 @@ Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::s
                            " columns wide; shown in 80x25");
         lines_50 = false;
     }
-    const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
-    return Page{label, art.look.author,
+    const std::string label = !art.look.title.empty()
+                                  ? art.look.title
+                                  : printable(file.label.empty() ? base_name(file.name) : file.label);
+    return Page{label,
+                art.look.author,
+                art.look.group,
                 shown_page(art.image, lines_50 ? ROWS_80X50 : cellview::TEXT_ROWS, file.name, warnings),
-                lines_50, art.look.ice_colours};
+                lines_50,
+                art.look.ice_colours};
 }
 
 // One file read and converted, or why it cannot be shown.
@@ -75,7 +81,8 @@ struct ReadPage {
     std::vector<std::string> warnings;
 };
 
-ReadPage convert_read(const std::string& name, FileBytes file, const ViewOptions& options)
+ReadPage convert_read(const std::string& name, const std::string& label, FileBytes file,
+                      const ViewOptions& options)
 {
     ReadPage result;
     if (!file.bytes) {
@@ -87,20 +94,22 @@ ReadPage convert_read(const std::string& name, FileBytes file, const ViewOptions
         result.error = name + ": " + why;
         return result;
     }
-    result.page = convert(ArtFile{name, std::move(*file.bytes)}, options, result.warnings);
+    result.page = convert(ArtFile{name, std::move(*file.bytes), label}, options, result.warnings);
     return result;
 }
 
 // The first `count` files read and converted, in file order. Each file is
 // read and converted on its own, so a folder's files are shared out among
 // the host's cores; a web page has one thread.
-std::vector<ReadPage> read_all(const std::vector<std::string>& names, size_t count, const ReadArtFile& read,
+std::vector<ReadPage> read_all(const ListedArt& listed, size_t count, const ReadArtFile& read,
                                const ViewOptions& options)
 {
     std::vector<ReadPage> pages(count);
     const auto read_from = [&](size_t first, size_t step) {
         for (size_t i = first; i < count; i += step)
-            pages[i] = convert_read(names[i], read(i), options);
+            pages[i] =
+                convert_read(listed.names[i], i < listed.labels.size() ? listed.labels[i] : std::string(),
+                             read(i), options);
     };
 #if defined(__EMSCRIPTEN__)
     read_from(0, 1);
@@ -118,6 +127,15 @@ std::vector<ReadPage> read_all(const std::vector<std::string>& names, size_t cou
     return pages;
 }
 
+// The heading with how many files it leaves out at its end, where a long
+// heading cannot push it off the row.
+std::string heading_with(const std::string& heading, size_t left_out)
+{
+    if (left_out == 0) return heading;
+    const std::string note = ", " + std::to_string(left_out) + " left out";
+    return heading.substr(0, MENU_HEADING_COLUMNS - std::min(note.size(), MENU_HEADING_COLUMNS)) + note;
+}
+
 void set_flag(cellview::ItemFlags& flags, size_t item)
 {
     flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
@@ -129,6 +147,8 @@ BuiltIssue with_message_text(BuiltIssue built)
     for (std::string& line : built.errors)
         line = message_text(line);
     for (std::string& line : built.warnings)
+        line = message_text(line);
+    for (std::string& line : built.not_opened)
         line = message_text(line);
     return built;
 }
@@ -196,26 +216,32 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
-                       const std::string& heading, const ViewOptions& options)
+BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading,
+                       const ViewOptions& options)
 {
+    const std::vector<std::string>& names = listed.names;
     BuiltIssue built;
-    if (names.empty()) built.errors.push_back("no art files to show");
+    built.not_opened = listed.errors;
 
-    // Every file an entry of the menu, up to what the item table holds.
-    const size_t shown_count = std::min<size_t>(names.size(), MENU_ENTRIES_MAX);
-    built.files_left_out = names.size() - shown_count;
-    std::vector<ReadPage> read_pages = read_all(names, shown_count, read, options);
+    // Every file an entry of the menu, up to what the item table holds; a
+    // file that cannot be read or is no art is left out and said.
+    const size_t read_count = std::min<size_t>(names.size(), MENU_ENTRIES_MAX);
+    built.files_left_out = names.size() - read_count;
+    std::vector<ReadPage> read_pages = read_all(listed, read_count, read, options);
     std::vector<Page> shown;
     for (ReadPage& read_page : read_pages) {
-        if (!read_page.error.empty()) built.errors.push_back(read_page.error);
-        if (!built.errors.empty()) continue;
+        if (!read_page.error.empty()) {
+            built.not_opened.push_back(read_page.error);
+            continue;
+        }
         built.warnings.insert(built.warnings.end(), read_page.warnings.begin(), read_page.warnings.end());
         shown.push_back(std::move(*read_page.page));
     }
-    if (!built.errors.empty()) {
+    if (shown.empty()) {
+        // Why each file is not shown, or that there were none.
         BuiltIssue failed;
-        failed.errors = std::move(built.errors);
+        failed.errors = std::move(built.not_opened);
+        if (failed.errors.empty()) failed.errors.push_back("no art files to show");
         return with_message_text(std::move(failed));
     }
     const size_t menu_screens = (shown.size() + MENU_CAPACITY - 1) / MENU_CAPACITY;
@@ -224,17 +250,18 @@ BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile&
     for (const Page& page : shown)
         page_bytes += (page.bytes() + 15) / 16 * 16;
     built.files_shown = shown.size();
-    built.opens_first_page = names.size() == 1;
+    built.opens_first_page = names.size() == 1 && listed.errors.empty();
     if (built.files_left_out > 0) {
         built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
-                                 std::to_string(names.size()) + " files left out: the menu holds the first " +
-                                 std::to_string(shown.size()));
+                                 std::to_string(shown.size() + built.files_left_out) +
+                                 " files left out: the menu holds the first " + std::to_string(shown.size()));
     }
 
     std::vector<MenuEntry> menu_entries;
     for (const Page& page : shown)
-        menu_entries.push_back(MenuEntry{page.label, page.artist});
-    GeneratedMenu menu = generate_menu(menu_entries, heading);
+        menu_entries.push_back(MenuEntry{page.label, page.artist, page.group});
+    GeneratedMenu menu =
+        generate_menu(menu_entries, heading_with(heading, built.files_left_out + built.not_opened.size()));
 
     // The pages in memory after the menu's screens where they all fit;
     // where they do not, in the page file, read a row buffer at a time.
@@ -272,37 +299,46 @@ BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile&
     return with_message_text(std::move(built));
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
-                       const ViewOptions& options)
+BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
+                       const std::string& heading, const ViewOptions& options)
 {
-    std::vector<std::string> names;
-    for (const ArtFile& file : files)
-        names.push_back(file.name);
-    const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
-    return build_issue(names, from_memory, heading, options);
+    ListedArt listed;
+    listed.names = names;
+    return build_issue(listed, read, heading, options);
 }
 
-BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, const ViewOptions& options)
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const std::vector<std::string>& not_read, const ViewOptions& options)
+{
+    ListedArt listed;
+    for (const ArtFile& file : files) {
+        listed.names.push_back(file.name);
+        listed.labels.push_back(file.label);
+    }
+    listed.errors = not_read;
+    const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
+    return build_issue(listed, from_memory, heading, options);
+}
+
+// Each file is read once, by one thread: taking a pack member's bytes
+// leaves the others' alone.
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackReader read_pack,
+                                  const ViewOptions& options)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
-    ListedArt listed = list_art_paths(paths);
+    ListedArt listed = list_art_paths(paths, read_pack);
     const ReadArtFile from_disk = [&listed](size_t index) {
+        if (listed.held[index]) return FileBytes{std::move(listed.held[index]), {}};
         return read_regular_file(listed.names[index], LARGEST_ART_FILE_BYTES);
     };
-    BuiltIssue built =
-        build_issue(listed.names, from_disk, menu_heading(paths, listed.names.size()), options);
-    if (listed.errors.empty()) return built;
-    // The paths that cannot be read first, then what is wrong with the files.
-    BuiltIssue failed;
-    failed.errors = std::move(listed.errors);
-    if (!listed.names.empty())
-        failed.errors.insert(failed.errors.end(), built.errors.begin(), built.errors.end());
-    return with_message_text(std::move(failed));
+    return build_issue(listed, from_disk, menu_heading(paths, listed.names.size() + listed.errors.size()),
+                       options);
 }
 
-BuiltIssue build_issue_to_view(const std::vector<std::string>& paths, const ViewOptions& options)
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths, PackReader read_pack,
+                               const ViewOptions& options)
 {
-    BuiltIssue built = build_issue_from_paths(paths, options);
+    BuiltIssue built = build_issue_from_paths(paths, read_pack, options);
     if (built.errors.empty() && built.content.images.size() > cellview::sim::CONTENT_CAPACITY_BYTES)
         built.content =
             placed_at_content_segment(stored_in_page_file(counted_from_the_images(built.content)));
