@@ -17,14 +17,15 @@ void set_color5(uint8_t red, uint8_t green, uint8_t blue)
 }
 
 // `pan` counts the pixels of 9-dot text shifted left, modulo 9, so 9 means
-// no shift; the register takes pan - 1. The row scan moves the picture up
-// by `offset` mod 16 scan lines.
-void set_scroll_registers(uint16_t pan, uint16_t offset)
+// no shift; the register takes pan - 1 (in 8-dot text, pan 1 is no
+// shift). The row scan moves the picture up by `row_scan` scan lines,
+// 0-31.
+void set_scroll_registers(uint16_t pan, uint16_t row_scan)
 {
     const uint16_t panning = static_cast<uint16_t>(pan - 1) % 9;
     port_write(VGA_ATTRIBUTE_CONTROL, ATTRIBUTE_PALETTE_ADDRESS_SOURCE | ATTRIBUTE_HORIZONTAL_PEL_PANNING);
     port_write(VGA_ATTRIBUTE_CONTROL, static_cast<uint8_t>(panning | ATTRIBUTE_PALETTE_ADDRESS_SOURCE));
-    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_PRESET_ROW_SCAN | ((offset & 0x0F) << 8)));
+    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_PRESET_ROW_SCAN | ((row_scan & 0x1F) << 8)));
 }
 
 } // namespace cellview

@@ -23,6 +23,7 @@ constexpr uint8_t VIDEO_PALETTE = 0x10;
 constexpr uint8_t PALETTE_SELECT_BLINK = 0x03; // AL; BL 1 blink, 0 bright backgrounds
 constexpr uint8_t VIDEO_CHARACTER_GENERATOR = 0x11;
 constexpr uint8_t CHARACTER_GENERATOR_LOAD_ROM_8X8 = 0x12; // AL
+constexpr uint8_t CHARACTER_GENERATOR_SETS_HEIGHT = 0x10;  // AL bit: a load that sets the cell height
 constexpr uint8_t VIDEO_ALTERNATE_SELECT = 0x12;
 constexpr uint8_t ALTERNATE_SELECT_EGA_INFORMATION = 0x10; // BL
 constexpr uint8_t ALTERNATE_SELECT_PRINT_SCREEN = 0x20;    // BL

@@ -64,7 +64,10 @@ constexpr uint16_t EQUIPMENT_MONOCHROME_DISPLAY = 0x0030; // bits 5-4: 80x25 mon
 Tick bios_video_cost(uint8_t function, uint8_t subfunction)
 {
     if (function == VIDEO_SET_MODE) return cost::BIOS_MODE_SET;
-    if (function == VIDEO_CHARACTER_GENERATOR && subfunction == CHARACTER_GENERATOR_LOAD_ROM_8X8)
+    // Every load of a font (AL 00h-02h, 04h and the same with 10h added);
+    // 03h only sets the character map select.
+    const uint8_t load = subfunction & ~CHARACTER_GENERATOR_SETS_HEIGHT;
+    if (function == VIDEO_CHARACTER_GENERATOR && subfunction < 0x20 && load <= 0x04 && load != 0x03)
         return cost::BIOS_FONT_LOAD;
     return cost::BIOS_CALL;
 }

@@ -27,6 +27,10 @@ constexpr uint16_t PIC1_COMMAND = 0x20;           // first interrupt controller
 constexpr uint16_t KEYBOARD_DATA = 0x60;          // scan code of the last key event
 constexpr uint16_t SYSTEM_CONTROL_B = 0x61;       // bit 7 pulsed: keyboard acknowledge
 constexpr uint16_t VGA_ATTRIBUTE_CONTROL = 0x3C0; // alternates index / value
+constexpr uint16_t VGA_MISC_OUTPUT_WRITE = 0x3C2; // bits 3-2: the dot clock
+constexpr uint16_t VGA_SEQUENCER_INDEX = 0x3C4;
+constexpr uint16_t VGA_SEQUENCER_DATA = 0x3C5;
+constexpr uint16_t VGA_MISC_OUTPUT_READ = 0x3CC;
 constexpr uint16_t VGA_DAC_WRITE_INDEX = 0x3C8;
 constexpr uint16_t VGA_DAC_DATA = 0x3C9; // red, green, blue, then the next register
 constexpr uint16_t VGA_CRTC_INDEX = 0x3D4;
@@ -38,6 +42,12 @@ constexpr uint8_t VGA_STATUS_VERTICAL_RETRACE = 0x08;
 constexpr uint8_t ATTRIBUTE_PALETTE_ADDRESS_SOURCE = 0x20; // index bit: display enabled
 constexpr uint8_t ATTRIBUTE_HORIZONTAL_PEL_PANNING = 0x13;
 constexpr uint8_t CRTC_PRESET_ROW_SCAN = 0x08;
+constexpr uint8_t SEQUENCER_RESET = 0x00;
+constexpr uint8_t SEQUENCER_SYNCHRONOUS_RESET = 0x01; // held while the dot clock changes
+constexpr uint8_t SEQUENCER_RUNNING = 0x03;
+constexpr uint8_t SEQUENCER_CLOCKING_MODE = 0x01;
+constexpr uint8_t CLOCKING_8_DOTS = 0x01;        // bit 0: 8-dot characters, else 9
+constexpr uint8_t MISC_CLOCK_SELECT_BITS = 0x0C; // 00b: 25 MHz, for 640 dots; 01b: 28 MHz, for 720
 
 uint8_t port_read(uint16_t port);
 void port_write(uint16_t port, uint8_t value);
@@ -68,9 +78,16 @@ uint8_t bios_read_attribute_at_cursor(uint8_t page); // AH=08h, the AH it return
 VideoModeInfo bios_get_video_mode();                 // AH=0Fh
 void bios_set_blink(bool blink);                     // AX=1003h: BL=1 blink, BL=0 bright backgrounds
 void bios_load_rom_8x8_font(uint8_t block);          // AX=1112h
-void bios_select_alternate_print_screen();           // AX=1200h, BL=20h
-uint8_t bios_ega_information();                      // AH=12h, BL=10h; returns BL
-uint8_t bios_display_combination();                  // AX=1A00h; returns AL
+// AX=1110h (or 1100h without `set_height`): `count` glyphs of `height` lines
+// from `glyphs` (ES:BP) into font block `block` from character `first`; with
+// `set_height` the cells become `height` lines and the rows as many as the
+// mode's scan lines hold.
+void bios_load_font(FarPointer glyphs, uint16_t count, uint16_t first, uint8_t height, uint8_t block,
+                    bool set_height);
+void bios_set_character_maps(uint8_t block_specifier); // AX=1103h: the character map select
+void bios_select_alternate_print_screen();             // AX=1200h, BL=20h
+uint8_t bios_ega_information();                        // AH=12h, BL=10h; returns BL
+uint8_t bios_display_combination();                    // AX=1A00h; returns AL
 
 // ---- BIOS data area (segment 0040h) ----------------------------------------
 constexpr uint16_t BDA_EQUIPMENT_LIST = 0x10; // 0040:0010 bits 5-4: the display at start
@@ -99,6 +116,7 @@ FarPointer keyboard_interrupt_entry();
 // Copies `words` 16-bit words, ascending, from `source` to `destination`.
 void far_copy_words(FarPointer destination, FarPointer source, uint16_t words);
 void far_write_byte(FarPointer destination, uint8_t value);
+uint8_t far_read_byte(FarPointer source);
 
 // ---- Where the images are -----------------------------------------------------
 // The menu and the fourteen pages are stored back to back from paragraph 0 of

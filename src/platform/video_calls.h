@@ -26,7 +26,10 @@ constexpr uint8_t GET_MODE = 0x0F;
 constexpr uint8_t PALETTE = 0x10;
 constexpr uint8_t SELECT_BLINK = 0x03; // AL of PALETTE; BL 1 blink, 0 bright backgrounds
 constexpr uint8_t CHARACTER_GENERATOR = 0x11;
-constexpr uint8_t LOAD_ROM_8X8_FONT = 0x12; // AL of CHARACTER_GENERATOR
+constexpr uint8_t LOAD_ROM_8X8_FONT = 0x12;   // AL of CHARACTER_GENERATOR
+constexpr uint8_t LOAD_USER_FONT = 0x00;      // AL of CHARACTER_GENERATOR: ES:BP, CX, DX, BL, BH
+constexpr uint8_t FONT_SETS_HEIGHT = 0x10;    // added to LOAD_USER_FONT: the cell height and rows too
+constexpr uint8_t SET_BLOCK_SPECIFIER = 0x03; // AL of CHARACTER_GENERATOR; BL the character map select
 constexpr uint8_t ALTERNATE_SELECT = 0x12;
 constexpr uint8_t EGA_INFORMATION = 0x10;        // BL of ALTERNATE_SELECT
 constexpr uint8_t ALTERNATE_PRINT_SCREEN = 0x20; // BL of ALTERNATE_SELECT
@@ -81,6 +84,19 @@ constexpr VideoRegisters select_blink(bool blink)
 constexpr VideoRegisters load_rom_8x8_font(uint8_t block)
 {
     return {pair(CHARACTER_GENERATOR, LOAD_ROM_8X8_FONT), block, 0, 0};
+}
+
+// The font's far pointer goes in ES:BP beside these.
+constexpr VideoRegisters load_font(uint16_t count, uint16_t first, uint8_t height, uint8_t block,
+                                   bool set_height)
+{
+    return {pair(CHARACTER_GENERATOR, set_height ? LOAD_USER_FONT | FONT_SETS_HEIGHT : LOAD_USER_FONT),
+            pair(height, block), count, first};
+}
+
+constexpr VideoRegisters set_character_maps(uint8_t block_specifier)
+{
+    return {pair(CHARACTER_GENERATOR, SET_BLOCK_SPECIFIER), block_specifier, 0, 0};
 }
 
 constexpr VideoRegisters select_alternate_print_screen()

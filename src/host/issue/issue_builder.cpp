@@ -3,6 +3,7 @@
 #include "art_view.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
+#include "host/issue/page_look.h"
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ struct Part {
 struct ConvertedFile {
     ViewedArt art;
     std::vector<Part> parts;
+    PageLookBlocks look; // shared by all its parts
 };
 
 std::string base_name(const std::string& path)
@@ -46,13 +48,15 @@ std::string printable(const std::string& name)
 
 ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
 {
-    ConvertedFile converted{cellview::ansi::view_art(file.bytes, file.name), {}};
+    ConvertedFile converted{cellview::ansi::view_art(file.bytes, file.name), {}, {}};
     const ViewedArt& art = converted.art;
     for (const cellview::ansi::Diagnostic& warning : art.warnings)
         warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
+    converted.look = look_of(art, file.bytes, file.name, warnings);
 
     const int rows = art.image.rows();
-    bool lines_50 = art.look.lines_50;
+    // A font of the page's own sets the cell height, and with it the rows.
+    bool lines_50 = art.look.lines_50 && (converted.look.look.flags & cellview::LOOK_OWN_FONT) == 0;
     if (lines_50 && rows > ROWS_80X50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
                            " rows tall; shown in 80x25, scrolling");
@@ -115,21 +119,49 @@ std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
     return errors;
 }
 
+// A block among the images, from the next paragraph; returns where.
+cellview::FarPointer append_block(std::vector<uint8_t>& images, const std::vector<uint8_t>& block)
+{
+    const cellview::FarPointer at{0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + images.size() / 16)};
+    images.insert(images.end(), block.begin(), block.end());
+    images.resize((images.size() + 15) / 16 * 16, 0);
+    return at;
+}
+
+// The fonts and palettes after the pages, and the look table that names
+// them; an issue with no looks has no table.
+void lay_looks(std::vector<ConvertedFile>& shown, cellview::sim::IssueContent& content)
+{
+    const bool any =
+        std::any_of(shown.begin(), shown.end(), [](const ConvertedFile& file) { return file.look.any(); });
+    if (!any) return;
+    for (ConvertedFile& file : shown) {
+        PageLookBlocks& blocks = file.look;
+        if (!blocks.font.empty()) blocks.look.font = append_block(content.images, blocks.font);
+        if (!blocks.palette.empty()) blocks.look.palette = append_block(content.images, blocks.palette);
+        content.looks.insert(content.looks.end(), file.parts.size(), blocks.look);
+    }
+}
+
 } // namespace
 
 cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
 {
-    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
+    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts, {}};
     for (cellview::MenuItem& item : content.items)
         item.page.segment = static_cast<uint16_t>(item.page.segment + cellview::CONTENT_SEGMENT);
+    for (const cellview::PageLook& look : issue.looks)
+        content.looks.push_back(moved_by(look, cellview::CONTENT_SEGMENT));
     return content;
 }
 
 IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    IssueImage issue{content.images, {}, content.facts};
+    IssueImage issue{content.images, {}, content.facts, {}};
     for (const cellview::MenuItem& item : content.items)
         issue.items.push_back(counted_from_the_images(item));
+    for (const cellview::PageLook& look : content.looks)
+        issue.looks.push_back(moved_by(look, -static_cast<int>(cellview::CONTENT_SEGMENT)));
     return issue;
 }
 
@@ -155,6 +187,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     // row in conventional memory.
     const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
     size_t page_bytes = 0;
+    size_t look_bytes = 0; // fonts and palettes, each in whole paragraphs
     std::vector<ConvertedFile> shown;
     size_t entries = 0;
     for (const ArtFile& file : files) {
@@ -164,7 +197,9 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         }
         std::vector<std::string> warnings;
         ConvertedFile converted = convert(file, warnings);
-        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
+        const size_t used = menu_bytes + page_bytes + look_bytes + converted.look.bytes_in_paragraphs();
+        const size_t room =
+            used < cellview::sim::CONTENT_CAPACITY_BYTES ? cellview::sim::CONTENT_CAPACITY_BYTES - used : 0;
         const size_t entries_left = MENU_CAPACITY - entries;
         if (!fits(converted.parts, entries_left, room)) {
             if (!shown.empty()) {
@@ -180,6 +215,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         entries += converted.parts.size();
         for (const Part& part : converted.parts)
             page_bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
+        look_bytes += converted.look.bytes_in_paragraphs();
         shown.push_back(std::move(converted));
     }
     built.files_shown = shown.size();
@@ -199,7 +235,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
 
     cellview::sim::IssueContent& content = built.content;
     content.images = std::move(menu.image);
-    content.images.reserve(menu_bytes + page_bytes);
+    content.images.reserve(menu_bytes + page_bytes + look_bytes);
     content.facts = cellview::ContentFacts{static_cast<uint8_t>(entries - 1), {}, {}};
     size_t item = 0;
     for (const ConvertedFile& file : shown) {
@@ -219,6 +255,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             ++item;
         }
     }
+    lay_looks(shown, content);
     return built;
 }
 
