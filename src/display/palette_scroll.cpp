@@ -17,8 +17,7 @@ void set_color5(uint8_t red, uint8_t green, uint8_t blue)
 }
 
 // `pan` counts the pixels of 9-dot text shifted left, modulo 9, so 9 means
-// no shift; the register takes pan - 1 (in 8-dot text, pan 1 is no
-// shift). The row scan moves the picture up by `row_scan` scan lines,
+// no shift; the register takes pan - 1. The row scan moves the picture up by `row_scan` scan lines,
 // 0-31.
 void set_scroll_registers(uint16_t pan, uint16_t row_scan)
 {

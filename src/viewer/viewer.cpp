@@ -31,7 +31,6 @@ struct ScrollingPage {
     uint16_t offset;
     uint16_t max_offset;
     uint8_t cell_height;
-    uint8_t no_panning;
 
     uint16_t row_scan() const { return static_cast<uint16_t>(offset % cell_height); }
 
@@ -44,7 +43,7 @@ struct ScrollingPage {
     {
         wait_in_retrace();
         offset = static_cast<uint16_t>(offset + (row_scan() == 0 ? first_half() : cell_height - row_scan()));
-        set_scroll_registers(no_panning, row_scan());
+        set_scroll_registers(NO_PANNING, row_scan());
         if (row_scan() == 0) show_top_rows();
         wait_retrace_end();
     }
@@ -57,7 +56,7 @@ struct ScrollingPage {
         offset = static_cast<uint16_t>(offset - (!from_row_top ? row_scan()
                                                  : rest != 0   ? rest
                                                                : cell_height));
-        set_scroll_registers(no_panning, row_scan());
+        set_scroll_registers(NO_PANNING, row_scan());
         if (from_row_top) show_top_rows();
         wait_retrace_end();
     }
@@ -85,13 +84,11 @@ static void show_still_page(FarPointer page, uint8_t rows)
 static void show_scrolling_page(FarPointer page, uint8_t rows, const PageLook& look)
 {
     const uint8_t cell_height = (look.flags & LOOK_OWN_FONT) != 0 ? look.font_height : TEXT_ROW_SCAN_LINES;
-    const uint8_t no_panning = (look.flags & LOOK_8_DOTS) != 0 ? NO_PANNING_8_DOTS : NO_PANNING;
     const uint16_t page_step = static_cast<uint16_t>(program_data.screen_rows * cell_height);
     clear_screen();
     wait_retrace_start();
     copy_rows(page, program_data.screen_rows);
-    ScrollingPage view{page, 0, static_cast<uint16_t>(rows * cell_height - page_step), cell_height,
-                       no_panning};
+    ScrollingPage view{page, 0, static_cast<uint16_t>(rows * cell_height - page_step), cell_height};
 
     while (!leave_key_held()) {
         wait_retrace_start();
@@ -113,7 +110,7 @@ static void show_scrolling_page(FarPointer page, uint8_t rows, const PageLook& l
     }
     wait_leave_keys_released();
     wait_in_retrace();
-    set_scroll_registers(no_panning, 0);
+    set_scroll_registers(NO_PANNING, 0);
 }
 
 void view_page(FarPointer page, uint8_t rows, const PageLook& look)

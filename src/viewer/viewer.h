@@ -10,8 +10,9 @@
 namespace cellview {
 
 constexpr uint8_t TEXT_ROW_SCAN_LINES = 16; // the ROM font's; a page's own font brings its own
-constexpr uint8_t NO_PANNING = 9;           // in 9-dot text
-constexpr uint8_t NO_PANNING_8_DOTS = 1;
+// Register value 8: no shift in 9-dot text, and in 8-dot text too, where
+// the VGA looks at the low three bits only.
+constexpr uint8_t NO_PANNING = 9;
 
 // On Enter, once it is released: shows the current entry's page until it
 // is left, then redraws the menu with the bar on the same entry.

@@ -46,9 +46,9 @@ std::string printable(const std::string& name)
     return shown;
 }
 
-ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
+ConvertedFile convert(const ArtFile& file, const ArtViewer& view, std::vector<std::string>& warnings)
 {
-    ConvertedFile converted{cellview::ansi::view_art(file.bytes, file.name), {}, {}};
+    ConvertedFile converted{view ? view(file) : cellview::ansi::view_art(file.bytes, file.name), {}, {}};
     const ViewedArt& art = converted.art;
     for (const cellview::ansi::Diagnostic& warning : art.warnings)
         warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
@@ -176,7 +176,7 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading, const ArtViewer& view)
 {
     BuiltIssue built;
     built.errors = not_text_art(files);
@@ -196,7 +196,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             continue;
         }
         std::vector<std::string> warnings;
-        ConvertedFile converted = convert(file, warnings);
+        ConvertedFile converted = convert(file, view, warnings);
         const size_t used = menu_bytes + page_bytes + look_bytes + converted.look.bytes_in_paragraphs();
         const size_t room =
             used < cellview::sim::CONTENT_CAPACITY_BYTES ? cellview::sim::CONTENT_CAPACITY_BYTES - used : 0;

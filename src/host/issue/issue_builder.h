@@ -3,10 +3,12 @@
 // as consecutive parts, a generated menu listing them all.
 #pragma once
 
+#include "art_view.h"
 #include "host/issue/art_files.h"
 #include "host/issue/issue_image.h"
 #include "platform/sim/binding.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,13 @@ struct BuiltIssue {
     bool opens_first_page = false; // one file: shown at once as a page
 };
 
+// How a file is viewed; without one, cellview::ansi::view_art of its bytes.
+using ArtViewer = std::function<cellview::ansi::ViewedArt(const ArtFile&)>;
+
 // Builds from the files' bytes alone, so that anything that has the bytes
 // (a command line, a web page) can use it. `heading` tops the menu.
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading);
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const ArtViewer& view = {});
 
 // What tops the menu of the files named in `paths` (files, or one
 // folder), `file_count` of them in all.
