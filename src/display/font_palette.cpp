@@ -1,6 +1,7 @@
 // A font of the page's own in font RAM, a palette of its own in the DAC,
 // and 8-dot characters.
 #include "display/screen.h"
+#include "main/program_data.h"
 
 namespace cellview {
 
@@ -25,6 +26,13 @@ void load_font(FarPointer font, uint8_t height, uint16_t glyphs)
         bios_set_character_maps(BIT_3_CHOOSES_BLOCK_1);
     }
     record_screen_extent();
+    // Some BIOSes leave the picture 400 lines tall, showing part of a row
+    // below the last whole one; the picture ends with the last whole row.
+    // Rows of 1 to 32 lines fill 368 to 400 lines, so the end's bit 8 is
+    // set and bit 9 clear, as mode 3 has them in the protected overflow
+    // register.
+    const uint16_t last_line = static_cast<uint16_t>(program_data.screen_rows * height - 1);
+    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_VERTICAL_DISPLAY_END | (last_line & 0xFF) << 8));
 }
 
 void load_palette(FarPointer palette)

@@ -42,6 +42,7 @@ constexpr uint8_t VGA_STATUS_VERTICAL_RETRACE = 0x08;
 constexpr uint8_t ATTRIBUTE_PALETTE_ADDRESS_SOURCE = 0x20; // index bit: display enabled
 constexpr uint8_t ATTRIBUTE_HORIZONTAL_PEL_PANNING = 0x13;
 constexpr uint8_t CRTC_PRESET_ROW_SCAN = 0x08;
+constexpr uint8_t CRTC_VERTICAL_DISPLAY_END = 0x12; // low 8 bits of the last displayed line
 constexpr uint8_t SEQUENCER_RESET = 0x00;
 constexpr uint8_t SEQUENCER_SYNCHRONOUS_RESET = 0x01; // held while the dot clock changes
 constexpr uint8_t SEQUENCER_RUNNING = 0x03;

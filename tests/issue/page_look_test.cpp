@@ -7,6 +7,7 @@
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
+#include "look_fixture.h"
 #include "pc/vga_fonts.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@
 
 namespace {
 
-using cellview::ansi::ArtFont;
-using cellview::ansi::ArtPalette;
 using cellview::ansi::ViewedArt;
 using host::issue::ArtFile;
 using host::issue::BuiltIssue;
+using test::lettered_art;
+using test::made_up_font;
+using test::made_up_palette;
+using test::viewer;
 
 ArtFile text_file(const std::string& name, const std::string& text)
 {
@@ -37,53 +40,6 @@ std::string sauce_with_font(const std::string& font, uint8_t flags = 0)
     record[105] = static_cast<char>(flags);
     record.replace(106, font.size(), font);
     return "\x1a" + record;
-}
-
-// A font no ROM has: every glyph's line n is the character code turned by n.
-ArtFont made_up_font(int height, int glyphs)
-{
-    ArtFont font;
-    font.name = "made up";
-    font.height = height;
-    font.glyphs = glyphs;
-    for (int glyph = 0; glyph < glyphs; ++glyph) {
-        for (int line = 0; line < height; ++line)
-            font.bits.push_back(static_cast<uint8_t>((glyph >> 1 | glyph << 7) + line * 37));
-    }
-    return font;
-}
-
-ArtPalette made_up_palette()
-{
-    ArtPalette palette;
-    for (size_t i = 0; i < palette.dac.size(); ++i)
-        palette.dac[i] = static_cast<uint8_t>((i * 11 + 5) % 64);
-    return palette;
-}
-
-// `rows` rows; row r holds the letter 'A' + r % 26 in every cell, in
-// colour 1 on 0, and in attribute 09h from column 40 (bit 3: the second
-// 256 glyphs of a 512-glyph font).
-ViewedArt lettered_art(int rows)
-{
-    ViewedArt art;
-    art.image = cellview::ansi::CellImage(rows);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < 80; ++column)
-            art.image.set(
-                row, column,
-                cellview::ansi::make_cell(static_cast<uint8_t>('A' + row % 26), column < 40 ? 0x01 : 0x09));
-    }
-    return art;
-}
-
-// The files' own views by name; the rest are read as they are.
-host::issue::ArtViewer viewer(std::map<std::string, ViewedArt> views)
-{
-    return [views = std::move(views)](const ArtFile& file) {
-        const auto found = views.find(file.name);
-        return found != views.end() ? found->second : cellview::ansi::view_art(file.bytes, file.name);
-    };
 }
 
 std::vector<uint8_t> block_at(const BuiltIssue& built, cellview::FarPointer at, size_t bytes)
@@ -185,8 +141,8 @@ class LookRun : public ::testing::Test {
   protected:
     void build(const ViewedArt& own)
     {
-        built_ = host::issue::build_issue({text_file("plain.ans", "plain"), text_file("own.xb", "own")}, "looks",
-                                          viewer({{"own.xb", own}}));
+        built_ = host::issue::build_issue({text_file("plain.ans", "plain"), text_file("own.xb", "own")},
+                                          "looks", viewer({{"own.xb", own}}));
         ASSERT_TRUE(built_.errors.empty());
         ASSERT_EQ(built_.content.looks.size(), 2u);
     }
