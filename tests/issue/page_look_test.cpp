@@ -133,6 +133,13 @@ TEST(PageLook, SauceFontNamesOfTheRomAreShownInTheirFontAndOthersAreNamedInAWarn
         host::issue::build_issue({text_file("a.ans", "x" + sauce_with_font("", 0x02))}, "h");
     ASSERT_EQ(eight.content.looks.size(), 1u);
     EXPECT_EQ(eight.content.looks[0].flags, cellview::LOOK_8_DOTS);
+    EXPECT_FALSE(eight.legacy_aspect);
+
+    // Art drawn for a CRT's taller pixels makes the window and the page
+    // show them so.
+    const BuiltIssue stretched = host::issue::build_issue(
+        {text_file("a.ans", "x"), text_file("b.ans", "y" + sauce_with_font("", 0x08))}, "h");
+    EXPECT_TRUE(stretched.legacy_aspect);
 }
 
 // The menu with a plain entry first and the page with its own look second,

@@ -216,6 +216,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         for (const Part& part : converted.parts)
             page_bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
         look_bytes += converted.look.bytes_in_paragraphs();
+        built.legacy_aspect = built.legacy_aspect || converted.art.look.legacy_aspect;
         shown.push_back(std::move(converted));
     }
     built.files_shown = shown.size();

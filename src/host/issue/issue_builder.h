@@ -25,6 +25,7 @@ struct BuiltIssue {
     size_t files_shown = 0;
     size_t files_left_out = 0;     // more than the menu or the memory holds
     bool opens_first_page = false; // one file: shown at once as a page
+    bool legacy_aspect = false;    // a file shown is drawn for the stretched pixels of a CRT
 };
 
 // How a file is viewed; without one, cellview::ansi::view_art of its bytes.

@@ -23,8 +23,10 @@ int first_surface_line(int line, int lines, int height)
 
 WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
 {
-    const int logical_height = aspect_ ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
     const int picture_width = static_cast<int>(picture.width);
+    // At 4:3 the height follows the width: 540 for 720 dots, 480 for 640.
+    const int logical_height =
+        aspect_ ? ASPECT_PICTURE_HEIGHT * picture_width / VGA_PICTURE_WIDTH : VGA_PICTURE_HEIGHT;
     Layout layout;
     layout.scale = std::min(surface.w / picture_width, surface.h / logical_height);
     if (layout.scale >= 1) {
