@@ -64,8 +64,12 @@ void load_font(FarPointer font, uint8_t height, uint16_t glyphs);
 // The 16 text colours, red, green and blue at 6 bits, into the DAC
 // registers mode 3's palette sends them to.
 void load_palette(FarPointer palette);
-// 640 dots a line: 8-dot characters on the 25 MHz dot clock.
+// 640 dots a line: 8-dot characters on the 25 MHz dot clock. A VGA only:
+// an EGA's text is 8 dots wide already, and its clock register cannot be
+// read back.
 void set_8_dot_characters();
+// Whether the display is a VGA (the display combination call answers).
+bool vga_present();
 void set_scroll_registers(uint16_t pan, uint16_t row_scan);
 
 } // namespace cellview

@@ -13,7 +13,7 @@ static bool ega_or_vga_present()
     return bios_ega_information() != EGA_INFO_NOT_PRESENT;
 }
 
-static bool vga_present()
+bool vga_present()
 {
     return bios_display_combination() == DISPLAY_COMBINATION_SUPPORTED;
 }

@@ -134,7 +134,7 @@ static void put_on_page_look(const PageLook& look)
 {
     if ((look.flags & LOOK_OWN_FONT) != 0)
         load_font(look.font, look.font_height, (look.flags & LOOK_512_GLYPHS) != 0 ? 512 : 256);
-    if ((look.flags & LOOK_8_DOTS) != 0) set_8_dot_characters();
+    if ((look.flags & LOOK_8_DOTS) != 0 && vga_present()) set_8_dot_characters();
 }
 
 void open_page_on_enter(uint8_t current)

@@ -202,7 +202,7 @@ TEST_F(LookRun, TheFontPaletteAndDotWidthHoldWhileThePageIsOpenAndTheRomsComeBac
     EXPECT_EQ(menu.character_height(), 16);
     EXPECT_EQ(menu.text_rows(), 25u);
     EXPECT_EQ(menu.dots_per_character(), 9u);
-    EXPECT_TRUE(std::equal(&pc::font_8x16['A'][0], &pc::font_8x16['A'][0] + 16, menu.glyph(0, 'A')));
+    EXPECT_TRUE(std::equal(&pc::font_8x16[0x41][0], &pc::font_8x16[0x41][0] + 16, menu.glyph(0, 'A')));
     EXPECT_EQ(menu.palette_colour(1), (pc::Rgb{0, 0, 42})) << "the default palette";
     // The bar's colour 5 pulses again.
     std::vector<uint8_t> greens;
@@ -249,6 +249,28 @@ TEST_F(LookRun, APageTallerThanItsRowsScrollsByHalfItsCellHeight)
         EXPECT_EQ(vgas_[85].preset_row_scan(), 0);
         EXPECT_EQ(top_left_[115] & 0xFF, 'A');
         EXPECT_EQ(vgas_[115].preset_row_scan(), 0);
+    }
+}
+
+// An EGA's text is 8 dots wide already and its clock register cannot be
+// read back: the viewer leaves the clock alone there; the font gives the
+// rows 350 scan lines hold.
+TEST_F(LookRun, OnAnEgaTheFontLoadsAndTheClockIsLeftAlone)
+{
+    pc::MachineConfig ega;
+    ega.adapter = pc::Adapter::Ega;
+    run_ = host::HeadlessRun(ega);
+    ViewedArt own = lettered_art(10);
+    own.font = made_up_font(14, 256);
+    own.look.letter_spacing = 8;
+    build(own);
+    run("Esc@80", 120);
+    EXPECT_EQ(vgas_[60].character_height(), 14);
+    EXPECT_EQ(vgas_[60].text_rows(), 25u);
+    for (const pc::TraceEntry& entry : run_.machine().trace().entries) {
+        const bool clock_or_sequencer =
+            entry.kind == pc::TraceKind::PortWrite && (entry.args[0] == 0x3C2 || entry.args[0] == 0x3C4);
+        EXPECT_FALSE(clock_or_sequencer) << pc::to_string(entry);
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(FontRam, a_glyph_written_at_a000_through_the_sequencer_and_graphics_contr
 
     const pc::RgbImage image = render();
     EXPECT_TRUE(shows(image, 0, 0, glyph.data(), 16));
-    EXPECT_TRUE(shows(image, 0, 9, pc::font_8x16['B'], 16)) << "the other glyphs stay the ROM's";
+    EXPECT_TRUE(shows(image, 0, 9, pc::font_8x16[0x42], 16)) << "the other glyphs stay the ROM's";
 }
 
 TEST_F(FontRam, writes_at_a000_miss_font_ram_unless_plane_2_alone_is_mapped_there)
@@ -189,7 +189,7 @@ TEST_F(FontRam, a_load_without_the_height_keeps_the_cells_and_the_rom_fonts_load
     put(0, 1, 'Z', 0x07);
     pc::RgbImage image = render();
     EXPECT_TRUE(shows(image, 0, 0, pc::font_8x14[CAPITAL_A], 14));
-    EXPECT_TRUE(shows(image, 0, 9, pc::font_8x14['Z'], 14));
+    EXPECT_TRUE(shows(image, 0, 9, pc::font_8x14[0x5A], 14));
 
     r.ax = 0x0003; // a mode set puts the 16-line ROM font back in block 0
     machine_.bios_video(r);

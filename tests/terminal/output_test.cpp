@@ -555,7 +555,7 @@ TEST_F(TerminalOutput, APagesOwnFontShowsAsTheNearestVgaCharactersOrItsHalfShade
     const auto rom = [](const uint8_t* glyph, unsigned height) {
         return std::vector<uint8_t>(glyph, glyph + height);
     };
-    std::vector<uint8_t> b_with_a_dot_off = rom(pc::font_8x16['B'], 16);
+    std::vector<uint8_t> b_with_a_dot_off = rom(pc::font_8x16[0x42], 16);
     b_with_a_dot_off[3] ^= 0x01;
     std::vector<uint8_t> noisy_top(16, 0);
     std::vector<uint8_t> noisy_bottom(16, 0);
@@ -564,13 +564,13 @@ TEST_F(TerminalOutput, APagesOwnFontShowsAsTheNearestVgaCharactersOrItsHalfShade
         noisy_bottom[line + 8] = line % 2 == 0 ? 0x7B : 0xDE;
     }
     const Case cases[] = {
-        {"the ROM's glyph of B in the place of A", 16, 0, 'A', rom(pc::font_8x16['B'], 16), U'B'},
+        {"the ROM's glyph of B in the place of A", 16, 0, 'A', rom(pc::font_8x16[0x42], 16), U'B'},
         {"B with a dot off", 16, 0, 'A', b_with_a_dot_off, U'B'},
         {"dots near nothing, over the upper half", 16, 0, 'A', noisy_top, U'\u2580'},
         {"dots near nothing, over the lower half", 16, 0, 'A', noisy_bottom, U'\u2584'},
-        {"the 8x14 ROM glyph of its own character", 14, 0, 'A', rom(pc::font_8x14['A'], 14), U'A'},
-        {"an 8x14 glyph of Z for A", 14, 0, 'A', rom(pc::font_8x14['Z'], 14), U'Z'},
-        {"the second map's glyph, through attribute bit 3", 16, 1, 'A', rom(pc::font_8x16['Q'], 16), U'Q'},
+        {"the 8x14 ROM glyph of its own character", 14, 0, 'A', rom(pc::font_8x14[0x41], 14), U'A'},
+        {"an 8x14 glyph of Z for A", 14, 0, 'A', rom(pc::font_8x14[0x5A], 14), U'Z'},
+        {"the second map's glyph, through attribute bit 3", 16, 1, 'A', rom(pc::font_8x16[0x51], 16), U'Q'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
