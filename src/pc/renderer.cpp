@@ -83,10 +83,16 @@ uint16_t nine_dots(unsigned eight, bool copy_eighth)
     return static_cast<uint16_t>(eight << 1 | (copy_eighth ? eight & 1u : 0u));
 }
 
-// The glyphs come from font RAM, as many lines as the cell is high.
+// The glyphs come from font RAM, as many lines as the cell is high; a
+// view that holds none draws every glyph blank.
 void set_up_dots(const ScreenView& view, FrameSetup& setup)
 {
     setup.line_graphics = view.line_graphics && view.dot_width == CELL_WIDTH;
+    if (view.glyphs.size() < size_t{VIEW_GLYPHS} * FONT_SLOT_LINES) {
+        for (auto& lines : setup.dots)
+            lines.fill(0);
+        return;
+    }
     for (unsigned glyph = 0; glyph < VIEW_GLYPHS; ++glyph) {
         const unsigned character = glyph % FONT_BLOCK_GLYPHS;
         const bool copy_eighth = ninth_dot_copies_eighth(setup.line_graphics, character);

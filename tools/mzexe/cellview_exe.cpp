@@ -151,7 +151,7 @@ Executable build_executable(const ElfProgram& linked, const host::issue::IssueIm
     const uint32_t looks_bytes = static_cast<uint32_t>(item_table_room(program) * sizeof(PageLook));
     uint8_t* looks = patch_site(program, PAGE_LOOKS_SYMBOL, looks_bytes);
     std::memset(looks, 0, looks_bytes);
-    std::memcpy(looks, issue.looks.data(), issue.looks.size() * sizeof(PageLook));
+    if (!issue.looks.empty()) std::memcpy(looks, issue.looks.data(), issue.looks.size() * sizeof(PageLook));
 
     const auto program_segment = static_cast<uint16_t>(images.size() / PARAGRAPH_BYTES);
     MzLayout layout;
