@@ -47,10 +47,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const cellview::mzexe::Executable exe = cellview::mzexe::build_executable(
-        cellview::mzexe::read_elf_program(read_bytes(argv[1])), host::issue::counted_from_the_images(built.content));
+    const cellview::mzexe::Executable exe =
+        cellview::mzexe::build_executable(cellview::mzexe::read_elf_program(read_bytes(argv[1])),
+                                          host::issue::counted_from_the_images(built.content));
     std::ofstream out(folder + "/CELLVIEW.EXE", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(exe.bytes.data()), static_cast<std::streamsize>(exe.bytes.size()));
+    out.write(reinterpret_cast<const char*>(exe.bytes.data()),
+              static_cast<std::streamsize>(exe.bytes.size()));
     if (!out.flush()) {
         std::cerr << "look_issue_writer: cannot write " << folder << "/CELLVIEW.EXE\n";
         return 1;
