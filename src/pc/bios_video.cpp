@@ -1,6 +1,6 @@
 #include "pc/bios_video.h"
 
-#include "pc/ports.h"
+#include "pc/facts.h"
 #include "pc/vga_fonts.h"
 
 #include <algorithm>
@@ -10,13 +10,8 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t MODE_KEEP_MEMORY = 0x80;
-constexpr uint8_t MODE_MONOCHROME_TEXT_80 = 0x07;
 constexpr uint16_t BLANK_CELL = 0x0720;
 constexpr uint16_t PAGE_SIZE_80X25 = 0x1000;
-constexpr uint8_t VIDEO_CONTROL_CURSOR_EMULATION_OFF = 0x01;
-constexpr uint8_t VIDEO_CONTROL_KEEP_MEMORY = 0x80;
-constexpr uint8_t CRTC_UNDERLINE_LOCATION = 0x14;
 
 // The underline cursor of a mode set, as CGA-style lines of an 8-line cell.
 constexpr uint8_t MODE_SET_CURSOR_START = 0x06;
@@ -44,14 +39,7 @@ constexpr std::array<uint8_t, GRAPHICS_REGISTER_COUNT> MODE_3_GRAPHICS = {0x00, 
                                                                           0x10, 0x0E, 0x00, 0xFF};
 constexpr uint8_t MODE_3_MISC_OUTPUT = 0x67;
 
-// The character generator's subfunctions in AL.
-constexpr uint8_t FONT_USER = 0x00;
-constexpr uint8_t FONT_ROM_8X14 = 0x01;
-constexpr uint8_t FONT_ROM_8X8 = 0x02;
-constexpr uint8_t FONT_SET_BLOCK_SPECIFIER = 0x03;
-constexpr uint8_t FONT_ROM_8X16 = 0x04;
-constexpr uint8_t FONT_SETS_HEIGHT = 0x10; // 1xh: as 0xh, then the cell height and rows
-constexpr uint8_t FONT_CHARACTER_MAP_BITS = 0x3F;
+constexpr uint8_t CHARACTER_MAP_SELECT_BITS = 0x3F;
 
 // The sixteen text colours through DAC registers 0-5, 14h, 7 and 38h-3Fh;
 // 14h gives brown rather than dark yellow.
@@ -95,7 +83,7 @@ void set_text_mode_data(uint8_t mode, uint16_t crtc_base, Memory& memory)
 // A monochrome adapter has mode 7 alone, whatever was asked for, and no VGA.
 void BiosVideo::set_monochrome_mode(Memory& memory)
 {
-    set_text_mode_data(MODE_MONOCHROME_TEXT_80, PORT_MONOCHROME_CRTC_INDEX, memory);
+    set_text_mode_data(VIDEO_MODE_MONOCHROME_TEXT_80, MDA_CRTC_INDEX, memory);
 }
 
 void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
@@ -104,7 +92,7 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         set_monochrome_mode(memory);
         return;
     }
-    const bool keep_memory = (mode & MODE_KEEP_MEMORY) != 0;
+    const bool keep_memory = (mode & VIDEO_MODE_KEEP_MEMORY) != 0;
     vga.crtc = VGA_MODE_3_CRTC;
     uint8_t character_height = 16;
     if (adapter == Adapter::Ega) {
@@ -143,7 +131,7 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         }
     }
 
-    set_text_mode_data(static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY), PORT_CRTC_INDEX, memory);
+    set_text_mode_data(static_cast<uint8_t>(mode & ~VIDEO_MODE_KEEP_MEMORY), VGA_CRTC_INDEX, memory);
     memory.set_bios_data(BDA_CURSOR_END, MODE_SET_CURSOR_END);
     memory.set_bios_data(BDA_CURSOR_START, MODE_SET_CURSOR_START);
     if (adapter != Adapter::Cga) {
@@ -207,14 +195,14 @@ void BiosVideo::set_cell_height(unsigned height, Memory& memory, Vga& vga)
 void BiosVideo::character_generator(const Registers& in, Memory& memory, Vga& vga)
 {
     const uint8_t function = in.al();
-    if (function == FONT_SET_BLOCK_SPECIFIER) {
-        vga.sequencer[SEQ_CHARACTER_MAP_SELECT] = in.bl() & FONT_CHARACTER_MAP_BITS;
+    if (function == CHARACTER_GENERATOR_SET_BLOCK_SPECIFIER) {
+        vga.sequencer[SEQ_CHARACTER_MAP_SELECT] = in.bl() & CHARACTER_MAP_SELECT_BITS;
         return;
     }
-    const bool set_height = (function & FONT_SETS_HEIGHT) != 0;
+    const bool set_height = (function & CHARACTER_GENERATOR_SETS_HEIGHT) != 0;
     const unsigned block = in.bl() & (FONT_BLOCKS - 1);
-    switch (function & ~FONT_SETS_HEIGHT) {
-    case FONT_USER: {
+    switch (function & ~CHARACTER_GENERATOR_SETS_HEIGHT) {
+    case CHARACTER_GENERATOR_USER_FONT: {
         const unsigned height = in.bh();
         if (height == 0 || height > FONT_SLOT_LINES) return;
         std::vector<uint8_t> glyphs(size_t{in.cx} * height);
@@ -223,13 +211,13 @@ void BiosVideo::character_generator(const Registers& in, Memory& memory, Vga& vg
         load_font(glyphs.data(), in.cx, in.dx, height, block, set_height, memory, vga);
         break;
     }
-    case FONT_ROM_8X14:
+    case CHARACTER_GENERATOR_ROM_8X14:
         load_font(&font_8x14[0][0], FONT_GLYPHS, 0, FONT_8X14_LINES, block, set_height, memory, vga);
         break;
-    case FONT_ROM_8X8:
+    case CHARACTER_GENERATOR_ROM_8X8:
         load_font(&font_8x8[0][0], FONT_GLYPHS, 0, FONT_8X8_LINES, block, set_height, memory, vga);
         break;
-    case FONT_ROM_8X16:
+    case CHARACTER_GENERATOR_ROM_8X16:
         load_font(&font_8x16[0][0], FONT_GLYPHS, 0, FONT_8X16_LINES, block, set_height, memory, vga);
         break;
     default:
@@ -286,7 +274,7 @@ void BiosVideo::scroll_up(const Registers& in, Memory& memory)
     if (top > bottom || left > right) return;
     const unsigned height = bottom - top + 1;
     const unsigned lines = in.al() == 0 || in.al() >= height ? height : in.al();
-    const uint32_t base = linear(TEXT_MEMORY_SEGMENT, memory.bios_data16(BDA_PAGE_START));
+    const uint32_t base = linear(TEXT_SEGMENT, memory.bios_data16(BDA_PAGE_START));
     const auto cell = [&](unsigned row, unsigned column) { return base + (row * columns + column) * 2; };
     for (unsigned row = top; row + lines <= bottom; ++row) {
         for (unsigned column = left; column <= right; ++column) {
@@ -321,8 +309,8 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         const uint8_t page = in.bh() & 7;
         const uint8_t column = memory.bios_data(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + page * 2));
         const uint8_t row = memory.bios_data(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + page * 2 + 1));
-        const uint32_t address = linear(
-            TEXT_MEMORY_SEGMENT, static_cast<uint16_t>(page * memory.bios_data16(BDA_PAGE_SIZE) +
+        const uint32_t address =
+            linear(TEXT_SEGMENT, static_cast<uint16_t>(page * memory.bios_data16(BDA_PAGE_SIZE) +
                                                        (row * memory.bios_data16(BDA_COLUMNS) + column) * 2));
         out.ax = memory.read16(address);
         break;
@@ -357,7 +345,7 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         break;
     case VIDEO_DISPLAY_COMBINATION:
         if (in.al() == DISPLAY_COMBINATION_READ && adapter == Adapter::Vga) {
-            out.set_al(DISPLAY_COMBINATION_ANSWER);
+            out.set_al(DISPLAY_COMBINATION_SUPPORTED);
             out.bx = DISPLAY_COMBINATION_VGA_COLOUR;
         }
         break;

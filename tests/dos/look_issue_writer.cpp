@@ -4,8 +4,8 @@
 // the simulated PC shows of it after the same keys the DOSBox test presses
 // as OUT/page.png, so that the two can be held side by side.
 // Usage: look_issue_writer DOS_PROGRAM_ELF OUT_FOLDER
-#include "cellview_exe.h"
-#include "elf_program.h"
+#include "exe/cellview_exe.h"
+#include "exe/elf_program.h"
 #include "host/headless/headless.h"
 #include "host/snapshot/png_file.h"
 #include "look_fixture.h"

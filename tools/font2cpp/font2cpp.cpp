@@ -3,7 +3,7 @@
 // defines pc::font_8x16, pc::font_8x14 and pc::font_8x8 (see
 // src/pc/vga_fonts.h). These are the glyphs a VGA shows before any program
 // loads a font of its own, and the ones its BIOS loads on request.
-#include "output_file.h"
+#include "output_file/output_file.h"
 #include "vga_rom_font.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "host/issue/page_look.h"
 
 #include "pc/vga_fonts.h"
-#include "sauce.h"
+#include "art/sauce.h"
 
 #include <algorithm>
 #include <optional>

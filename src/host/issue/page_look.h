@@ -3,8 +3,8 @@
 // it brings for the DAC, and 8-dot characters where SAUCE asks for them.
 #pragma once
 
-#include "art_view.h"
-#include "content/page_looks.h"
+#include "art/art_view.h"
+#include "program/page_looks.h"
 
 #include <cstdint>
 #include <string>
