@@ -135,6 +135,24 @@ TEST(WindowPicture, FourThirdsOf640DotsIs480Lines)
     EXPECT_EQ(pixel_at(*surface, left + 5, top + 480), 0u) << "and below it";
 }
 
+// 28 rows of a 14-line font are 392 lines: drawn unstretched where the
+// 400 lines' picture would start, the last 8 lines black.
+TEST(WindowPicture, A392LinePictureIsNotStretchedOverThe400Lines)
+{
+    const SurfacePointer surface = make_surface(1280, 800);
+    host::WindowPicture window(false);
+    pc::RgbImage picture = numbered_picture(640);
+    picture.height = 392;
+    picture.rgb.resize(size_t{picture.width} * picture.height * 3);
+    window.draw(picture, *surface, true);
+    for (int y = 0; y < 784; y += 5) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(pixel_at(*surface, 1279, y), colour_of(picture, 639, static_cast<unsigned>(y / 2)));
+    }
+    for (int y = 784; y < 800; ++y)
+        EXPECT_EQ(pixel_at(*surface, 700, y), 0u) << "line " << y << " is below the picture";
+}
+
 // Windows narrower or shorter than the picture, down to one pixel: the
 // picture shrunk to fit with its shape kept, and every changed rectangle
 // inside the surface, which the window system requires of an update.

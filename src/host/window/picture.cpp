@@ -21,6 +21,9 @@ int first_surface_line(int line, int lines, int height)
 
 } // namespace
 
+// The 350 lines of an EGA's modes, which a monitor stretches to fill.
+constexpr int SHORTER_MODE_LINES = 350;
+
 WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
 {
     const int picture_width = static_cast<int>(picture.width);
@@ -43,6 +46,12 @@ WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, con
     }
     layout.left = std::max(0, (surface.w - layout.width) / 2);
     layout.top = std::max(0, (surface.h - layout.height) / 2);
+    // Rows of a font whose height does not divide 400 end the picture a
+    // few lines short of the 400-line mode's: those lines stay black below
+    // it, as a monitor shows them, rather than the picture being stretched.
+    const int lines = static_cast<int>(picture.height);
+    if (lines > SHORTER_MODE_LINES && lines < VGA_PICTURE_HEIGHT)
+        layout.height = std::max(1, layout.height * lines / VGA_PICTURE_HEIGHT);
     return layout;
 }
 
