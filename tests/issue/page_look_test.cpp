@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -140,6 +141,59 @@ TEST(PageLook, SauceFontNamesOfTheRomAreShownInTheirFontAndOthersAreNamedInAWarn
     const BuiltIssue stretched = host::issue::build_issue(
         {text_file("a.ans", "x"), text_file("b.ans", "y" + sauce_with_font("", 0x08))}, "h");
     EXPECT_TRUE(stretched.legacy_aspect);
+}
+
+// A page's font takes the simulated PC's memory beside its rows: a file
+// whose rows fit but not with its font is left out, and a font that leaves
+// less than a row keeps the files after it from being read at all.
+TEST(PageLook, FontsTakeTheirRoomInMemory)
+{
+    const size_t row = cellview::TEXT_ROW_BYTES;
+    const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - cellview::MENU_IMAGE_ROWS * row;
+    const size_t font_bytes = 256 * 16;
+    // The least the first file can leave (it leaves whole rows) that holds
+    // `bytes`.
+    const auto leaving = [&](size_t bytes) {
+        size_t left = room % row;
+        while (left < bytes)
+            left += row;
+        return left;
+    };
+    struct Case {
+        const char* what;
+        int own_rows;
+        bool own_font;
+        size_t left; // by the first file
+        size_t read; // files asked for, in order
+        size_t shown;
+    };
+    const Case cases[] = {
+        {"its rows fit, not its font", 10, true, leaving(10 * row), 2, 1},
+        {"the same rows without a font", 10, false, leaving(10 * row), 2, 2},
+        {"its font leaves less than a row", 1, true, leaving(row + font_bytes), 2, 2},
+        {"its font leaves a row", 1, true, leaving(2 * row + font_bytes), 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewedArt own = lettered_art(c.own_rows);
+        if (c.own_font) own.font = made_up_font(16, 256);
+        const int filler_rows = static_cast<int>((room - c.left) / row);
+        std::vector<size_t> asked;
+        const host::issue::ReadArtFile read = [&asked](size_t index) {
+            asked.push_back(index);
+            return host::issue::FileBytes{std::vector<uint8_t>{'x'}, {}};
+        };
+        const BuiltIssue built =
+            host::issue::build_issue({"filler.xb", "own.xb", "after.ans"}, read, "room",
+                                     viewer({{"filler.xb", lettered_art(filler_rows)}, {"own.xb", own}}));
+        ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+        std::vector<size_t> in_order(c.read);
+        std::iota(in_order.begin(), in_order.end(), size_t{0});
+        EXPECT_EQ(asked, in_order);
+        EXPECT_EQ(built.files_shown, c.shown);
+        EXPECT_EQ(built.files_left_out, 3 - c.shown);
+        EXPECT_LE(built.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
+    }
 }
 
 // The menu with a plain entry first and the page with its own look second,
