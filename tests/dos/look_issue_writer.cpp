@@ -39,9 +39,9 @@ int main(int argc, char** argv)
     own.look.letter_spacing = 8;
     const std::string plain = "plain page";
     const host::issue::BuiltIssue built = host::issue::build_issue(
-        {host::issue::ArtFile{"plain.ans", std::vector<uint8_t>(plain.begin(), plain.end())},
-         host::issue::ArtFile{"own.xb", {'o', 'w', 'n'}}},
-        "a page with its own look", test::viewer({{"own.xb", own}}));
+        {host::issue::ArtFile{"plain.ans", std::vector<uint8_t>(plain.begin(), plain.end()), {}},
+         host::issue::ArtFile{"own.xb", {'o', 'w', 'n'}, {}}},
+        "a page with its own look", {}, test::viewer({{"own.xb", own}}));
     if (!built.errors.empty()) {
         std::cerr << "look_issue_writer: " << built.errors.front() << '\n';
         return 1;

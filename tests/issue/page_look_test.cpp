@@ -28,7 +28,7 @@ using test::viewer;
 
 ArtFile text_file(const std::string& name, const std::string& text)
 {
-    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end())};
+    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end()), {}};
 }
 
 std::string sauce_with_font(const std::string& font, uint8_t flags = 0)
@@ -61,7 +61,7 @@ TEST(PageLook, FontsAndPalettesAreBlocksOfTheirOwnThatTheLookTableNames)
     palette_only.palette->dac[0] = 99; // beyond 6 bits: kept to 63
     const BuiltIssue built = host::issue::build_issue(
         {text_file("plain.ans", "plain"), text_file("own.xb", "own"), text_file("pal.xb", "pal")}, "looks",
-        viewer({{"own.xb", own}, {"pal.xb", palette_only}}));
+        {}, viewer({{"own.xb", own}, {"pal.xb", palette_only}}));
     ASSERT_TRUE(built.errors.empty());
     const auto& looks = built.content.looks;
     ASSERT_EQ(looks.size(), built.content.items.size());
@@ -203,7 +203,7 @@ class LookRun : public ::testing::Test {
     void build(const ViewedArt& own)
     {
         built_ = host::issue::build_issue({text_file("plain.ans", "plain"), text_file("own.xb", "own")},
-                                          "looks", viewer({{"own.xb", own}}));
+                                          "looks", {}, viewer({{"own.xb", own}}));
         ASSERT_TRUE(built_.errors.empty());
         ASSERT_EQ(built_.content.looks.size(), 2u);
     }
