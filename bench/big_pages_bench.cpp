@@ -27,7 +27,7 @@ host::issue::BuiltIssue page_of(int rows, int columns)
             cells.push_back(static_cast<uint8_t>(1 + row % 7));
         }
     }
-    return host::issue::build_issue({host::issue::ArtFile{"page.bin", cells, {}}}, "bench", {},
+    return host::issue::build_issue({host::issue::ArtFile{"page.bin", cells, {}}}, "bench", {}, {},
                                     host::issue::ViewOptions{columns});
 }
 

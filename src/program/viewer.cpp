@@ -83,10 +83,13 @@ static bool show_rows(PageRows& page, uint16_t top)
 
 // The position of one page on the screen: scrolled down by `offset` scan
 // lines and, on a page wider than the screen, panned right by `pan` half
-// cells. The registers are written as soon as a retrace is under way, and
-// the rows from the new top row are copied right after when it changes.
+// cells. Each scroll step moves half a row (for an odd cell height the
+// larger half first); the registers are written as soon as a retrace is
+// under way, and the rows from the new top row are copied right after
+// when it changes.
 struct PageView {
     PageRows page;
+    uint8_t cell_height;
     uint32_t offset;
     uint32_t max_offset;
     uint16_t pan;
@@ -94,28 +97,35 @@ struct PageView {
     bool unreadable;       // a read of the page file failed: the page is left
     bool at_retrace_start; // a step has already waited for this pass's retrace
 
+    uint16_t row_scan() const { return static_cast<uint16_t>(offset % cell_height); }
+
     void show_top_rows()
     {
-        if (!show_rows(page, static_cast<uint16_t>(offset / TEXT_ROW_SCAN_LINES))) unreadable = true;
+        if (!show_rows(page, static_cast<uint16_t>(offset / cell_height))) unreadable = true;
     }
+
+    // The part of a row the first step down from its top moves.
+    uint16_t first_half() const { return static_cast<uint16_t>((cell_height + 1) / 2); }
 
     uint8_t pel_panning() const { return pan % 2 != 0 ? HALF_CELL_PANNING : NO_PANNING; }
 
     void step_down()
     {
         wait_in_retrace();
-        offset += SCROLL_STEP;
-        set_scroll_registers(pel_panning(), static_cast<uint16_t>(offset % TEXT_ROW_SCAN_LINES));
-        if (offset % TEXT_ROW_SCAN_LINES == 0) show_top_rows();
+        offset += row_scan() == 0 ? first_half() : cell_height - row_scan();
+        set_scroll_registers(pel_panning(), row_scan());
+        if (row_scan() == 0) show_top_rows();
         wait_retrace_end();
     }
 
     void step_up()
     {
         wait_in_retrace();
-        offset -= SCROLL_STEP;
-        set_scroll_registers(pel_panning(), static_cast<uint16_t>(offset % TEXT_ROW_SCAN_LINES));
-        if (offset % TEXT_ROW_SCAN_LINES == SCROLL_STEP) show_top_rows();
+        const bool from_row_top = row_scan() == 0;
+        const uint16_t rest = static_cast<uint16_t>(cell_height - first_half());
+        offset -= !from_row_top ? row_scan() : rest != 0 ? rest : cell_height;
+        set_scroll_registers(pel_panning(), row_scan());
+        if (from_row_top) show_top_rows();
         wait_retrace_end();
     }
 
@@ -131,7 +141,7 @@ struct PageView {
         wait_display_active();
         set_start_address(pan / 2);
         wait_retrace_start();
-        set_scroll_registers(pel_panning(), static_cast<uint16_t>(offset % TEXT_ROW_SCAN_LINES));
+        set_scroll_registers(pel_panning(), row_scan());
         at_retrace_start = true;
     }
 
@@ -182,16 +192,18 @@ static void show_still_page(PageRows page)
 }
 
 // A page that scrolls, pans, or both, one pass a frame.
-static void show_moving_page(PageRows page)
+static void show_moving_page(PageRows page, const PageLook& look)
 {
-    const bool wide = page.columns > SCREEN_COLUMNS_SHOWN;
+    const bool wide = page.columns > TEXT_COLUMNS;
+    const uint8_t cell_height = (look.flags & LOOK_OWN_FONT) != 0 ? look.font_height : TEXT_ROW_SCAN_LINES;
+    const uint32_t page_step = static_cast<uint32_t>(program_data.screen_rows) * cell_height;
     clear_screen();
     wait_retrace_start();
     if (wide) set_line_cells(page.columns);
-    PageView view{page, 0, 0, 0, 0, false, false};
+    PageView view{page, cell_height, 0, 0, 0, 0, false, false};
     if (page.rows > program_data.screen_rows)
-        view.max_offset = static_cast<uint32_t>(page.rows) * TEXT_ROW_SCAN_LINES - PAGE_STEP;
-    if (wide) view.max_pan = static_cast<uint16_t>((page.columns - SCREEN_COLUMNS_SHOWN) * 2);
+        view.max_offset = static_cast<uint32_t>(page.rows) * cell_height - page_step;
+    if (wide) view.max_pan = static_cast<uint16_t>((page.columns - TEXT_COLUMNS) * 2);
     view.show_top_rows();
 
     while (!leave_key_held() && !view.unreadable) {
@@ -204,9 +216,9 @@ static void show_moving_page(PageRows page)
         if (key_held(SC_DOWN) && !key_held(SC_UP) && view.offset < view.max_offset) view.step_down();
         if (key_held(SC_UP) && !key_held(SC_DOWN) && view.offset > 0) view.step_up();
         if (key_held(SC_PGUP) && view.offset > 0)
-            view.jump_to(view.offset > PAGE_STEP ? view.offset - PAGE_STEP : 0);
+            view.jump_to(view.offset > page_step ? view.offset - page_step : 0);
         if (key_held(SC_PGDN) && view.offset < view.max_offset) {
-            const uint32_t target = view.offset + PAGE_STEP;
+            const uint32_t target = view.offset + page_step;
             view.jump_to(target < view.max_offset ? target : view.max_offset);
         }
         if (key_held(SC_HOME) && view.offset > 0) view.jump_to(0);
@@ -219,25 +231,38 @@ static void show_moving_page(PageRows page)
     set_scroll_registers(NO_PANNING, 0);
     if (wide) {
         set_start_address(0);
-        set_line_cells(SCREEN_COLUMNS_SHOWN);
+        set_line_cells(TEXT_COLUMNS);
     }
     if (view.unreadable) say_page_unreadable();
 }
 
-static void view_page(PageRows page)
+static void view_page(PageRows page, const PageLook& look)
 {
     wait_retrace_start();
-    set_color5(STANDARD_MAGENTA_RED, 0, STANDARD_MAGENTA_BLUE);
-    if (page.rows <= program_data.screen_rows && page.columns <= SCREEN_COLUMNS_SHOWN) {
+    if ((look.flags & LOOK_OWN_PALETTE) != 0) {
+        load_palette(look.palette);
+    } else {
+        set_color5(STANDARD_MAGENTA_RED, 0, STANDARD_MAGENTA_BLUE);
+    }
+    if (page.rows <= program_data.screen_rows && page.columns <= TEXT_COLUMNS) {
         show_still_page(page);
     } else {
-        show_moving_page(page);
+        show_moving_page(page, look);
     }
 }
 
-void view_page(FarPointer page, uint16_t rows, uint16_t columns)
+void view_page(FarPointer page, uint16_t rows, const PageLook& look, uint16_t columns)
 {
-    view_page(PageRows{page, rows, columns, false, 0, 0, 0});
+    view_page(PageRows{page, rows, columns, false, 0, 0, 0}, look);
+}
+
+// A page's own font and dot width go on before its rows are drawn; its
+// palette with the page's first frame.
+static void put_on_page_look(const PageLook& look)
+{
+    if ((look.flags & LOOK_OWN_FONT) != 0)
+        load_font(look.font, look.font_height, (look.flags & LOOK_512_GLYPHS) != 0 ? 512 : 256);
+    if ((look.flags & LOOK_8_DOTS) != 0 && vga_present()) set_8_dot_characters();
 }
 
 void open_page_on_enter(uint16_t current)
@@ -246,11 +271,15 @@ void open_page_on_enter(uint16_t current)
     while (key_held(SC_ENTER)) {
     }
     const ContentFacts& facts = content_facts_shown();
-    const MenuItem& item = menu_item(current);
+    const PageLook& look = page_look(current);
     if (facts.lines_50.has(current)) set_text_mode_50();
+    put_on_page_look(look);
     if (facts.ice_colours.has(current)) bios_set_blink(false);
-    view_page(rows_of(item));
+    view_page(rows_of(menu_item(current)), look);
     if (facts.ice_colours.has(current)) bios_set_blink(true);
+    // A mode set takes the page's look off: the ROM font, the default
+    // palette, 9-dot characters. The bar's colour goes back after it.
+    if (look.flags != 0) reset_text_mode_25();
     set_color5(0, pulse_level, 0);
     set_text_mode_25();
     set_cursor_shape(CURSOR_HIDDEN_START, CURSOR_HIDDEN_END);

@@ -4,6 +4,7 @@
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/message_text.h"
+#include "host/issue/page_look.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,6 +24,8 @@ struct Page {
     cellview::ansi::CellImage image;
     bool lines_50;
     bool ice_colours;
+    PageLookBlocks look;
+    bool legacy_aspect;
 
     size_t bytes() const { return image.bytes().size(); }
 };
@@ -45,14 +48,17 @@ std::string printable(const std::string& name)
     return shown;
 }
 
-Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::string>& warnings)
+Page convert(const ArtFile& file, const ArtViewer& view, const ViewOptions& options,
+             std::vector<std::string>& warnings)
 {
-    const ViewedArt art = cellview::ansi::view_art(file.bytes, file.name, options);
+    const ViewedArt art = view ? view(file) : cellview::ansi::view_art(file.bytes, file.name, options);
     for (const cellview::ansi::Diagnostic& warning : art.warnings)
         warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
+    PageLookBlocks look = look_of(art, file.bytes, file.name, warnings);
 
     const int rows = art.image.rows();
-    bool lines_50 = art.look.lines_50;
+    // A font of the page's own sets the cell height, and with it the rows.
+    bool lines_50 = art.look.lines_50 && (look.look.flags & cellview::LOOK_OWN_FONT) == 0;
     if (lines_50 && rows > ROWS_80X50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
                            " rows tall; shown in 80x25, scrolling");
@@ -71,7 +77,9 @@ Page convert(const ArtFile& file, const ViewOptions& options, std::vector<std::s
                 art.look.group,
                 shown_page(art.image, lines_50 ? ROWS_80X50 : cellview::TEXT_ROWS, file.name, warnings),
                 lines_50,
-                art.look.ice_colours};
+                art.look.ice_colours,
+                std::move(look),
+                art.look.legacy_aspect};
 }
 
 // One file read and converted, or why it cannot be shown.
@@ -82,7 +90,7 @@ struct ReadPage {
 };
 
 ReadPage convert_read(const std::string& name, const std::string& label, FileBytes file,
-                      const ViewOptions& options)
+                      const ArtViewer& view, const ViewOptions& options)
 {
     ReadPage result;
     if (!file.bytes) {
@@ -94,7 +102,7 @@ ReadPage convert_read(const std::string& name, const std::string& label, FileByt
         result.error = name + ": " + why;
         return result;
     }
-    result.page = convert(ArtFile{name, std::move(*file.bytes), label}, options, result.warnings);
+    result.page = convert(ArtFile{name, std::move(*file.bytes), label}, view, options, result.warnings);
     return result;
 }
 
@@ -102,14 +110,14 @@ ReadPage convert_read(const std::string& name, const std::string& label, FileByt
 // read and converted on its own, so a folder's files are shared out among
 // the host's cores; a web page has one thread.
 std::vector<ReadPage> read_all(const ListedArt& listed, size_t count, const ReadArtFile& read,
-                               const ViewOptions& options)
+                               const ArtViewer& view, const ViewOptions& options)
 {
     std::vector<ReadPage> pages(count);
     const auto read_from = [&](size_t first, size_t step) {
         for (size_t i = first; i < count; i += step)
             pages[i] =
                 convert_read(listed.names[i], i < listed.labels.size() ? listed.labels[i] : std::string(),
-                             read(i), options);
+                             read(i), view, options);
     };
 #if defined(__EMSCRIPTEN__)
     read_from(0, 1);
@@ -125,6 +133,31 @@ std::vector<ReadPage> read_all(const ListedArt& listed, size_t count, const Read
         helper.join();
 #endif
     return pages;
+}
+
+// A block among the images, from the next paragraph; returns where.
+cellview::FarPointer append_block(std::vector<uint8_t>& images, const std::vector<uint8_t>& block)
+{
+    const cellview::FarPointer at{0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + images.size() / 16)};
+    images.insert(images.end(), block.begin(), block.end());
+    images.resize((images.size() + 15) / 16 * 16, 0);
+    return at;
+}
+
+// The fonts and palettes after the pages (always in memory, where the
+// program loads them from), and the look table that names them; an issue
+// with no looks has no table.
+void lay_looks(std::vector<Page>& shown, cellview::sim::IssueContent& content)
+{
+    const bool any =
+        std::any_of(shown.begin(), shown.end(), [](const Page& page) { return page.look.any(); });
+    if (!any) return;
+    for (Page& page : shown) {
+        PageLookBlocks& blocks = page.look;
+        if (!blocks.font.empty()) blocks.look.font = append_block(content.images, blocks.font);
+        if (!blocks.palette.empty()) blocks.look.palette = append_block(content.images, blocks.palette);
+        content.looks.push_back(blocks.look);
+    }
 }
 
 // The heading with how many files it leaves out at its end, where a long
@@ -157,8 +190,10 @@ BuiltIssue with_message_text(BuiltIssue built)
 
 cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue)
 {
-    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts,
-                                        std::move(issue.page_file)};
+    cellview::sim::IssueContent content{
+        std::move(issue.images), std::move(issue.items), issue.facts, {}, std::move(issue.page_file)};
+    for (const cellview::PageLook& look : issue.looks)
+        content.looks.push_back(cellview::mzexe::moved_by(look, cellview::CONTENT_SEGMENT));
     for (cellview::MenuItem& item : content.items) {
         if (item.source == cellview::PAGE_IN_MEMORY)
             item.page.segment = static_cast<uint16_t>(item.page.segment + cellview::CONTENT_SEGMENT);
@@ -171,9 +206,11 @@ cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImag
 
 cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    cellview::mzexe::IssueImage issue{content.images, {}, content.facts, content.page_file};
+    cellview::mzexe::IssueImage issue{content.images, {}, content.facts, {}, content.page_file};
     for (const cellview::MenuItem& item : content.items)
         issue.items.push_back(cellview::mzexe::counted_from_the_images(item));
+    for (const cellview::PageLook& look : content.looks)
+        issue.looks.push_back(cellview::mzexe::moved_by(look, -static_cast<int>(cellview::CONTENT_SEGMENT)));
     if (issue.facts.row_buffer_bytes != 0)
         issue.facts.row_buffer.segment =
             static_cast<uint16_t>(issue.facts.row_buffer.segment - cellview::CONTENT_SEGMENT);
@@ -189,10 +226,25 @@ cellview::mzexe::IssueImage stored_in_page_file(const cellview::mzexe::IssueImag
     cellview::mzexe::IssueImage stored{
         std::vector<uint8_t>(issue.images.begin(),
                              issue.images.begin() + static_cast<std::ptrdiff_t>(menu_bytes)),
-        issue.items, issue.facts, issue.page_file};
+        issue.items, issue.facts, issue.looks, issue.page_file};
     stored.facts.row_buffer = cellview::FarPointer{0, static_cast<uint16_t>(menu_bytes / 16)};
     stored.facts.row_buffer_bytes = cellview::ROW_BUFFER_BYTES;
     stored.images.resize(menu_bytes + (cellview::ROW_BUFFER_BYTES + 15) / 16 * 16, 0);
+    // The fonts and palettes stay in memory, after the row buffer.
+    const auto keep = [&issue, &stored](cellview::FarPointer block, size_t bytes) {
+        const auto first = issue.images.begin() + static_cast<std::ptrdiff_t>(block.segment * size_t{16});
+        const cellview::FarPointer kept{0, static_cast<uint16_t>(stored.images.size() / 16)};
+        stored.images.insert(stored.images.end(), first, first + static_cast<std::ptrdiff_t>(bytes));
+        stored.images.resize((stored.images.size() + 15) / 16 * 16, 0);
+        return kept;
+    };
+    for (cellview::PageLook& look : stored.looks) {
+        const size_t glyphs = (look.flags & cellview::LOOK_512_GLYPHS) != 0 ? 512 : 256;
+        if ((look.flags & cellview::LOOK_OWN_FONT) != 0)
+            look.font = keep(look.font, glyphs * look.font_height);
+        if ((look.flags & cellview::LOOK_OWN_PALETTE) != 0)
+            look.palette = keep(look.palette, cellview::PALETTE_BYTES);
+    }
     for (cellview::MenuItem& item : stored.items) {
         if (item.source != cellview::PAGE_IN_MEMORY) continue;
         const auto first = issue.images.begin() + static_cast<std::ptrdiff_t>(item.page.segment * size_t{16});
@@ -217,7 +269,7 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
 }
 
 BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading,
-                       const ViewOptions& options)
+                       const ArtViewer& view, const ViewOptions& options)
 {
     const std::vector<std::string>& names = listed.names;
     BuiltIssue built;
@@ -227,7 +279,7 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
     // file that cannot be read or is no art is left out and said.
     const size_t read_count = std::min<size_t>(names.size(), MENU_ENTRIES_MAX);
     built.files_left_out = names.size() - read_count;
-    std::vector<ReadPage> read_pages = read_all(listed, read_count, read, options);
+    std::vector<ReadPage> read_pages = read_all(listed, read_count, read, view, options);
     std::vector<Page> shown;
     for (ReadPage& read_page : read_pages) {
         if (!read_page.error.empty()) {
@@ -235,6 +287,7 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
             continue;
         }
         built.warnings.insert(built.warnings.end(), read_page.warnings.begin(), read_page.warnings.end());
+        built.legacy_aspect = built.legacy_aspect || read_page.page->legacy_aspect;
         shown.push_back(std::move(*read_page.page));
     }
     if (shown.empty()) {
@@ -266,7 +319,10 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
     // The pages in memory after the menu's screens where they all fit;
     // where they do not, in the page file, read a row buffer at a time.
     cellview::sim::IssueContent& content = built.content;
-    const bool in_memory = menu_bytes + page_bytes <= cellview::sim::CONTENT_CAPACITY_BYTES;
+    size_t look_bytes = 0; // fonts and palettes, each in whole paragraphs, always in memory
+    for (const Page& page : shown)
+        look_bytes += page.look.bytes_in_paragraphs();
+    const bool in_memory = menu_bytes + page_bytes + look_bytes <= cellview::sim::CONTENT_CAPACITY_BYTES;
     content.images = std::move(menu.image);
     content.facts = cellview::ContentFacts{static_cast<uint16_t>(shown.size() - 1), {}, {}, {0, 0}, 0};
     if (!in_memory) {
@@ -296,19 +352,21 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
         if (page.lines_50) set_flag(content.facts.lines_50, item);
         if (page.ice_colours) set_flag(content.facts.ice_colours, item);
     }
+    lay_looks(shown, content);
     return with_message_text(std::move(built));
 }
 
 BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
-                       const std::string& heading, const ViewOptions& options)
+                       const std::string& heading, const ArtViewer& view, const ViewOptions& options)
 {
     ListedArt listed;
     listed.names = names;
-    return build_issue(listed, read, heading, options);
+    return build_issue(listed, read, heading, view, options);
 }
 
 BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
-                       const std::vector<std::string>& not_read, const ViewOptions& options)
+                       const std::vector<std::string>& not_read, const ArtViewer& view,
+                       const ViewOptions& options)
 {
     ListedArt listed;
     for (const ArtFile& file : files) {
@@ -317,7 +375,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     }
     listed.errors = not_read;
     const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
-    return build_issue(listed, from_memory, heading, options);
+    return build_issue(listed, from_memory, heading, view, options);
 }
 
 // Each file is read once, by one thread: taking a pack member's bytes
@@ -331,7 +389,7 @@ BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackRea
         if (listed.held[index]) return FileBytes{std::move(listed.held[index]), {}};
         return read_regular_file(listed.names[index], LARGEST_ART_FILE_BYTES);
     };
-    return build_issue(listed, from_disk, menu_heading(paths, listed.names.size() + listed.errors.size()),
+    return build_issue(listed, from_disk, menu_heading(paths, listed.names.size() + listed.errors.size()), {},
                        options);
 }
 

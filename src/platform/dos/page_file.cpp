@@ -2,7 +2,6 @@
 // after the environment it passed the program. Each read opens, seeks,
 // reads and closes it through interrupt 21h, so that a disk taken out or
 // changed between two reads is found at the next one, which then fails.
-#include "platform/dos/far_memory.h"
 #include "platform/platform.h"
 
 namespace cellview {
@@ -26,11 +25,11 @@ bool program_name(FarPointer& name)
     uint32_t ax = GET_PSP;
     asm volatile("int $0x21" : "+a"(ax), "=b"(psp) : : "cc", "memory");
     const uint16_t environment =
-        static_cast<uint16_t>(dos::far_read_byte(FarPointer{PSP_ENVIRONMENT, psp}) |
-                              dos::far_read_byte(FarPointer{PSP_ENVIRONMENT + 1, psp}) << 8);
+        static_cast<uint16_t>(far_read_byte(FarPointer{PSP_ENVIRONMENT, psp}) |
+                              far_read_byte(FarPointer{PSP_ENVIRONMENT + 1, psp}) << 8);
     for (uint16_t at = 0; at + 3 < ENVIRONMENT_BYTES; ++at) {
-        if (dos::far_read_byte(FarPointer{at, environment}) != 0) continue;
-        if (dos::far_read_byte(FarPointer{static_cast<uint16_t>(at + 1), environment}) != 0) continue;
+        if (far_read_byte(FarPointer{at, environment}) != 0) continue;
+        if (far_read_byte(FarPointer{static_cast<uint16_t>(at + 1), environment}) != 0) continue;
         name = FarPointer{static_cast<uint16_t>(at + 4), environment};
         return true;
     }
