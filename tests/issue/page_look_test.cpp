@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <string>
 
@@ -52,7 +54,7 @@ std::vector<uint8_t> block_at(const BuiltIssue& built, cellview::FarPointer at, 
 
 TEST(PageLook, FontsAndPalettesAreBlocksOfTheirOwnThatTheLookTableNames)
 {
-    ViewedArt own = lettered_art(300); // two parts, one font for both
+    ViewedArt own = lettered_art(300); // one page however tall
     own.font = made_up_font(14, 512);
     own.palette = made_up_palette();
     own.look.letter_spacing = 8;
@@ -65,9 +67,9 @@ TEST(PageLook, FontsAndPalettesAreBlocksOfTheirOwnThatTheLookTableNames)
     ASSERT_TRUE(built.errors.empty());
     const auto& looks = built.content.looks;
     ASSERT_EQ(looks.size(), built.content.items.size());
-    ASSERT_EQ(looks.size(), 4u);
+    ASSERT_EQ(looks.size(), 3u);
     EXPECT_EQ(looks[0].flags, 0) << "a page with no look of its own";
-    for (size_t part : {1u, 2u}) {
+    for (size_t part : {1u}) {
         SCOPED_TRACE(part);
         EXPECT_EQ(looks[part].flags, cellview::LOOK_OWN_FONT | cellview::LOOK_512_GLYPHS |
                                          cellview::LOOK_OWN_PALETTE | cellview::LOOK_8_DOTS);
@@ -77,9 +79,9 @@ TEST(PageLook, FontsAndPalettesAreBlocksOfTheirOwnThatTheLookTableNames)
         EXPECT_EQ(block_at(built, looks[part].palette, 48),
                   std::vector<uint8_t>(own.palette->dac.begin(), own.palette->dac.end()));
     }
-    EXPECT_EQ(looks[1].font.segment, looks[2].font.segment) << "the parts of a file share its font";
-    EXPECT_EQ(looks[3].flags, cellview::LOOK_OWN_PALETTE);
-    EXPECT_EQ(block_at(built, looks[3].palette, 1)[0], 63);
+    EXPECT_EQ(built.content.items[1].rows, 300) << "a tall file is one page, its font its own";
+    EXPECT_EQ(looks[2].flags, cellview::LOOK_OWN_PALETTE);
+    EXPECT_EQ(block_at(built, looks[2].palette, 1)[0], 63);
     // The blocks lie after every page.
     const cellview::MenuItem& last = built.content.items.back();
     EXPECT_GE(looks[1].font.segment, last.page.segment + last.rows * 10);
@@ -143,43 +145,31 @@ TEST(PageLook, SauceFontNamesOfTheRomAreShownInTheirFontAndOthersAreNamedInAWarn
     EXPECT_TRUE(stretched.legacy_aspect);
 }
 
-// A page's font takes the simulated PC's memory beside its rows: a file
-// whose rows fit but not with its font is left out, and a font that leaves
-// less than a row keeps the files after it from being read at all.
+// A page's font takes the simulated PC's memory beside the rows: where a
+// file's rows fit but not with its font, the pages go to the page file and
+// the fonts stay in memory, every file read and shown.
 TEST(PageLook, FontsTakeTheirRoomInMemory)
 {
     const size_t row = cellview::TEXT_ROW_BYTES;
     const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - cellview::MENU_IMAGE_ROWS * row;
-    const size_t font_bytes = 256 * 16;
-    // The least the first file can leave (it leaves whole rows) that holds
-    // `bytes`.
-    const auto leaving = [&](size_t bytes) {
-        size_t left = room % row;
-        while (left < bytes)
-            left += row;
-        return left;
-    };
     struct Case {
         const char* what;
-        int own_rows;
         bool own_font;
-        size_t left; // by the first file
-        size_t read; // files asked for, in order
-        size_t shown;
+        bool in_page_file;
     };
     const Case cases[] = {
-        {"its rows fit, not its font", 10, true, leaving(10 * row), 2, 1},
-        {"the same rows without a font", 10, false, leaving(10 * row), 2, 2},
-        {"its font leaves less than a row", 1, true, leaving(row + font_bytes), 2, 2},
-        {"its font leaves a row", 1, true, leaving(2 * row + font_bytes), 3, 3},
+        {"its rows fit, not its font", true, true},
+        {"the same rows without a font", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ViewedArt own = lettered_art(c.own_rows);
+        ViewedArt own = lettered_art(10);
         if (c.own_font) own.font = made_up_font(16, 256);
-        const int filler_rows = static_cast<int>((room - c.left) / row);
+        const int filler_rows = static_cast<int>((room - 12 * row) / row);
+        std::mutex asking;
         std::vector<size_t> asked;
-        const host::issue::ReadArtFile read = [&asked](size_t index) {
+        const host::issue::ReadArtFile read = [&](size_t index) {
+            const std::lock_guard<std::mutex> lock(asking);
             asked.push_back(index);
             return host::issue::FileBytes{std::vector<uint8_t>{'x'}, {}};
         };
@@ -187,12 +177,16 @@ TEST(PageLook, FontsTakeTheirRoomInMemory)
             host::issue::build_issue({"filler.xb", "own.xb", "after.ans"}, read, "room",
                                      viewer({{"filler.xb", lettered_art(filler_rows)}, {"own.xb", own}}));
         ASSERT_TRUE(built.errors.empty()) << built.errors.front();
-        std::vector<size_t> in_order(c.read);
-        std::iota(in_order.begin(), in_order.end(), size_t{0});
-        EXPECT_EQ(asked, in_order);
-        EXPECT_EQ(built.files_shown, c.shown);
-        EXPECT_EQ(built.files_left_out, 3 - c.shown);
+        std::sort(asked.begin(), asked.end());
+        EXPECT_EQ(asked, (std::vector<size_t>{0, 1, 2}));
+        EXPECT_EQ(built.files_shown, 3u);
+        EXPECT_EQ(built.content.items[1].source == cellview::PAGE_IN_FILE, c.in_page_file);
         EXPECT_LE(built.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
+        if (c.own_font) {
+            const cellview::PageLook& look = built.content.looks.at(1);
+            EXPECT_EQ(block_at(built, look.font, own.font->bits.size()), own.font->bits)
+                << "the font in memory";
+        }
     }
 }
 
