@@ -52,8 +52,12 @@ packages:
 
 deps test-deps dos-deps web-deps: packages
 
+# SDL_PACKAGES= builds the terminal front end only, even where SDL2 is
+# installed.
+WINDOW_FLAG = -DCELLVIEW_SDL=$(if $(strip $(SDL_PACKAGES)),ON,OFF)
+
 configure: packages
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WINDOW_FLAG) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -71,7 +75,7 @@ test: build
 # The tests once more, built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the second compiler's warnings count too.
 test-sanitize: packages
-	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) $(WINDOW_FLAG) -DCELLVIEW_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 

@@ -201,13 +201,17 @@ TEST(CellviewWindow, RunsOnSdlsDummyDriverUntilAskedToEnd)
 }
 
 // Without a display SDL would run on a driver that shows nothing: the
-// viewer says so instead of running unseen.
-TEST(CellviewWindow, WithoutADisplayItSaysSoInsteadOfRunningUnseen)
+// viewer says so instead of running unseen, in its own one line, with
+// nothing from the libraries before it (libwayland speaks up when
+// XDG_RUNTIME_DIR is not set, as in a container).
+TEST(CellviewWindow, WithoutADisplayItSaysSoInOneLineInsteadOfRunningUnseen)
 {
-    const test::CommandRun run = test::run_command("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-                                                           "SDL_VIDEODRIVER", CELLVIEW_COMMAND, "--window"});
+    const test::CommandRun run =
+        test::run_command("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
+                                  "XDG_RUNTIME_DIR", CELLVIEW_COMMAND, "--window"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("no display to open a window on"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output, "cellview: there is no display to open a window on (neither DISPLAY nor "
+                          "WAYLAND_DISPLAY is set)\n");
 }
 
 } // namespace

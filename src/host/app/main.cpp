@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::cerr << "cellview: " << parsed.error << '\n' << host::CELLVIEW_USAGE;
+        // One line, which stays on the screen; the help is a command away.
+        std::cerr << "cellview: " << parsed.error << "; cellview --help lists the options\n";
         return EXIT_USAGE;
     }
     const host::CellviewOptions& options = parsed.options;
@@ -55,9 +56,10 @@ int main(int argc, char** argv)
 
     std::string error;
     bool unsuitable_terminal = false;
+    std::string notice;
     const std::unique_ptr<host::FrontEnd> front_end =
         window ? host::load_window_front_end(options, error)
-               : host::open_terminal_front_end(error, unsuitable_terminal);
+               : host::open_terminal_front_end(error, unsuitable_terminal, notice);
     if (!front_end) {
         std::cerr << "cellview: " << error << '\n';
         // Asking a build without SDL2 for a window, or a terminal that cannot
@@ -81,6 +83,7 @@ int main(int argc, char** argv)
         failure = broken.what();
     }
     front_end->close();
+    if (!notice.empty()) std::cerr << "cellview: " << notice << '\n';
     if (issue) {
         for (const std::string& line : issue->warnings)
             std::cerr << "cellview: " << line << '\n';
