@@ -49,11 +49,13 @@ TEST(CellviewCommandLine, BadOptionsExitWithStatus2AndSayWhyInOneLine)
     };
     const Case cases[] = {
         {{"--bogus"}, "cellview: unknown option --bogus; cellview --help lists the options\n"},
-        {{"--aspect"}, "cellview: --aspect and --scale are for --window; cellview --help lists the options\n"},
+        {{"--aspect"},
+         "cellview: --aspect and --scale are for --window; cellview --help lists the options\n"},
         {{"--window", "--terminal"},
          "cellview: --terminal and --window exclude each other; cellview --help lists the options\n"},
-        {{"--window", "--scale", "0"}, "cellview: --scale takes a whole number from 1 to 16, not '0'; "
-                                       "cellview --help lists the options\n"},
+        {{"--window", "--scale", "0"},
+         "cellview: --scale takes a whole number from 1 to 16, not '0'; "
+         "cellview --help lists the options\n"},
         {{"--window", "--scale"}, "cellview: --scale needs a number; cellview --help lists the options\n"},
         {{"--version", "extra"},
          "cellview: --version takes nothing else on the command line; cellview --help lists the options\n"},

@@ -24,7 +24,7 @@ namespace host {
 struct TerminalEnvironment {
     std::optional<std::string> term;
     std::optional<std::string> colorterm;
-    std::string codeset; // the locale's character set, as nl_langinfo(CODESET) names it
+    std::string codeset;    // the locale's character set, as nl_langinfo(CODESET) names it
     bool locale_set = true; // whether LC_ALL, LC_CTYPE or LANG names a locale
     // From the terminfo entry of `term`; nullopt when it has none, and then
     // the terminal is taken to be one of the many that can.
