@@ -37,12 +37,13 @@ WEB_PORT := 8070
 # What `packages` makes sure of: each target below sets it for itself and
 # for everything it depends on, so one make command checks once.
 NEEDS = $(BUILD_PACKAGES)
-test test-deps test-sanitize bench: NEEDS = $(BUILD_PACKAGES) $(TEST_PACKAGES) $(DOS_PACKAGES) $(WEB_PACKAGES)
+test test-deps test-sanitize test-terminal-only bench: NEEDS = $(BUILD_PACKAGES) $(TEST_PACKAGES) $(DOS_PACKAGES) $(WEB_PACKAGES)
 web run-web web-deps: NEEDS = $(BUILD_PACKAGES) $(WEB_PACKAGES)
 run-dos dos-deps: NEEDS = $(BUILD_PACKAGES) $(DOS_PACKAGES)
 deb: NEEDS = $(BUILD_PACKAGES) $(DEB_PACKAGES)
 
-.PHONY: all packages deps test-deps dos-deps web-deps configure build run test test-sanitize dos run-dos \
+.PHONY: all packages deps test-deps dos-deps web-deps configure build run test test-sanitize \
+        test-terminal-only dos run-dos \
         web run-web bench pictures golden install deb format clean
 
 all: build
@@ -72,6 +73,13 @@ run: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The build without the window, as `make run SDL_PACKAGES=` makes it, in a
+# folder of its own, and its tests but those that run DOSBox, Chromium or
+# the fuzzers, which it shares with the full build.
+test-terminal-only: packages
+	@$(MAKE) build BUILD=$(BUILD)/terminal-only SDL_PACKAGES=
+	@cd $(BUILD)/terminal-only && ctest --output-on-failure -j $(JOBS) -E 'dosbox|web_page|fuzzer'
+
 # The tests once more, built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the second compiler's warnings count too.
 test-sanitize: packages
@@ -80,12 +88,13 @@ test-sanitize: packages
 	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # The real-mode executable, build/dos/CELLVIEW.EXE, and a run of it in DOSBox
-# with only the build/dos folder mounted.
+# with only its folder mounted.
 dos: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target cellview_exe
 
+# EXE=FILE runs another, such as one `cellview --exe` wrote.
 run-dos: dos
-	@tools/run_dos.sh $(BUILD)/dos
+	@tools/run_dos.sh $(if $(EXE),$(EXE),$(BUILD)/dos)
 
 # The web page, build/web: index.html, cellview.js and cellview.wasm, built
 # by Emscripten from the same sources; run-web serves it on this machine.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +104,18 @@ TEST_F(WriteExe, ReplacesAnExistingFileOnlyWithForce)
     const std::string exe = test::read_file(out);
     EXPECT_EQ(exe.substr(0, 2), "MZ");
     EXPECT_EQ(files_here(), std::vector<std::string>{"ART.EXE"});
+}
+
+// A place the file cannot be written is a failure, not a refusal of the
+// art: status 1, as the manual lists it, one line, and nothing left behind.
+TEST_F(WriteExe, AFileThatCannotBeWrittenIsAFailureWithStatus1)
+{
+    const std::string art = issue_folder("art", 2, 3);
+    const test::CommandRun run = run_cellview({"--exe", path("no_such_folder/ART.EXE"), art});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(run.output.rfind("cellview: ", 0), 0u) << run.output;
+    EXPECT_FALSE(fs::exists(path("no_such_folder")));
 }
 
 TEST(ExeCommandLine, BadOptionsExitWithStatus2AndSayWhy)
