@@ -26,11 +26,9 @@ DEB_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove $(DEB_PACKAGES)
 # The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
-# The web page and its browser tests. emscripten brings Node.js; the browser
-# tests install puppeteer-core with npm: Debian's npm where the machine has
-# none, but never over an npm that came with another Node.js, which
-# Debian's would replace.
-WEB_PACKAGES := emscripten chromium $(if $(shell command -v npm 2> /dev/null),,npm)
+# The web page and its browser tests, which drive Chromium through its
+# DevTools protocol with Node.js alone (emscripten depends on nodejs too).
+WEB_PACKAGES := emscripten chromium nodejs
 # Where make run-web serves the page.
 WEB_PORT := 8070
 

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  changingLines, compareUntilSame, linesDifferingFrom, servedPageAndBrowser, settings, sleep, snapshotPng,
+  changingLines, compareUntilSame, framesPass, linesDifferingFrom, servedPageAndBrowser, settings, snapshotPng,
   startRealTimePage, tap, waitFor,
 } from './browser.mjs';
 
@@ -80,10 +80,10 @@ test('several chosen files open a menu of them, and Enter opens the one under th
   await chooseFiles(page, ART_DIR, names);
   const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: ART_DIR });
   let differing;
-  for (let tries = 0; tries < 40; ++tries) {
+  for (let looks = 0; looks < 140; ++looks) {
     differing = await linesDifferingFrom(page, menu);
     if (differing !== null && differing.length <= ROW_PIXELS) break;
-    await sleep(50);
+    await framesPass(page, 1);
   }
   const bar = await changingLines(page);
   assert.ok(bar.length > 0 && bar.at(-1) - bar[0] < ROW_PIXELS, `the bar pulses on one row: ${bar}`);
