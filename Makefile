@@ -30,6 +30,8 @@ DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 # The web page and its browser tests, which drive Chromium through its
 # DevTools protocol with Node.js alone (emscripten depends on nodejs too).
 WEB_PACKAGES := emscripten chromium nodejs
+# make format's formatter, which reads the committed .clang-format.
+FORMAT_PACKAGES := clang-format
 # Where make run-web serves the page.
 WEB_PORT := 8070
 
@@ -40,6 +42,7 @@ test test-deps test-sanitize test-terminal-only bench: NEEDS = $(BUILD_PACKAGES)
 web run-web web-deps: NEEDS = $(BUILD_PACKAGES) $(WEB_PACKAGES)
 run-dos dos-deps: NEEDS = $(BUILD_PACKAGES) $(DOS_PACKAGES)
 deb: NEEDS = $(BUILD_PACKAGES) $(DEB_PACKAGES)
+format: NEEDS = $(FORMAT_PACKAGES)
 
 .PHONY: all packages deps test-deps dos-deps web-deps configure build run test test-sanitize \
         test-terminal-only dos run-dos \
@@ -131,7 +134,7 @@ deb: build
 	@cd $(BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/*.deb
 
-format:
+format: packages
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:

@@ -38,14 +38,6 @@ bool window_front_end_built()
 
 std::unique_ptr<FrontEnd> load_window_front_end(const CellviewOptions& options, std::string& error)
 {
-    // With no display named, SDL would try each of its video drivers in
-    // turn, and the libraries behind them print their own complaints
-    // (libwayland's about XDG_RUNTIME_DIR) before it gives up. A driver
-    // asked for by name is still tried.
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
-        error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return nullptr;
-    }
     const std::string folder = executable_folder();
     const std::string beside = folder + "/" + CELLVIEW_WINDOW_MODULE;
     const std::string installed_here =
@@ -65,6 +57,14 @@ std::unique_ptr<FrontEnd> load_window_front_end(const CellviewOptions& options, 
         if (open == nullptr) {
             reasons += "\n  " + path + " is not cellview's window module";
             continue;
+        }
+        // With no display named, SDL would try each of its video drivers
+        // in turn, and the libraries behind them print their own
+        // complaints (libwayland's about XDG_RUNTIME_DIR) before it gives
+        // up. A driver asked for by name is still tried.
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+            error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
         }
         return std::unique_ptr<FrontEnd>(open(options, error));
     }
