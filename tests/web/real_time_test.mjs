@@ -93,6 +93,26 @@ test('keys move the bar, open a page, scroll it while Down is held, and Esc retu
   await page.close();
 });
 
+// A page too busy to paint for a while (a slow machine, a long script)
+// still sees a tap as one press: not lost when its release came in before
+// the next paint, nor held for every frame it then catches up.
+test('a tap while the page is too busy to paint moves the bar once', async () => {
+  const { page, said } = await startPage();
+  const first = await barTop(page);
+  await page.keyboard.down('ArrowDown');
+  await page.keyboard.up('ArrowDown');
+  await page.evaluate(() => {
+    const end = performance.now() + 300;
+    while (performance.now() < end) {
+      // no painting meanwhile
+    }
+  });
+  await framesPass(page, 10);
+  assert.equal(await barTop(page), first + ROW_PIXELS, 'the bar moved one entry');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
 test('a key held when the page loses the focus comes up', async () => {
   const { page, said } = await startPage();
   await tap(page, 'ArrowDown');
