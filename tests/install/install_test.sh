@@ -37,6 +37,11 @@ cmp -s "$root/share/cellview/CELLVIEW.EXE" "$build/dos/CELLVIEW.EXE" || fail "CE
 installed_version=$("$root/bin/cellview" --version) || fail "cellview --version failed"
 [ "$installed_version" = "cellview $version" ] || fail "cellview --version says [$installed_version]"
 "$root/bin/cellview-snapshot" --frame 10 --cells "$work/menu.txt" || fail "the installed snapshot failed"
+# Installed under the package's name, it speaks under that name.
+"$root/bin/cellview-snapshot" --help | head -n 1 | grep -q '^usage: cellview-snapshot ' ||
+    fail "cellview-snapshot --help names another command"
+said=$("$root/bin/cellview-snapshot" --frame 10 2>&1) && fail "cellview-snapshot with nothing to write succeeded"
+case $said in cellview-snapshot:*) ;; *) fail "cellview-snapshot says [$said]" ;; esac
 
 # The manual pages as man renders them, with no warning from the checker,
 # the version, the sections, and every option that --help names.

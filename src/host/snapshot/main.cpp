@@ -9,6 +9,7 @@
 #include "output_file.h"
 #include "pc/renderer.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -22,11 +23,11 @@ struct Capture {
     std::string cells;
 };
 
-bool write_text(const std::string& path, const std::string& text)
+bool write_text(const std::string& path, const std::string& text, const std::string& said)
 {
     std::string error;
     if (cellview::write_output_file(path, text, error)) return true;
-    std::cerr << "snapshot: " << error << '\n';
+    std::cerr << said << error << '\n';
     return false;
 }
 
@@ -34,14 +35,18 @@ bool write_text(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
+    // Messages and the help name the command as it was started: snapshot
+    // in the build folder, cellview-snapshot where it is installed.
+    const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "snapshot";
+    const std::string said = name + ": ";
     const host::ParsedSnapshotOptions parsed =
         host::parse_snapshot_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
-        std::cout << host::SNAPSHOT_USAGE;
+        std::cout << host::snapshot_usage(name);
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::cerr << "snapshot: " << parsed.error << '\n' << host::SNAPSHOT_USAGE;
+        std::cerr << said << parsed.error << '\n' << host::snapshot_usage(name);
         return EXIT_USAGE;
     }
     const host::SnapshotOptions& options = parsed.options;
@@ -50,10 +55,10 @@ int main(int argc, char** argv)
     if (!options.art_paths.empty()) {
         issue = host::issue::build_issue_from_paths(options.art_paths);
         for (const std::string& line : issue->errors)
-            std::cerr << "snapshot: " << line << '\n';
+            std::cerr << said << line << '\n';
         if (!issue->errors.empty()) return EXIT_USAGE;
         for (const std::string& line : issue->warnings)
-            std::cerr << "snapshot: " << line << '\n';
+            std::cerr << said << line << '\n';
     }
 
     host::HeadlessRun run;
@@ -76,10 +81,10 @@ int main(int argc, char** argv)
 
     if (!capture) {
         if (outcome.program_ended) {
-            std::cerr << "snapshot: the program ended at frame " << outcome.frames << ", before frame "
+            std::cerr << said << "the program ended at frame " << outcome.frames << ", before frame "
                       << options.frame << '\n';
         } else {
-            std::cerr << "snapshot: the run stopped before frame " << options.frame << ": "
+            std::cerr << said << "the run stopped before frame " << options.frame << ": "
                       << outcome.stop_report << '\n';
         }
         return EXIT_NOT_CAPTURED;
@@ -88,10 +93,11 @@ int main(int argc, char** argv)
     if (!options.png_path.empty()) {
         std::string error;
         if (!host::write_png(options.png_path, capture->picture, error)) {
-            std::cerr << "snapshot: " << error << '\n';
+            std::cerr << said << error << '\n';
             written = false;
         }
     }
-    if (!options.cells_path.empty()) written = write_text(options.cells_path, capture->cells) && written;
+    if (!options.cells_path.empty())
+        written = write_text(options.cells_path, capture->cells, said) && written;
     return written ? 0 : EXIT_NOT_CAPTURED;
 }
