@@ -462,7 +462,7 @@ TEST(CellviewLocale, WithNoLocaleSetItShowsTheArtInUtf8AndSaysHowToSetOneAfterwa
     ASSERT_TRUE(run.menu_shown()) << run.output();
     EXPECT_NE(run.output().find("\u2588"), std::string::npos) << "a full block, in UTF-8";
     const size_t shown = run.output().size();
-    EXPECT_EQ(run.output().find("no locale is set"), std::string::npos) << "nothing said while it runs";
+    EXPECT_EQ(run.output().find("no locale set"), std::string::npos) << "nothing said while it runs";
     run.send("\x03");
     ASSERT_TRUE(run.read_until("press Ctrl+C again to quit", 3000ms, shown));
     run.send("\x03");
@@ -473,8 +473,7 @@ TEST(CellviewLocale, WithNoLocaleSetItShowsTheArtInUtf8AndSaysHowToSetOneAfterwa
     const size_t given_back = run.output().rfind(give_back);
     ASSERT_NE(given_back, std::string::npos);
     EXPECT_EQ(run.output().substr(given_back + give_back.size()),
-              "cellview: no locale is set (LC_ALL, LC_CTYPE, LANG), so the terminal was sent UTF-8; set one "
-              "to say what it shows, for example export LANG=C.UTF-8\r\n");
+              "cellview: no locale set, so UTF-8 was sent; to set one: export LANG=C.UTF-8\r\n");
 }
 
 // 24-bit colour only where COLORTERM says the terminal takes it; elsewhere

@@ -44,8 +44,7 @@ TerminalCapabilities judge_terminal(const TerminalEnvironment& environment)
         return capabilities;
     }
     if (!is_utf8(environment.codeset) && !environment.locale_set) {
-        capabilities.notice = "no locale is set (LC_ALL, LC_CTYPE, LANG), so the terminal was sent UTF-8; "
-                              "set one to say what it shows, for example export LANG=C.UTF-8";
+        capabilities.notice = "no locale set, so UTF-8 was sent; to set one: export LANG=C.UTF-8";
     } else if (!is_utf8(environment.codeset)) {
         capabilities.refusal = "the locale's character set is " + environment.codeset +
                                ", not UTF-8, and the art's characters need UTF-8; start it with "
