@@ -1,10 +1,10 @@
 // The README's figures for CELLVIEW.EXE are those of the executable the
 // build wrote: its size, how its bytes divide, and the item table's room.
-#include "cellview_exe.h"
 #include "command_run.h"
-#include "content/menu_items.h"
-#include "elf_program.h"
-#include "shipped_issue.h"
+#include "exe/cellview_exe.h"
+#include "exe/elf_program.h"
+#include "exe/shipped_issue.h"
+#include "program/menu_items.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // a file that breaks one is refused with file:row:column.
 #pragma once
 
-#include "host/issue/issue_image.h"
+#include "exe/issue_image.h"
 
 #include <optional>
 #include <string>
@@ -15,8 +15,8 @@ namespace host::issue {
 bool has_manifest(const std::string& folder);
 
 struct FolderBuild {
-    std::optional<IssueImage> issue; // empty when there are errors
-    std::vector<std::string> errors; // one line each
+    std::optional<cellview::mzexe::IssueImage> issue; // empty when there are errors
+    std::vector<std::string> errors;                  // one line each
 };
 
 FolderBuild build_issue_folder(const std::string& folder);

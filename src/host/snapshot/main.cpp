@@ -6,7 +6,7 @@
 #include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
-#include "output_file.h"
+#include "output_file/output_file.h"
 #include "pc/renderer.h"
 
 #include <filesystem>
