@@ -101,7 +101,7 @@ if [ "$window_built" = true ]; then
 fi
 if command -v lintian >/dev/null; then
     # Root is warned of; the packages are only read.
-    said=$(lintian --pedantic $deb $window_deb 2>&1 | grep -v '^running with root privileges') || true
+    said=$(lintian --pedantic "$deb" ${window_deb:+"$window_deb"} 2>&1 | grep -v '^running with root privileges') || true
     printf '%s\n' "$said" | grep -q '^[EW]: ' && fail "lintian --pedantic: $said"
 fi
 
