@@ -220,8 +220,13 @@ TEST(CellviewWindow, WithoutADisplayItSaysSoInOneLineInsteadOfRunningUnseen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment.empty() ? "no display" : c.environment.front());
-        std::vector<std::string> arguments = {"-u", "DISPLAY",         "-u", "WAYLAND_DISPLAY",
-                                              "-u", "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR"};
+        // SDL's X11 video, giving up, leaves libdbus's buffer behind for a
+        // sanitizer build to report.
+        const std::string leaks =
+            std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + LEAK_SUPPRESSIONS;
+        std::vector<std::string> arguments = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
+                                              "-u", "SDL_VIDEODRIVER"};
+        arguments.insert(arguments.end(), {"-u", "XDG_RUNTIME_DIR", leaks});
         arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
         arguments.insert(arguments.end(), {CELLVIEW_COMMAND, "--window"});
         const test::CommandRun run = test::run_command("env", arguments);
