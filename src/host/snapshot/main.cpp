@@ -3,6 +3,7 @@
 // picture, as text, or both.
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
+#include "host/issue/message_text.h"
 #include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
@@ -23,11 +24,24 @@ struct Capture {
     std::string cells;
 };
 
-bool write_text(const std::string& path, const std::string& text, const std::string& said)
+// Lines of messages under the command's name, as it was started:
+// snapshot in the build folder, cellview-snapshot where it is installed.
+// Whatever a line quotes from outside is printed with its control bytes
+// escaped.
+struct Voice {
+    std::string name;
+
+    void say(const std::string& line) const
+    {
+        std::cerr << name << ": " << host::issue::message_text(line) << '\n';
+    }
+};
+
+bool write_text(const std::string& path, const std::string& text, const Voice& voice)
 {
     std::string error;
     if (cellview::write_output_file(path, text, error)) return true;
-    std::cerr << said << error << '\n';
+    voice.say(error);
     return false;
 }
 
@@ -35,30 +49,28 @@ bool write_text(const std::string& path, const std::string& text, const std::str
 
 int main(int argc, char** argv)
 {
-    // Messages and the help name the command as it was started: snapshot
-    // in the build folder, cellview-snapshot where it is installed.
-    const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "snapshot";
-    const std::string said = name + ": ";
+    const Voice voice{argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "snapshot"};
     const host::ParsedSnapshotOptions parsed =
         host::parse_snapshot_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
-        std::cout << host::snapshot_usage(name);
+        std::cout << host::snapshot_usage(voice.name);
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::cerr << said << parsed.error << '\n' << host::snapshot_usage(name);
+        voice.say(parsed.error);
+        std::cerr << host::snapshot_usage(voice.name);
         return EXIT_USAGE;
     }
     const host::SnapshotOptions& options = parsed.options;
 
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_from_paths(options.art_paths);
+        issue = host::issue::build_issue_to_view(options.art_paths);
         for (const std::string& line : issue->errors)
-            std::cerr << said << line << '\n';
+            voice.say(line);
         if (!issue->errors.empty()) return EXIT_USAGE;
         for (const std::string& line : issue->warnings)
-            std::cerr << said << line << '\n';
+            voice.say(line);
     }
 
     host::HeadlessRun run;
@@ -81,10 +93,10 @@ int main(int argc, char** argv)
 
     if (!capture) {
         if (outcome.program_ended) {
-            std::cerr << said << "the program ended at frame " << outcome.frames << ", before frame "
+            std::cerr << voice.name << ": the program ended at frame " << outcome.frames << ", before frame "
                       << options.frame << '\n';
         } else {
-            std::cerr << said << "the run stopped before frame " << options.frame << ": "
+            std::cerr << voice.name << ": the run stopped before frame " << options.frame << ": "
                       << outcome.stop_report << '\n';
         }
         return EXIT_NOT_CAPTURED;
@@ -93,11 +105,11 @@ int main(int argc, char** argv)
     if (!options.png_path.empty()) {
         std::string error;
         if (!host::write_png(options.png_path, capture->picture, error)) {
-            std::cerr << said << error << '\n';
+            voice.say(error);
             written = false;
         }
     }
     if (!options.cells_path.empty())
-        written = write_text(options.cells_path, capture->cells, said) && written;
+        written = write_text(options.cells_path, capture->cells, voice) && written;
     return written ? 0 : EXIT_NOT_CAPTURED;
 }
