@@ -17,8 +17,9 @@ FONT_PACKAGES := vgabios
 # `make run SDL_PACKAGES=` leaves it out, and the viewer is built without
 # --window (unless SDL2 is installed anyway).
 SDL_PACKAGES := libsdl2-dev
-# Building and running the viewer: compiler, CMake, PNG for snapshot.
-BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
+# Building and running the viewer: compiler, CMake, PNG for snapshot,
+# libarchive for the packs art comes in.
+BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libarchive-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
 # What CPack needs to work out the Debian package's dependencies.
 DEB_PACKAGES := dpkg-dev file
 # The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
@@ -28,8 +29,9 @@ TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc a
 # The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
 # The web page and its browser tests, which drive Chromium through its
-# DevTools protocol with Node.js alone (emscripten depends on nodejs too).
-WEB_PACKAGES := emscripten chromium nodejs
+# DevTools protocol with Node.js alone (emscripten depends on nodejs too);
+# esbuild bundles node-jszip, which opens a dropped .zip, into the page.
+WEB_PACKAGES := emscripten node-jszip esbuild chromium nodejs
 # make format's formatter, which reads the committed .clang-format.
 FORMAT_PACKAGES := clang-format
 # Where make run-web serves the page.
@@ -99,7 +101,8 @@ run-dos: dos
 	@tools/run_dos.sh $(if $(EXE),$(EXE),$(BUILD)/dos)
 
 # The web page, build/web: index.html, cellview.js and cellview.wasm, built
-# by Emscripten from the same sources; run-web serves it on this machine.
+# by Emscripten from the same sources, and jszip.js, Debian's JSZip bundled
+# by esbuild; run-web serves it on this machine.
 web: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target web
 

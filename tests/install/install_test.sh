@@ -81,7 +81,7 @@ else
         printf '%s\n' "$contents" | grep -qx "$file" || fail "$file not in the package"
     done
     depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libc6 libstdc++6 libpng16-16; do
+    for library in libc6 libstdc++6 libpng16-16 libarchive13; do
         case $depends in *"$library"*) ;; *) fail "Depends [$depends] lacks $library" ;; esac
     done
     case $depends in *sdl*) fail "the viewer's package depends on SDL2: [$depends]" ;; esac
