@@ -6,8 +6,10 @@
 
 namespace host {
 
-const char* const SNAPSHOT_USAGE =
-    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [--width N]\n"
+namespace {
+
+const char* const USAGE_AFTER_NAME =
+    " [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [--width N]\n"
     "                [FILE... | FOLDER]\n"
     "Runs the viewer on the simulated PC with no one watching and writes what the\n"
     "screen shows at the start of frame N (70 frames a second): the issue built in,\n"
@@ -33,8 +35,6 @@ const char* const SNAPSHOT_USAGE =
     "At least one of --png and --cells is needed. Exit status: 0 written, 1 the\n"
     "program ended before frame N or a file could not be written, 2 bad arguments.\n";
 
-namespace {
-
 bool parse_frame(const std::string& text, uint64_t& frame)
 {
     const char* end = text.data() + text.size();
@@ -43,6 +43,11 @@ bool parse_frame(const std::string& text, uint64_t& frame)
 }
 
 } // namespace
+
+std::string snapshot_usage(const std::string& name)
+{
+    return "usage: " + name + USAGE_AFTER_NAME;
+}
 
 ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arguments)
 {
