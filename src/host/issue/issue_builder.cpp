@@ -52,11 +52,10 @@ ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
         warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
 
     const int rows = art.image.rows();
-    bool lines_50 = art.look.lines_50;
-    if (lines_50 && rows > ROWS_80X50) {
+    const bool lines_50 = shown_in_80x50(art.look.lines_50, rows);
+    if (art.look.lines_50 && !lines_50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
                            " rows tall; shown in 80x25, scrolling");
-        lines_50 = false;
     }
     const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
     const int parts = (rows + TALLEST_PAGE_ROWS - 1) / TALLEST_PAGE_ROWS;

@@ -1,11 +1,12 @@
 // snapshot: runs the viewer headless on the simulated PC, with keys pressed
 // at given frames, and writes what the screen shows at one frame as a PNG
-// picture, as text, or both.
+// picture, as text, or both; or draws the whole page of each art file.
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
 #include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
+#include "host/snapshot/whole_pages.h"
 #include "output_file.h"
 #include "pc/renderer.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     const host::SnapshotOptions& options = parsed.options;
+    if (options.whole) return host::write_whole_pages(options, std::cerr);
 
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
@@ -87,7 +89,9 @@ int main(int argc, char** argv)
     bool written = true;
     if (!options.png_path.empty()) {
         std::string error;
-        if (!host::write_png(options.png_path, capture->picture, error)) {
+        const std::unique_ptr<host::PictureLines> picture =
+            host::sized_lines(host::image_lines(capture->picture), options.scale, options.thumbnail_width);
+        if (!host::write_png(options.png_path, *picture, error)) {
             std::cerr << "snapshot: " << error << '\n';
             written = false;
         }

@@ -1,0 +1,119 @@
+#include "host/snapshot/whole_pages.h"
+
+#include "host/issue/art_files.h"
+#include "host/issue/issue_builder.h"
+#include "host/snapshot/picture_lines.h"
+#include "host/snapshot/png_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int EXIT_NOT_WRITTEN = 1;
+constexpr int EXIT_NOTHING_TO_DRAW = 2;
+constexpr unsigned LINES_80X25 = 16;
+constexpr unsigned LINES_80X50 = 8;
+
+std::string base_name(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One file named, not a folder: the picture goes to OUT itself.
+bool one_picture(const std::vector<std::string>& paths)
+{
+    std::error_code error;
+    return paths.size() == 1 && !fs::is_directory(paths.front(), error);
+}
+
+// Where each file's picture goes, or an empty list and why in `error`.
+std::vector<std::string> picture_paths(const SnapshotOptions& options,
+                                       const std::vector<issue::ArtFile>& files, std::string& error)
+{
+    if (one_picture(options.art_paths)) return {options.png_path};
+    std::vector<std::string> paths;
+    std::set<std::string> names;
+    const std::string folder = options.png_path.back() == '/' ? options.png_path : options.png_path + "/";
+    for (const issue::ArtFile& file : files) {
+        const std::string name = base_name(file.name) + ".png";
+        if (!names.insert(name).second) {
+            error = file.name + ": another file of the same name would be drawn to " + folder + name;
+            return {};
+        }
+        paths.push_back(folder + name);
+    }
+    return paths;
+}
+
+bool make_folder(const std::string& folder, std::ostream& messages)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error && fs::is_directory(folder, error)) return true;
+    messages << "snapshot: " << folder
+             << ": cannot be made a folder: " << (error ? error.message() : "a file of that name is there")
+             << '\n';
+    return false;
+}
+
+} // namespace
+
+pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art)
+{
+    const cellview::ansi::CellImage& image = art.image;
+    const auto columns = static_cast<unsigned>(std::clamp(art.look.width, 1, cellview::ansi::COLUMNS));
+    const auto rows = static_cast<unsigned>(image.rows());
+    std::vector<uint16_t> cells;
+    cells.reserve(size_t{columns} * rows);
+    for (int row = 0; row < image.rows(); ++row) {
+        for (unsigned column = 0; column < columns; ++column)
+            cells.push_back(image.at(row, static_cast<int>(column)));
+    }
+    const bool lines_50 = issue::shown_in_80x50(art.look.lines_50, image.rows());
+    return pc::page_in_rom_font(columns, rows, std::move(cells), lines_50 ? LINES_80X50 : LINES_80X25,
+                                art.look.ice_colours);
+}
+
+int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
+{
+    const issue::ReadArt read = issue::read_art_paths(options.art_paths);
+    std::vector<std::string> errors = read.errors;
+    for (const issue::ArtFile& file : read.files) {
+        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
+        if (!why.empty()) errors.push_back(file.name + ": " + why);
+    }
+    std::string clash;
+    const std::vector<std::string> outputs =
+        errors.empty() ? picture_paths(options, read.files, clash) : std::vector<std::string>{};
+    if (!clash.empty()) errors.push_back(clash);
+    for (const std::string& line : errors)
+        messages << "snapshot: " << line << '\n';
+    if (!errors.empty()) return EXIT_NOTHING_TO_DRAW;
+    if (!one_picture(options.art_paths) && !make_folder(options.png_path, messages)) return EXIT_NOT_WRITTEN;
+
+    bool written = true;
+    for (size_t i = 0; i < read.files.size(); ++i) {
+        const issue::ArtFile& file = read.files[i];
+        const cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name);
+        for (const cellview::ansi::Diagnostic& warning : art.warnings)
+            messages << "snapshot: " << cellview::ansi::format_diagnostic(file.name, warning) << '\n';
+        const pc::TextPage page = page_of_art(art);
+        const std::unique_ptr<PictureLines> picture =
+            sized_lines(page_lines(page), options.scale, options.thumbnail_width);
+        std::string error;
+        if (!write_png(outputs[i], *picture, error)) {
+            messages << "snapshot: " << error << '\n';
+            written = false;
+        }
+    }
+    return written ? 0 : EXIT_NOT_WRITTEN;
+}
+
+} // namespace host

@@ -1,0 +1,25 @@
+// The whole page of each art file as one picture, as the viewer shows the
+// file (its font, its colours, iCE or blink), every row at once: one
+// picture for one file, or a folder of pictures, one a file, named after
+// the files, as an archive renders its art for the web.
+#pragma once
+
+#include "art_view.h"
+#include "host/snapshot/options.h"
+#include "pc/page_picture.h"
+
+#include <ostream>
+
+namespace host {
+
+// The page of converted art as the viewer shows it: as wide as the art
+// (80 columns at most), as tall as the art, in the ROM font of 80x50 text
+// for art drawn for it that fits there, else of 80x25.
+pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art);
+
+// Writes the pictures `options` ask for, saying what went wrong on
+// `messages`; returns the command's exit status (0 written, 1 a picture
+// could not be written, 2 nothing to draw).
+int write_whole_pages(const SnapshotOptions& options, std::ostream& messages);
+
+} // namespace host
