@@ -80,11 +80,12 @@ bool encode(png_structp png, png_infop info, PictureLines& picture, const PngCom
 
 } // namespace
 
-// Chosen by bench/png_choices on whole pages of the shipped issue and the
-// test art, at 4 bits a pixel: see the table there.
+// The last of zlib's fast levels and no filters: chosen by
+// bench/png_choices on whole pages of art, where the table is.
 PngCompression art_compression()
 {
-    return PngCompression{Z_BEST_SPEED, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE};
+    constexpr int LAST_FAST_LEVEL = 3;
+    return PngCompression{LAST_FAST_LEVEL, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE};
 }
 
 bool encode_png(PictureLines& picture, const PngCompression& compression, std::string& bytes,
