@@ -134,6 +134,9 @@ TEST(Png, a_picture_comes_back_from_its_png_pixel_for_pixel_in_the_fewest_bits)
     const Case cases[] = {
         {"two colours", image_of(33, 7, checks), 1, PNG_COLOR_TYPE_PALETTE},
         {"four colours", image_of(31, 9, columns_of_three), 2, PNG_COLOR_TYPE_PALETTE},
+        {"sixteen colours, an odd number of pixels across",
+         image_of(17, 5, [](unsigned x, unsigned) { return static_cast<uint8_t>(x % 16 * 16); }), 4,
+         PNG_COLOR_TYPE_PALETTE},
         {"256 colours", image_of(256, 2, [](unsigned x, unsigned) { return static_cast<uint8_t>(x); }), 8,
          PNG_COLOR_TYPE_PALETTE},
         {"more than 256 colours", many_colours, 8, PNG_COLOR_TYPE_RGB},

@@ -44,6 +44,27 @@ int bit_depth_for(size_t colours)
     return 8;
 }
 
+// Colour numbers, one a byte, packed in place to `bits` (1, 2 or 4) a
+// pixel, the leftmost in the high bits; libpng's own packing takes a
+// fifth of the time of a whole page.
+void pack(uint8_t* line, unsigned width, int bits)
+{
+    if (bits == 4) {
+        const unsigned pairs = width / 2;
+        for (unsigned to = 0; to < pairs; ++to)
+            line[to] = static_cast<uint8_t>(line[to * 2] << 4 | line[to * 2 + 1]);
+        if (width % 2 != 0) line[pairs] = static_cast<uint8_t>(line[width - 1] << 4);
+        return;
+    }
+    const unsigned per_byte = 8u / static_cast<unsigned>(bits);
+    for (unsigned x = 0, to = 0; x < width; x += per_byte, ++to) {
+        unsigned byte = 0;
+        for (unsigned i = 0; i < per_byte; ++i)
+            byte = byte << bits | (x + i < width ? line[x + i] : 0u);
+        line[to] = static_cast<uint8_t>(byte);
+    }
+}
+
 // Everything between the setjmp and a jump back is plain data, so that the
 // jump leaves nothing behind but what png_destroy_write_struct frees.
 bool encode(png_structp png, png_infop info, PictureLines& picture, const PngCompression& compression,
@@ -68,10 +89,10 @@ bool encode(png_structp png, png_infop info, PictureLines& picture, const PngCom
         png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
     }
     png_write_info(png, info);
-    // Colour numbers come one a byte; libpng packs them to the bit depth.
-    if (!palette.empty()) png_set_packing(png);
+    const int bits = palette.empty() ? 8 : bit_depth_for(palette.size());
     for (unsigned y = 0; y < picture.height(); ++y) {
         picture.line(y, line);
+        if (bits < 8) pack(line, picture.width(), bits);
         png_write_row(png, line);
     }
     png_write_end(png, info);
