@@ -12,7 +12,7 @@ set -eu
 build=${1:?usage: bench/ansilove_speed.sh BUILD_FOLDER [ART_FILE_OR_FOLDER...]}
 shift
 here=$(cd "$(dirname "$0")/.." && pwd)
-[ $# -gt 0 ] || set -- "$here/src/content" "$here/tests/fixtures/art"
+[ $# -gt 0 ] || set -- "$here"/src/content/*.ans "$here"/tests/fixtures/art/*
 rounds=${ROUNDS:-5}
 snapshot="$build/snapshot"
 command -v ansilove > /dev/null || { echo "ansilove_speed: ansilove is not installed" >&2; exit 2; }
