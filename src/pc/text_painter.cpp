@@ -24,15 +24,14 @@ TextPainter::TextPainter(const TextLook& look, PixelFormat format)
                                                                      : MAX_CHARACTER_HEIGHT),
       dot_width_(look.dot_width == EIGHT_DOTS ? EIGHT_DOTS : NINE_DOTS), line_graphics_(look.line_graphics),
       group_bytes_(DOTS_PER_GROUP * bytes_per_pixel(format)),
-      cell_bytes_(dot_width_ * bytes_per_pixel(format)), groups_{}, dots_{}
+      cell_bytes_(dot_width_ * bytes_per_pixel(format))
 {
-    const unsigned pixel_bytes = bytes_per_pixel(format);
+    const bool rgb = format == PixelFormat::Rgb;
     std::array<std::array<uint8_t, 3>, 16> pixels;
     for (unsigned colour = 0; colour < pixels.size(); ++colour) {
         const Rgb six_bit = look.colours[colour];
         pixels[colour] =
-            format == PixelFormat::Rgb
-                ? std::array<uint8_t, 3>{eight_bit_intensity(six_bit.red), eight_bit_intensity(six_bit.green),
+            rgb ? std::array<uint8_t, 3>{eight_bit_intensity(six_bit.red), eight_bit_intensity(six_bit.green),
                                          eight_bit_intensity(six_bit.blue)}
                 : std::array<uint8_t, 3>{static_cast<uint8_t>(colour), 0, 0};
     }
@@ -40,10 +39,15 @@ TextPainter::TextPainter(const TextLook& look, PixelFormat format)
         const auto& foreground = pixels[pair & 0x0F];
         const auto& background = pixels[pair >> 4];
         for (unsigned pattern = 0; pattern < GROUP_PATTERNS; ++pattern) {
-            DotGroup& group = groups_[pair * GROUP_PATTERNS + pattern];
+            uint8_t* at = groups_[pair * GROUP_PATTERNS + pattern].data();
             for (unsigned dot = 0; dot < DOTS_PER_GROUP; ++dot) {
                 const bool lit = (pattern >> (DOTS_PER_GROUP - 1 - dot)) & 1u;
-                std::memcpy(&group[dot * pixel_bytes], (lit ? foreground : background).data(), pixel_bytes);
+                const auto& colour = lit ? foreground : background;
+                *at++ = colour[0];
+                if (rgb) {
+                    *at++ = colour[1];
+                    *at++ = colour[2];
+                }
             }
         }
     }

@@ -82,11 +82,15 @@ class TextPainter {
     static constexpr unsigned PAINT_OVERRUN = 16;
     uint8_t* paint(uint8_t* out, uint8_t foreground, uint8_t background, uint16_t dots) const
     {
+        // Read before the first store, which the compiler must assume may
+        // change them.
+        const unsigned group_bytes = group_bytes_;
+        const unsigned cell_bytes = cell_bytes_;
         const DotGroup* groups = &groups_[(background * 16u + foreground) * GROUP_PATTERNS];
         std::memcpy(out, groups[dots >> 6].data(), sizeof(DotGroup));
-        std::memcpy(out + group_bytes_, groups[(dots >> 3) & 7u].data(), sizeof(DotGroup));
-        std::memcpy(out + 2 * group_bytes_, groups[dots & 7u].data(), sizeof(DotGroup));
-        return out + cell_bytes_;
+        std::memcpy(out + group_bytes, groups[(dots >> 3) & 7u].data(), sizeof(DotGroup));
+        std::memcpy(out + 2 * group_bytes, groups[dots & 7u].data(), sizeof(DotGroup));
+        return out + cell_bytes;
     }
 
   private:
@@ -104,8 +108,10 @@ class TextPainter {
     bool line_graphics_;
     unsigned group_bytes_;
     unsigned cell_bytes_;
-    // For every pair of text colours, background times 16 plus foreground,
-    // and every pattern of three dots, their pixels.
+    // Filled in by the constructor as far as the font and the cell height
+    // reach, and read no further. For every pair of text colours,
+    // background times 16 plus foreground, and every pattern of three dots,
+    // their pixels.
     std::array<DotGroup, 256 * GROUP_PATTERNS> groups_;
     std::array<std::array<uint16_t, MAX_CHARACTER_HEIGHT>, MAX_FONT_GLYPHS> dots_;
 };
