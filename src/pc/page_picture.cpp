@@ -10,11 +10,11 @@ namespace pc {
 
 namespace {
 
-TextLook look_of(const TextPage& page)
+TextLook look_of(const TextPage& page, const std::vector<uint8_t>& font, unsigned glyphs, unsigned lines)
 {
     TextLook look;
-    look.font = TextFont{page.font.data(), page.font_glyphs, page.font_lines};
-    look.character_height = page.font_lines;
+    look.font = TextFont{font.data(), glyphs, lines};
+    look.character_height = lines;
     look.dot_width = page.dot_width;
     look.line_graphics = true; // as every text mode's mode control sets it
     look.colours = page.palette;
@@ -40,10 +40,16 @@ TextPage page_in_rom_font(unsigned columns, unsigned rows, std::vector<uint16_t>
     return page;
 }
 
-PagePicture::PagePicture(const TextPage& page, PixelFormat format)
-    : page_(page), format_(format), painter_(std::make_unique<TextPainter>(look_of(page), format)),
-      line_(size_t{page.columns} * painter_->cell_bytes() + TextPainter::PAINT_OVERRUN)
+// The page's font as the font planes would hold it: a font of fewer bytes
+// than its glyphs need has blank glyphs past them.
+PagePicture::PagePicture(const TextPage& page, PixelFormat format) : page_(page), format_(format)
 {
+    const unsigned glyphs = page.font_glyphs > 256 ? MAX_FONT_GLYPHS : 256;
+    const unsigned lines = std::clamp(page.font_lines, 1u, MAX_CHARACTER_HEIGHT);
+    std::vector<uint8_t> font(size_t{glyphs} * lines, 0);
+    std::copy_n(page.font.begin(), std::min(page.font.size(), font.size()), font.begin());
+    painter_ = std::make_unique<TextPainter>(look_of(page, font, glyphs, lines), format);
+    line_.resize(size_t{page.columns} * painter_->cell_bytes() + TextPainter::PAINT_OVERRUN);
 }
 
 std::array<std::array<uint8_t, 3>, 16> PagePicture::colours() const

@@ -68,7 +68,7 @@ bool make_folder(const std::string& folder, std::ostream& messages)
 pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art)
 {
     const cellview::ansi::CellImage& image = art.image;
-    const auto columns = static_cast<unsigned>(std::clamp(art.look.width, 1, cellview::ansi::COLUMNS));
+    const auto columns = static_cast<unsigned>(std::clamp(art.look.width, 1, image.columns()));
     const auto rows = static_cast<unsigned>(image.rows());
     std::vector<uint16_t> cells;
     cells.reserve(size_t{columns} * rows);
@@ -77,8 +77,21 @@ pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art)
             cells.push_back(image.at(row, static_cast<int>(column)));
     }
     const bool lines_50 = issue::shown_in_80x50(art.look.lines_50, image.rows());
-    return pc::page_in_rom_font(columns, rows, std::move(cells), lines_50 ? LINES_80X50 : LINES_80X25,
-                                art.look.ice_colours);
+    pc::TextPage page = pc::page_in_rom_font(columns, rows, std::move(cells),
+                                             lines_50 ? LINES_80X50 : LINES_80X25, art.look.ice_colours);
+    // What the art brings goes into font RAM and the DAC while it is shown.
+    if (art.font) {
+        page.font = art.font->bits;
+        page.font_glyphs = static_cast<unsigned>(art.font->glyphs);
+        page.font_lines = static_cast<unsigned>(art.font->height);
+    }
+    if (art.palette) {
+        for (unsigned colour = 0; colour < page.palette.size(); ++colour) {
+            const uint8_t* dac = &art.palette->dac[colour * 3];
+            page.palette[colour] = pc::Rgb{dac[0], dac[1], dac[2]};
+        }
+    }
+    return page;
 }
 
 int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)

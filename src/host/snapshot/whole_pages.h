@@ -12,9 +12,10 @@
 
 namespace host {
 
-// The page of converted art as the viewer shows it: as wide as the art
-// (80 columns at most), as tall as the art, in the ROM font of 80x50 text
-// for art drawn for it that fits there, else of 80x25.
+// The page of converted art as the viewer shows it: as wide and as tall as
+// the art, in the art's own font and palette where it brings them, else in
+// the ROM font of 80x50 text for art drawn for it that fits there, or of
+// 80x25, and the default palette.
 pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art);
 
 // Writes the pictures `options` ask for, saying what went wrong on
