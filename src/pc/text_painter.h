@@ -108,11 +108,11 @@ class TextPainter {
     bool line_graphics_;
     unsigned group_bytes_;
     unsigned cell_bytes_;
-    // Filled in by the constructor as far as the font and the cell height
-    // reach, and read no further. For every pair of text colours,
-    // background times 16 plus foreground, and every pattern of three dots,
-    // their pixels.
+    // For every pair of text colours, background times 16 plus foreground,
+    // and every pattern of three dots, their pixels.
     std::array<DotGroup, 256 * GROUP_PATTERNS> groups_;
+    // The dots of every glyph line; filled in for the glyphs and lines a
+    // cell can show, and read no further.
     std::array<std::array<uint16_t, MAX_CHARACTER_HEIGHT>, MAX_FONT_GLYPHS> dots_;
 };
 

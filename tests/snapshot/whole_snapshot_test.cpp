@@ -268,6 +268,12 @@ TEST_F(WholeSnapshot, several_files_or_a_folder_give_a_folder_of_pictures_named_
     EXPECT_TRUE(read_png(path("from_files/sunset.ans.png")).rgb ==
                 read_png(path("from_folder/sunset.ans.png")).rgb);
     EXPECT_EQ(std::distance(fs::directory_iterator(path("from_files")), fs::directory_iterator()), 2);
+
+    write_art("a_file", "not a folder");
+    const test::CommandRun onto_a_file = run_snapshot({"--whole", "--png", path("a_file"), ART});
+    EXPECT_EQ(onto_a_file.status, 1) << "the pictures cannot be written";
+    EXPECT_NE(onto_a_file.output.find("a_file: cannot be made a folder"), std::string::npos)
+        << onto_a_file.output;
 }
 
 TEST_F(WholeSnapshot, bad_arguments_are_refused_in_one_line_with_status_2_and_nothing_written)
