@@ -12,6 +12,7 @@
 
 #include <iostream>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -89,8 +90,8 @@ int main(int argc, char** argv)
     bool written = true;
     if (!options.png_path.empty()) {
         std::string error;
-        const std::unique_ptr<host::PictureLines> picture =
-            host::sized_lines(host::image_lines(capture->picture), options.scale, options.thumbnail_width);
+        const std::unique_ptr<host::PictureLines> picture = host::sized_lines(
+            host::image_lines(std::move(capture->picture)), options.scale, options.thumbnail_width);
         if (!host::write_png(options.png_path, *picture, error)) {
             std::cerr << "snapshot: " << error << '\n';
             written = false;

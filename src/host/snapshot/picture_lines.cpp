@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace host {
 
@@ -30,16 +31,16 @@ class PageLines : public PictureLines {
 
 class ImageLines : public PictureLines {
   public:
-    explicit ImageLines(const pc::RgbImage& image) : image_(image)
+    explicit ImageLines(pc::RgbImage image) : image_(std::move(image))
     {
         // Colour numbers in the order the colours first appear; the last
         // colour found is tried first, as art comes in runs.
         std::map<uint32_t, uint8_t> numbers;
-        indices_.resize(size_t{image.width} * image.height);
+        indices_.resize(size_t{image_.width} * image_.height);
         uint32_t last = UINT32_MAX;
         uint8_t last_number = 0;
         for (size_t pixel = 0; pixel < indices_.size(); ++pixel) {
-            const uint8_t* rgb = &image.rgb[pixel * 3];
+            const uint8_t* rgb = &image_.rgb[pixel * 3];
             const uint32_t key = uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
             if (key != last) {
                 auto found = numbers.find(key);
@@ -71,7 +72,7 @@ class ImageLines : public PictureLines {
     }
 
   private:
-    const pc::RgbImage& image_;
+    pc::RgbImage image_;
     std::vector<PaletteColour> palette_;
     std::vector<uint8_t> indices_;
 };
@@ -192,9 +193,9 @@ std::unique_ptr<PictureLines> page_lines(const pc::TextPage& page)
     return std::make_unique<PageLines>(page);
 }
 
-std::unique_ptr<PictureLines> image_lines(const pc::RgbImage& image)
+std::unique_ptr<PictureLines> image_lines(pc::RgbImage image)
 {
-    return std::make_unique<ImageLines>(image);
+    return std::make_unique<ImageLines>(std::move(image));
 }
 
 std::unique_ptr<PictureLines> scaled_lines(std::unique_ptr<PictureLines> source, unsigned factor)

@@ -31,12 +31,13 @@ class PictureLines {
     size_t line_bytes() const { return size_t{width()} * pixel_bytes(); }
 };
 
-// The lines of a whole page, in the page's own palette.
+// The lines of a whole page, in the page's own palette; `page` must
+// outlive them.
 std::unique_ptr<PictureLines> page_lines(const pc::TextPage& page);
 
-// The lines of a picture in memory: with a palette when it holds 256
+// The lines of a picture, kept in memory: with a palette when it holds 256
 // colours or fewer, as a screen always does.
-std::unique_ptr<PictureLines> image_lines(const pc::RgbImage& image);
+std::unique_ptr<PictureLines> image_lines(pc::RgbImage image);
 
 // Every pixel of `source` made `factor` pixels wide and high.
 std::unique_ptr<PictureLines> scaled_lines(std::unique_ptr<PictureLines> source, unsigned factor);
