@@ -276,6 +276,39 @@ TEST_F(WholeSnapshot, several_files_or_a_folder_give_a_folder_of_pictures_named_
         << onto_a_file.output;
 }
 
+// An issue folder's pictures are of the files its manifest lists, each
+// shown as the manifest says: Fine Rain in 80x50, Bright Tiles with iCE
+// colours, as the menu of the folder opens them.
+TEST_F(WholeSnapshot, an_issue_folder_gives_a_picture_of_each_entry_shown_as_its_manifest_says)
+{
+    const std::string folder = ART + "/../test_issue";
+    const test::CommandRun run = run_snapshot({"--whole", "--png", path("issue"), folder});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path("issue")))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"bright_tiles.ans.png", "fine_rain.ans.png",
+                                                 "short_note.ans.png", "tall_stripes.ans.png"}));
+    struct Case {
+        const char* picture;
+        const char* keys;
+        unsigned frame;
+        unsigned lines;
+    };
+    const Case cases[] = {
+        {"fine_rain.ans.png", "Down@10 Enter@20", 64, 8},
+        {"bright_tiles.ans.png", "Down@10 Down@20 Enter@30", 70, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const Picture page = read_png(path("issue/") + c.picture);
+        const Picture shown = screen(c.keys, c.frame, folder);
+        EXPECT_EQ(page.height % c.lines, 0u);
+        EXPECT_TRUE(same_lines(page, 0, shown, 0, std::min(page.height, shown.height)));
+    }
+}
+
 TEST_F(WholeSnapshot, bad_arguments_are_refused_in_one_line_with_status_2_and_nothing_written)
 {
     const std::string out = path("out.png");
@@ -285,6 +318,8 @@ TEST_F(WholeSnapshot, bad_arguments_are_refused_in_one_line_with_status_2_and_no
     write_art("a/same.ans", "one\r\n");
     write_art("b/same.ans", "two\r\n");
     write_art("not_art.ans", std::string(200, '\x01'));
+    fs::create_directories(path("issue"));
+    write_art("issue/issue.manifest", "title An issue\nmissing.ans | Missing\n");
     struct Case {
         std::vector<std::string> arguments;
         const char* says;
@@ -308,6 +343,7 @@ TEST_F(WholeSnapshot, bad_arguments_are_refused_in_one_line_with_status_2_and_no
         {{"--whole", "--png", out, path("a/same.ans"), path("b/same.ans")}, "another file of the same name"},
         {{"--whole", "--png", out, path("not_art.ans")}, "not_art.ans: "},
         {{"--whole", "--png", out, path("missing.ans")}, "missing.ans: no such file"},
+        {{"--whole", "--png", out, path("issue")}, "issue/missing.ans: no such file"},
     };
     for (const Case& c : cases) {
         std::string shown;

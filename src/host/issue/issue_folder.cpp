@@ -128,19 +128,18 @@ class FolderBuilder {
                         " and its closing row of zero cells");
             return std::nullopt;
         }
-        const bool lines_50 = entry.lines_50 || look.lines_50;
+        const EntryShown shown = entry_shown(entry, *bytes, look);
+        const bool lines_50 = shown.lines_50;
         if (lines_50 && rows > ROWS_80X50) {
             fail_at(manifest_path, entry.line,
                     "an 80x50 page has at most " + std::to_string(ROWS_80X50) + " rows, not " +
                         std::to_string(rows));
             return std::nullopt;
         }
-        // SAUCE's flag decides where the file has a record; the manifest elsewhere.
-        const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
         cellview::ansi::TerminalOptions options;
         options.rows = rows;
         options.width = look.width;
-        options.ice_colours = has_sauce ? look.ice_colours : entry.ice_colours.value_or(false);
+        options.ice_colours = shown.ice_colours;
         const cellview::ansi::ImageResult result = cellview::ansi::convert_ansi_image(*bytes, options);
         if (!keep_faults(path, result.faults)) return std::nullopt;
 
@@ -218,6 +217,15 @@ class FolderBuilder {
 };
 
 } // namespace
+
+EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& file,
+                       const cellview::ansi::ArtLook& look)
+{
+    // SAUCE's flag decides where the file has a record; the manifest elsewhere.
+    const bool has_sauce = cellview::ansi::locate_art(file).sauce.has_value();
+    return EntryShown{entry.lines_50 || look.lines_50,
+                      has_sauce ? look.ice_colours : entry.ice_colours.value_or(false)};
+}
 
 bool has_manifest(const std::string& folder)
 {

@@ -4,7 +4,9 @@
 // a file that breaks one is refused with file:row:column.
 #pragma once
 
+#include "art_view.h"
 #include "host/issue/issue_image.h"
+#include "host/issue/manifest.h"
 
 #include <optional>
 #include <string>
@@ -20,5 +22,15 @@ struct FolderBuild {
 };
 
 FolderBuild build_issue_folder(const std::string& folder);
+
+// How an entry is shown, from its manifest line and the file's bytes and
+// look: in 80x50 where either says so; with iCE colours as the file's SAUCE
+// record says where it has one, else as the manifest says.
+struct EntryShown {
+    bool lines_50;
+    bool ice_colours;
+};
+EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& file,
+                       const cellview::ansi::ArtLook& look);
 
 } // namespace host::issue

@@ -35,7 +35,8 @@ const char* const SNAPSHOT_USAGE =
     "                 it: 9 dots by 16 lines a character (8 lines for art drawn for\n"
     "                 80x50), every row. With one file OUT is the picture; with several\n"
     "                 files or a folder OUT is a folder, made if missing, of one picture\n"
-    "                 a file, named after the file with .png added\n"
+    "                 a file, named after the file with .png added; of an issue folder,\n"
+    "                 the files its manifest lists, shown as it says\n"
     "  --help         this text\n"
     "At least one of --png and --cells is needed. Exit status: 0 written, 1 the\n"
     "program ended before frame N or a file could not be written, 2 bad arguments.\n";

@@ -2,11 +2,16 @@
 
 #include "host/issue/art_files.h"
 #include "host/issue/issue_builder.h"
+#include "host/issue/issue_folder.h"
+#include "host/issue/manifest.h"
 #include "host/snapshot/picture_lines.h"
 #include "host/snapshot/png_file.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 
 namespace host {
@@ -33,15 +38,64 @@ bool one_picture(const std::vector<std::string>& paths)
     return paths.size() == 1 && !fs::is_directory(paths.front(), error);
 }
 
+// A file to draw, and where it is an entry of an issue folder, its line of
+// the manifest, which says how it is shown.
+struct Drawing {
+    issue::ArtFile file;
+    std::optional<issue::ManifestEntry> entry;
+};
+
+// An issue folder's files as its manifest lists them: the menu file, if it
+// has one, then the entries.
+void read_issue_folder(const std::string& folder, std::vector<Drawing>& drawings,
+                       std::vector<std::string>& errors)
+{
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    const std::string manifest_path = prefix + issue::MANIFEST_NAME;
+    std::ifstream in(manifest_path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        errors.push_back(manifest_path + ": cannot be read");
+        return;
+    }
+    const issue::ParsedManifest parsed = issue::parse_manifest(text, manifest_path);
+    errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
+    if (!parsed.errors.empty()) return;
+    const auto add = [&](const std::string& name, std::optional<issue::ManifestEntry> entry) {
+        issue::ReadArt read = issue::read_art_paths({prefix + name});
+        errors.insert(errors.end(), read.errors.begin(), read.errors.end());
+        for (issue::ArtFile& file : read.files)
+            drawings.push_back(Drawing{std::move(file), entry});
+    };
+    if (!parsed.manifest.menu_file.empty()) add(parsed.manifest.menu_file, std::nullopt);
+    for (const issue::ManifestEntry& entry : parsed.manifest.entries)
+        add(entry.file, entry);
+}
+
+std::vector<Drawing> read_drawings(const std::vector<std::string>& paths, std::vector<std::string>& errors)
+{
+    std::vector<Drawing> drawings;
+    if (paths.size() == 1 && issue::has_manifest(paths.front())) {
+        read_issue_folder(paths.front(), drawings, errors);
+        return drawings;
+    }
+    issue::ReadArt read = issue::read_art_paths(paths);
+    errors = std::move(read.errors);
+    for (issue::ArtFile& file : read.files)
+        drawings.push_back(Drawing{std::move(file), std::nullopt});
+    return drawings;
+}
+
 // Where each file's picture goes, or an empty list and why in `error`.
-std::vector<std::string> picture_paths(const SnapshotOptions& options,
-                                       const std::vector<issue::ArtFile>& files, std::string& error)
+std::vector<std::string> picture_paths(const SnapshotOptions& options, const std::vector<Drawing>& drawings,
+                                       std::string& error)
 {
     if (one_picture(options.art_paths)) return {options.png_path};
     std::vector<std::string> paths;
     std::set<std::string> names;
     const std::string folder = options.png_path.back() == '/' ? options.png_path : options.png_path + "/";
-    for (const issue::ArtFile& file : files) {
+    for (const Drawing& drawing : drawings) {
+        const issue::ArtFile& file = drawing.file;
         const std::string name = base_name(file.name) + ".png";
         if (!names.insert(name).second) {
             error = file.name + ": another file of the same name would be drawn to " + folder + name;
@@ -96,15 +150,15 @@ pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art)
 
 int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
 {
-    const issue::ReadArt read = issue::read_art_paths(options.art_paths);
-    std::vector<std::string> errors = read.errors;
-    for (const issue::ArtFile& file : read.files) {
-        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
-        if (!why.empty()) errors.push_back(file.name + ": " + why);
+    std::vector<std::string> errors;
+    const std::vector<Drawing> drawings = read_drawings(options.art_paths, errors);
+    for (const Drawing& drawing : drawings) {
+        const std::string why = cellview::ansi::not_text_art(drawing.file.bytes, drawing.file.name);
+        if (!why.empty()) errors.push_back(drawing.file.name + ": " + why);
     }
     std::string clash;
     const std::vector<std::string> outputs =
-        errors.empty() ? picture_paths(options, read.files, clash) : std::vector<std::string>{};
+        errors.empty() ? picture_paths(options, drawings, clash) : std::vector<std::string>{};
     if (!clash.empty()) errors.push_back(clash);
     for (const std::string& line : errors)
         messages << "snapshot: " << line << '\n';
@@ -112,11 +166,16 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
     if (!one_picture(options.art_paths) && !make_folder(options.png_path, messages)) return EXIT_NOT_WRITTEN;
 
     bool written = true;
-    for (size_t i = 0; i < read.files.size(); ++i) {
-        const issue::ArtFile& file = read.files[i];
-        const cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name);
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        const issue::ArtFile& file = drawings[i].file;
+        cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name);
         for (const cellview::ansi::Diagnostic& warning : art.warnings)
             messages << "snapshot: " << cellview::ansi::format_diagnostic(file.name, warning) << '\n';
+        if (drawings[i].entry) {
+            const issue::EntryShown shown = issue::entry_shown(*drawings[i].entry, file.bytes, art.look);
+            art.look.lines_50 = shown.lines_50;
+            art.look.ice_colours = shown.ice_colours;
+        }
         const pc::TextPage page = page_of_art(art);
         const std::unique_ptr<PictureLines> picture =
             sized_lines(page_lines(page), options.scale, options.thumbnail_width);

@@ -1,7 +1,8 @@
 // The whole page of each art file as one picture, as the viewer shows the
 // file (its font, its colours, iCE or blink), every row at once: one
 // picture for one file, or a folder of pictures, one a file, named after
-// the files, as an archive renders its art for the web.
+// the files, as an archive renders its art for the web. An issue folder's
+// files are those its manifest lists, each shown as the manifest says.
 #pragma once
 
 #include "art_view.h"
