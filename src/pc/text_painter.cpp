@@ -54,11 +54,12 @@ TextPainter::TextPainter(const TextLook& look, PixelFormat format)
 
     const unsigned font_lines = look.font.bytes == nullptr ? 0 : look.font.lines;
     const unsigned font_glyphs = look.font.bytes == nullptr ? 0 : look.font.glyphs;
+    const size_t stride = look.font.stride != 0 ? look.font.stride : font_lines;
     for (unsigned glyph = 0; glyph < glyph_count_; ++glyph) {
         const bool copy_eighth = ninth_dot_copies_eighth(glyph % 256);
         for (unsigned line = 0; line < character_height_; ++line) {
             const bool drawn = glyph < font_glyphs && line < font_lines;
-            const unsigned eight = drawn ? look.font.bytes[glyph * font_lines + line] : 0u;
+            const unsigned eight = drawn ? look.font.bytes[glyph * stride + line] : 0u;
             dots_[glyph][line] = nine_dots(eight, copy_eighth);
         }
     }

@@ -25,11 +25,14 @@ constexpr unsigned NINE_DOTS = 9;
 constexpr unsigned EIGHT_DOTS = 8;
 
 // A font as it lies in the font planes: `glyphs` (256 or 512) of `lines`
-// bytes each (1-32), one byte per scan line, bit 7 the leftmost dot.
+// bytes each (1-32), one byte per scan line, bit 7 the leftmost dot, each
+// glyph `stride` bytes after the one before (0: right after it, as a font
+// file holds them; font RAM gives every glyph a slot of 32).
 struct TextFont {
     const uint8_t* bytes = nullptr;
     unsigned glyphs = 256;
     unsigned lines = 16;
+    unsigned stride = 0;
 };
 
 // Everything that decides how a cell's dots look, the same for every cell

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -172,6 +173,30 @@ TEST(PagePicture, a_page_is_drawn_in_its_own_font_and_palette)
         EXPECT_EQ(red_at(13, y), 0) << "and unlit on its right half";
     }
     EXPECT_EQ(image.rgb[2], 255) << "blue 63 of colour 0 at 8 bits";
+}
+
+} // namespace
+
+namespace {
+
+// Font RAM keeps each glyph in a slot of 32 lines; a font file packs them.
+TEST(TextPainter, glyphs_in_slots_of_font_ram_draw_as_the_same_glyphs_packed)
+{
+    std::vector<uint8_t> slots(256 * 32, 0xAA); // what lies past each glyph is never drawn
+    for (unsigned glyph = 0; glyph < 256; ++glyph)
+        std::memcpy(&slots[glyph * 32], pc::font_8x16[glyph], 16);
+    pc::TextLook packed;
+    packed.font = pc::TextFont{&pc::font_8x16[0][0], 256, 16};
+    pc::TextLook slotted = packed;
+    slotted.font = pc::TextFont{slots.data(), 256, 16, 32};
+    const auto from_file = std::make_unique<pc::TextPainter>(packed, pc::PixelFormat::TextColour);
+    const auto from_ram = std::make_unique<pc::TextPainter>(slotted, pc::PixelFormat::TextColour);
+    for (unsigned glyph = 0; glyph < 256; ++glyph) {
+        for (unsigned line = 0; line < 16; ++line)
+            ASSERT_EQ(from_ram->glyph_dots(glyph, line), from_file->glyph_dots(glyph, line))
+                << glyph << ", " << line;
+    }
+    EXPECT_EQ(from_ram->glyph_dots(0xDB, 3), 0x1FF) << "the full block joins the next cell";
 }
 
 } // namespace
