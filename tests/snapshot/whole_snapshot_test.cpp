@@ -221,6 +221,11 @@ TEST_F(WholeSnapshot, scale_makes_every_pixel_of_the_page_or_the_screen_a_square
 
 TEST_F(WholeSnapshot, a_thumbnail_is_the_page_scaled_down_to_its_width)
 {
+    ASSERT_EQ(run_snapshot({"--frame", "40", "--thumbnail", "360", "--png", path("screen.png")}).status, 0);
+    const Picture screen = read_png(path("screen.png"));
+    EXPECT_EQ(screen.width, 360u) << "a screen too";
+    EXPECT_EQ(screen.height, 200u);
+
     const std::string art = write_art("tall.ans", tall_art(70));
     const Picture page = whole({art});
     const Picture thumbnail = whole({"--thumbnail", "180", art}, "thumbnail.png");
