@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pc {
 
@@ -41,8 +42,13 @@ TextPage page_in_rom_font(unsigned columns, unsigned rows, std::vector<uint16_t>
 }
 
 // The page's font as the font planes would hold it: a font of fewer bytes
-// than its glyphs need has blank glyphs past them.
-PagePicture::PagePicture(const TextPage& page, PixelFormat format) : page_(page), format_(format)
+// than its glyphs need has blank glyphs past them. Rows the cells do not
+// fill are not drawn.
+PagePicture::PagePicture(const TextPage& page, PixelFormat format)
+    : page_(page), format_(format),
+      rows_(page.columns == 0
+                ? 0
+                : static_cast<unsigned>(std::min<size_t>(page.rows, page.cells.size() / page.columns)))
 {
     const unsigned glyphs = page.font_glyphs > 256 ? MAX_FONT_GLYPHS : 256;
     const unsigned lines = std::clamp(page.font_lines, 1u, MAX_CHARACTER_HEIGHT);

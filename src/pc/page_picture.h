@@ -43,7 +43,7 @@ class PagePicture {
     PagePicture(const TextPage& page, PixelFormat format);
 
     unsigned width() const { return page_.columns * painter_->dot_width(); }
-    unsigned height() const { return page_.rows * painter_->character_height(); }
+    unsigned height() const { return rows_ * painter_->character_height(); }
     unsigned line_bytes() const { return width() * bytes_per_pixel(format_); }
     PixelFormat format() const { return format_; }
     // Each pixel's colour where the format is TextColour: the palette at 8 bits.
@@ -55,6 +55,7 @@ class PagePicture {
   private:
     const TextPage& page_;
     PixelFormat format_;
+    unsigned rows_;
     std::unique_ptr<TextPainter> painter_;
     mutable std::vector<uint8_t> line_; // a line with room for the painter's overrun
 };
