@@ -33,7 +33,7 @@
 // filtering only moves that difference about (every filter makes the file
 // bigger at level 1), while letting libpng try them all doubles the time.
 // RLE alone misses the repeats a row apart: twice as big.
-#include "art_view.h"
+#include "art/art_view.h"
 #include "host/issue/art_files.h"
 #include "host/snapshot/picture_lines.h"
 #include "host/snapshot/png_file.h"

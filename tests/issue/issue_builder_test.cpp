@@ -1,12 +1,13 @@
 // Building an issue from art files: entries and labels, parts of tall
 // files, the 80x50 and iCE facts, the menu's two columns and links, what is
 // left out, and the files that are refused.
+#include "art/menu_rules.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_builder.h"
-#include "menu_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -149,6 +150,36 @@ TEST(IssueBuilder, PutsMoreThan21EntriesInASecondColumnReachedByLeftAndRight)
         EXPECT_EQ(items[link.item].right, link.right);
         EXPECT_EQ(items[link.item].up, link.up);
         EXPECT_EQ(items[link.item].down, link.down);
+    }
+}
+
+// A column holds 21 entries: up to 21 files make one column of wide bars
+// whose Left and Right stay put, 22 and more make two.
+TEST(IssueBuilder, LaysOutUpTo21EntriesAsOneColumnAndMoreAsTwo)
+{
+    struct Case {
+        int count;
+        size_t columns;
+    };
+    for (const Case c : {Case{1, 1}, Case{20, 1}, Case{21, 1}, Case{22, 2}, Case{42, 2}}) {
+        SCOPED_TRACE(c.count);
+        std::vector<ArtFile> files;
+        for (int i = 0; i < c.count; ++i)
+            files.push_back(art("f" + std::to_string(100 + i) + ".ans", "x"));
+        const BuiltIssue built = build_issue(files, "");
+        ASSERT_EQ(built.content.items.size(), static_cast<size_t>(c.count));
+        std::set<unsigned> bar_columns;
+        for (const cellview::MenuItem& item : built.content.items)
+            bar_columns.insert(item.col);
+        EXPECT_EQ(bar_columns.size(), c.columns);
+        const cellview::MenuItem& first = built.content.items.front();
+        if (c.columns == 1) {
+            EXPECT_EQ(first.left, 0);
+            EXPECT_EQ(first.right, 0);
+        } else {
+            EXPECT_EQ(first.right, 21);
+            EXPECT_LT(built.content.items[21].width, 76u / 2 + 1) << "two columns of half-width bars";
+        }
     }
 }
 

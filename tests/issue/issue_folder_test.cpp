@@ -139,7 +139,7 @@ TEST_F(IssueFolder, BuildsEachPageAtItsHeightWithTheFactsAndAGeneratedMenu)
     write("bright.ans", "\x1b[5;41mX"); // the blink bit: a bright background with iCE colours
     const host::issue::FolderBuild built = build();
     ASSERT_TRUE(built.issue) << built.errors.front();
-    const host::issue::IssueImage& issue = *built.issue;
+    const cellview::mzexe::IssueImage& issue = *built.issue;
     ASSERT_EQ(issue.items.size(), 3u);
     EXPECT_EQ(issue.items[0].rows, 41); // the art's 40 rows and the closing row
     EXPECT_EQ(issue.items[1].rows, 50);

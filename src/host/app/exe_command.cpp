@@ -1,10 +1,10 @@
 #include "host/app/exe_command.h"
 
-#include "cellview_exe.h"
-#include "elf_program.h"
+#include "exe/cellview_exe.h"
+#include "exe/elf_program.h"
 #include "host/app/dos_program.h"
 #include "host/issue/issue_builder.h"
-#include "output_file.h"
+#include "output_file/output_file.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -36,7 +36,7 @@ int write_dos_executable(const std::string& output, const std::vector<std::strin
 
     const cellview::mzexe::ElfProgram program = cellview::mzexe::read_elf_program(
         std::vector<uint8_t>(dos_program_elf, dos_program_elf + dos_program_elf_bytes));
-    const issue::IssueImage issue = issue::counted_from_the_images(built.content);
+    const cellview::mzexe::IssueImage issue = issue::counted_from_the_images(built.content);
     const std::vector<std::string> broken = cellview::mzexe::limits_broken(program, issue);
     for (const std::string& line : broken)
         err << "cellview: " << output << " not written: " << line << '\n';

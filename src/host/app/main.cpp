@@ -7,7 +7,7 @@
 #include "host/terminal/front_end.h"
 #include "host/window/loader.h"
 #include "pc/machine.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <exception>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "host/issue/issue_builder.h"
 
-#include "art_view.h"
+#include "art/art_view.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
 
@@ -79,7 +79,7 @@ bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
 {
     size_t bytes = 0;
     for (const Part& part : parts)
-        bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
+        bytes += static_cast<size_t>(part.rows) * cellview::TEXT_ROW_BYTES;
     return parts.size() <= entries_left && bytes <= room;
 }
 
@@ -87,7 +87,7 @@ bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
 // returns the rows kept.
 int keep_parts_that_fit(std::vector<Part>& parts, size_t entries_left, size_t room)
 {
-    const size_t rows_left = room / cellview::ROW_BYTES;
+    const size_t rows_left = room / cellview::TEXT_ROW_BYTES;
     size_t rows = 0;
     size_t kept = 0;
     while (kept < parts.size() && kept < entries_left && rows < rows_left) {
@@ -116,7 +116,7 @@ std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
 
 } // namespace
 
-cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
+cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue)
 {
     cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
     for (cellview::MenuItem& item : content.items)
@@ -124,11 +124,11 @@ cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
     return content;
 }
 
-IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
+cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    IssueImage issue{content.images, {}, content.facts};
+    cellview::mzexe::IssueImage issue{content.images, {}, content.facts};
     for (const cellview::MenuItem& item : content.items)
-        issue.items.push_back(counted_from_the_images(item));
+        issue.items.push_back(cellview::mzexe::counted_from_the_images(item));
     return issue;
 }
 
@@ -152,7 +152,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
 
     // The files that fit, in order: every part an entry of the menu, every
     // row in conventional memory.
-    const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
+    const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::TEXT_ROW_BYTES;
     size_t page_bytes = 0;
     std::vector<ConvertedFile> shown;
     size_t entries = 0;
@@ -178,7 +178,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
         built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
         entries += converted.parts.size();
         for (const Part& part : converted.parts)
-            page_bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
+            page_bytes += static_cast<size_t>(part.rows) * cellview::TEXT_ROW_BYTES;
         shown.push_back(std::move(converted));
     }
     built.files_shown = shown.size();
@@ -209,9 +209,9 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             entry.page = cellview::FarPointer{
                 0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
             const auto first =
-                cells.begin() + static_cast<std::ptrdiff_t>(part.first_row) * cellview::ROW_BYTES;
+                cells.begin() + static_cast<std::ptrdiff_t>(part.first_row) * cellview::TEXT_ROW_BYTES;
             content.images.insert(content.images.end(), first,
-                                  first + static_cast<std::ptrdiff_t>(part.rows) * cellview::ROW_BYTES);
+                                  first + static_cast<std::ptrdiff_t>(part.rows) * cellview::TEXT_ROW_BYTES);
             content.items.push_back(entry);
             if (part.lines_50) set_flag(content.facts.lines_50, item);
             if (part.ice_colours) set_flag(content.facts.ice_colours, item);

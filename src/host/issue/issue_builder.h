@@ -3,9 +3,9 @@
 // as consecutive parts, a generated menu listing them all.
 #pragma once
 
+#include "exe/issue_image.h"
 #include "host/issue/art_files.h"
-#include "host/issue/issue_image.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <string>
 #include <vector>
@@ -50,7 +50,7 @@ BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
 
 // An issue's page pointers moved from paragraphs counted from the images to
 // the segments where the simulated PC loads them, and back.
-cellview::sim::IssueContent placed_at_content_segment(IssueImage issue);
-IssueImage counted_from_the_images(const cellview::sim::IssueContent& content);
+cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue);
+cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content);
 
 } // namespace host::issue

@@ -1,10 +1,10 @@
 #include "host/issue/issue_folder.h"
 
-#include "ansi_image.h"
-#include "art_view.h"
+#include "art/ansi_image.h"
+#include "art/art_view.h"
+#include "art/sauce.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/manifest.h"
-#include "sauce.h"
 
 #include <filesystem>
 #include <fstream>
@@ -136,7 +136,7 @@ class FolderBuilder {
                         std::to_string(rows));
             return std::nullopt;
         }
-        cellview::ansi::TerminalOptions options;
+        cellview::ansi::AnsiOptions options;
         options.rows = rows;
         options.width = look.width;
         options.ice_colours = shown.ice_colours;
@@ -195,14 +195,14 @@ class FolderBuilder {
         flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
     }
 
-    static IssueImage lay_out(const GeneratedMenu& menu, const std::vector<Page>& pages)
+    static cellview::mzexe::IssueImage lay_out(const GeneratedMenu& menu, const std::vector<Page>& pages)
     {
-        IssueImage issue;
+        cellview::mzexe::IssueImage issue;
         issue.images = menu.image;
         issue.facts.last_item = static_cast<uint8_t>(pages.size() - 1);
         for (size_t i = 0; i < pages.size(); ++i) {
             cellview::MenuItem item = menu.items[i];
-            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::ROW_BYTES);
+            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::TEXT_ROW_BYTES);
             item.page = cellview::FarPointer{0, static_cast<uint16_t>(issue.images.size() / 16)};
             issue.images.insert(issue.images.end(), pages[i].cells.begin(), pages[i].cells.end());
             issue.items.push_back(item);

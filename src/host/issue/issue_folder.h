@@ -4,8 +4,8 @@
 // a file that breaks one is refused with file:row:column.
 #pragma once
 
-#include "art_view.h"
-#include "host/issue/issue_image.h"
+#include "art/art_view.h"
+#include "exe/issue_image.h"
 #include "host/issue/manifest.h"
 
 #include <optional>
@@ -17,8 +17,8 @@ namespace host::issue {
 bool has_manifest(const std::string& folder);
 
 struct FolderBuild {
-    std::optional<IssueImage> issue; // empty when there are errors
-    std::vector<std::string> errors; // one line each
+    std::optional<cellview::mzexe::IssueImage> issue; // empty when there are errors
+    std::vector<std::string> errors;                  // one line each
 };
 
 FolderBuild build_issue_folder(const std::string& folder);

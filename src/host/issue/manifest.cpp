@@ -1,12 +1,11 @@
 #include "host/issue/manifest.h"
+#include "pc_facts/text_mode.h"
 
 #include <charconv>
 
 namespace host::issue {
 namespace {
 
-constexpr int SCREEN_COLUMNS = 80;
-constexpr int SCREEN_ROWS = 25;
 constexpr int TALLEST_PAGE = 255;
 constexpr int NARROWEST_BAR = 3; // a blank each side of a label of at least one cell
 
@@ -154,10 +153,10 @@ class ManifestParser {
             }
             entry.rows = *rows;
         } else if (name == "bar" && parts.size() == 4) {
-            const std::optional<int> column = number(value(1), 1, SCREEN_COLUMNS);
-            const std::optional<int> row = number(value(2), 1, SCREEN_ROWS);
-            const std::optional<int> width = number(value(3), NARROWEST_BAR, SCREEN_COLUMNS);
-            if (!column || !row || !width || *column + *width - 1 > SCREEN_COLUMNS) {
+            const std::optional<int> column = number(value(1), 1, pc_facts::TEXT_COLUMNS);
+            const std::optional<int> row = number(value(2), 1, pc_facts::TEXT_ROWS);
+            const std::optional<int> width = number(value(3), NARROWEST_BAR, pc_facts::TEXT_COLUMNS);
+            if (!column || !row || !width || *column + *width - 1 > pc_facts::TEXT_COLUMNS) {
                 fail(parts[1].column,
                      "bar COLUMN ROW WIDTH: a bar of 3 cells or more inside the 80x25 screen");
                 return false;

@@ -7,7 +7,7 @@
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
 #include "host/snapshot/whole_pages.h"
-#include "output_file.h"
+#include "output_file/output_file.h"
 #include "pc/renderer.h"
 
 #include <iostream>

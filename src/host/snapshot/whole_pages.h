@@ -5,7 +5,7 @@
 // files are those its manifest lists, each shown as the manifest says.
 #pragma once
 
-#include "art_view.h"
+#include "art/art_view.h"
 #include "host/snapshot/options.h"
 #include "pc/page_picture.h"
 

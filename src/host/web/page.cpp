@@ -16,7 +16,7 @@
 #include "host/web/page_calls.h"
 #include "pc/machine.h"
 #include "pc/renderer.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <emscripten.h>
 
