@@ -54,6 +54,7 @@ class AnsiInterpreter {
   public:
     AnsiInterpreter(const std::vector<uint8_t>& art, size_t length, const AnsiOptions& options)
         : art_(art), length_(std::min(length, art.size())), fixed_height_(options.rows > 0),
+          closing_row_(fixed_height_ && options.closing_row),
           width_(std::clamp(options.width, 1, WIDEST_ART_COLUMNS)), ice_colours_(options.ice_colours),
           image_(fixed_height_ ? options.rows : 1)
     {
@@ -144,7 +145,7 @@ class AnsiInterpreter {
     void check_write(uint8_t cell_attribute)
     {
         const int last_row = image_.rows() - 1;
-        if (row_ == last_row && !reported_last_row_) {
+        if (row_ == last_row && closing_row_ && !reported_last_row_) {
             reported_last_row_ = true;
             const std::string rows = std::to_string(image_.rows());
             fault_here("writes into row " + rows + ", the last row of a " + rows +
@@ -180,7 +181,7 @@ class AnsiInterpreter {
     {
         const uint16_t blank = erased_cell();
         if (blank != 0) {
-            if (fixed_height_ && row == image_.rows() - 1 && !reported_last_row_) {
+            if (closing_row_ && row == image_.rows() - 1 && !reported_last_row_) {
                 reported_last_row_ = true;
                 fault_here("erases row " + std::to_string(row + 1) +
                            ", the last row, in a background colour; it must stay zero cells");
@@ -501,6 +502,7 @@ class AnsiInterpreter {
     const std::vector<uint8_t>& art_;
     const size_t length_;
     const bool fixed_height_;
+    const bool closing_row_;
     const int width_;
     const bool ice_colours_;
     CellImage image_;

@@ -32,6 +32,10 @@ struct AnsiOptions {
     // The image's height. 0: as tall as the art (at most TALLEST_VIEWED_ROWS),
     // and none of the image rules below are checked.
     int rows = 0;
+    // With a fixed height: whether the last row is the closing row of zero
+    // cells that a scrolling page needs, which the art may not touch. A
+    // page shown whole, never scrolled, has none.
+    bool closing_row = true;
     // Where writing wraps; the art's own width, 80 unless SAUCE says otherwise.
     int width = COLUMNS;
     // Bright backgrounds in place of blink: SGR 38/48 may then pick any of

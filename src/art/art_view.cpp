@@ -15,8 +15,10 @@ namespace {
 constexpr char FONT_80X50[] = "IBM VGA50";
 // A file is taken for something else than text art when more than one byte
 // in this many of its first TEXT_ART_SAMPLE bytes is a control byte that
-// art does not use.
-constexpr size_t CONTROL_BYTE_RATIO = 10;
+// art does not use. Random bytes (compressed data) have one in ten of them,
+// programs one in eleven to seven; art, whose blanks may be NUL, hardly
+// any, and text with the glyphs of those bytes a few.
+constexpr size_t CONTROL_BYTE_RATIO = 12;
 constexpr size_t TEXT_ART_SAMPLE = 64 * 1024;
 
 bool ends_with_bin(const std::string& name)
@@ -58,9 +60,11 @@ ArtLook look_of(const std::optional<SauceRecord>& sauce, const std::string& name
     return look;
 }
 
+// NUL is not among them: it is a character, drawn blank, and editors
+// write it for the cells art leaves empty.
 bool is_control_byte_art_never_uses(uint8_t byte)
 {
-    return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x1B &&
+    return byte != 0 && byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != 0x1B &&
            byte != END_OF_ART && byte != 0x0C;
 }
 

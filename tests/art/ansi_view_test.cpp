@@ -219,6 +219,29 @@ TEST(AnsiView, ReadsBinaryTextAsCharacterAndAttributePairs)
     EXPECT_EQ(by_sauce.image.at(0, 40), 0);
 }
 
+// Bytes that look like compressed data: every value about as often.
+std::string scrambled_bytes(size_t count)
+{
+    std::string bytes;
+    uint32_t state = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+// Art whose blank cells are NUL, as some editors save it: a quarter of
+// its bytes.
+std::string art_with_nul_blanks()
+{
+    std::string art;
+    for (int row = 0; row < 20; ++row)
+        art += "\x1b[1;3" + std::to_string(row % 8) + "m" + std::string(20, '\0') + "\xdb\xdb\xb2\xb1 word " +
+               std::string(10, '\0') + "\xdc\xdf\r\n";
+    return art;
+}
+
 TEST(AnsiView, TellsTextArtFromOtherFiles)
 {
     struct Case {
@@ -233,7 +256,15 @@ TEST(AnsiView, TellsTextArtFromOtherFiles)
          "a.nfo", nullptr},
         {"binary text, whatever its bytes", std::string(64, '\x01'), "a.bin", nullptr},
         {"an empty file", "", "a.ans", "is empty"},
-        {"a picture", "\x89PNG\r\n\x1a\n" + std::string(200, '\0'), "a.ans", "control bytes"},
+        {"art with NUL for its blanks", art_with_nul_blanks(), "a.ans", nullptr},
+        {"NUL bytes alone, blank cells", std::string(200, '\0'), "a.ans", nullptr},
+        {"a picture", "\x89PNG\r\n\x1a\n" + scrambled_bytes(400), "a.ans", "control bytes"},
+        {"compressed data", scrambled_bytes(4000), "a.ans", "control bytes"},
+        {"a program",
+         "\x7f"
+         "ELF\x02\x01\x01" +
+             std::string(9, '\0') + "\x03\x00\x3e\x00\x01" + std::string(7, '\0') + scrambled_bytes(600),
+         "a.ans", "control bytes"},
         {"SAUCE naming a bitmap", "data" + sauce_with(0, 0, "", 2), "a.ans", "data type 2"},
     };
     for (const Case& c : cases) {

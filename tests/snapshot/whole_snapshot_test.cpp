@@ -349,6 +349,7 @@ TEST_F(WholeSnapshot, bad_arguments_are_refused_in_one_line_with_status_2_and_no
         {{"--whole", "--png", out, path("not_art.ans")}, "not_art.ans: "},
         {{"--whole", "--png", out, path("missing.ans")}, "missing.ans: no such file"},
         {{"--whole", "--png", out, path("issue")}, "issue/missing.ans: no such file"},
+        {{"--whole", "--png", out, path("title\x1b]0;x\x07.ans")}, "title\\x1b]0;x\\x07.ans: no such file"},
     };
     for (const Case& c : cases) {
         std::string shown;

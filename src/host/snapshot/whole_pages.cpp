@@ -4,13 +4,12 @@
 #include "host/issue/issue_builder.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/manifest.h"
+#include "host/issue/message_text.h"
 #include "host/snapshot/picture_lines.h"
 #include "host/snapshot/png_file.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
@@ -24,6 +23,13 @@ constexpr int EXIT_NOT_WRITTEN = 1;
 constexpr int EXIT_NOTHING_TO_DRAW = 2;
 constexpr unsigned LINES_80X25 = 16;
 constexpr unsigned LINES_80X50 = 8;
+
+// One line of a message: whatever it quotes from outside is printed with
+// its control bytes escaped.
+void say(std::ostream& messages, const std::string& line)
+{
+    messages << "snapshot: " << issue::message_text(line) << '\n';
+}
 
 std::string base_name(const std::string& path)
 {
@@ -52,13 +58,13 @@ void read_issue_folder(const std::string& folder, std::vector<Drawing>& drawings
 {
     const std::string prefix = folder.back() == '/' ? folder : folder + "/";
     const std::string manifest_path = prefix + issue::MANIFEST_NAME;
-    std::ifstream in(manifest_path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        errors.push_back(manifest_path + ": cannot be read");
+    const issue::FileBytes manifest = issue::read_regular_file(manifest_path, issue::LARGEST_MANIFEST_BYTES);
+    if (!manifest.bytes) {
+        errors.push_back(manifest.error);
         return;
     }
-    const issue::ParsedManifest parsed = issue::parse_manifest(text, manifest_path);
+    const issue::ParsedManifest parsed =
+        issue::parse_manifest(std::string(manifest.bytes->begin(), manifest.bytes->end()), manifest_path);
     errors.insert(errors.end(), parsed.errors.begin(), parsed.errors.end());
     if (!parsed.errors.empty()) return;
     const auto add = [&](const std::string& name, std::optional<issue::ManifestEntry> entry) {
@@ -111,9 +117,8 @@ bool make_folder(const std::string& folder, std::ostream& messages)
     std::error_code error;
     fs::create_directories(folder, error);
     if (!error && fs::is_directory(folder, error)) return true;
-    messages << "snapshot: " << folder
-             << ": cannot be made a folder: " << (error ? error.message() : "a file of that name is there")
-             << '\n';
+    say(messages, folder + ": cannot be made a folder: " +
+                      (error ? error.message() : std::string("a file of that name is there")));
     return false;
 }
 
@@ -161,7 +166,7 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
         errors.empty() ? picture_paths(options, drawings, clash) : std::vector<std::string>{};
     if (!clash.empty()) errors.push_back(clash);
     for (const std::string& line : errors)
-        messages << "snapshot: " << line << '\n';
+        say(messages, line);
     if (!errors.empty()) return EXIT_NOTHING_TO_DRAW;
     if (!one_picture(options.art_paths) && !make_folder(options.png_path, messages)) return EXIT_NOT_WRITTEN;
 
@@ -170,7 +175,7 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
         const issue::ArtFile& file = drawings[i].file;
         cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name);
         for (const cellview::ansi::Diagnostic& warning : art.warnings)
-            messages << "snapshot: " << cellview::ansi::format_diagnostic(file.name, warning) << '\n';
+            say(messages, cellview::ansi::format_diagnostic(file.name, warning));
         if (drawings[i].entry) {
             const issue::EntryShown shown = issue::entry_shown(*drawings[i].entry, file.bytes, art.look);
             art.look.lines_50 = shown.lines_50;
@@ -181,7 +186,7 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
             sized_lines(page_lines(page), options.scale, options.thumbnail_width);
         std::string error;
         if (!write_png(outputs[i], *picture, error)) {
-            messages << "snapshot: " << error << '\n';
+            say(messages, error);
             written = false;
         }
     }
