@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<host::issue::ArtFile> files;
     for (size_t i = 1; i < pieces.size(); ++i)
         files.push_back({"f" + std::to_string(i) + (i % 3 == 0 ? ".bin" : ".ans"),
-                         std::vector<uint8_t>(pieces[i].begin(), pieces[i].end())});
+                         std::vector<uint8_t>(pieces[i].begin(), pieces[i].end()),
+                         {}});
     check_built(host::issue::build_issue(files, pieces.front()));
 
     // The first piece as the manifest of a folder that holds the others.

@@ -2,6 +2,7 @@
 // the screens the viewer shows of it, the scale and the thumbnail, a
 // folder of pictures, and the arguments it refuses.
 #include "command_run.h"
+#include "pack_fixture.h"
 
 #include <png.h>
 
@@ -312,6 +313,46 @@ TEST_F(WholeSnapshot, an_issue_folder_gives_a_picture_of_each_entry_shown_as_its
         EXPECT_EQ(page.height % c.lines, 0u);
         EXPECT_TRUE(same_lines(page, 0, shown, 0, std::min(page.height, shown.height)));
     }
+}
+
+// A folder's subfolders and a pack's members are drawn to the same places
+// under OUT; what is no art is said and left out, and the rest drawn.
+TEST_F(WholeSnapshot, pictures_of_subfolders_and_packs_keep_their_places_and_odd_files_are_left_out)
+{
+    const std::string sunset = test::read_file(ART + "/sunset.ans");
+    const std::string note = test::read_file(ART + "/note.nfo");
+    fs::create_directories(path("art/deeper"));
+    write_art("art/sunset.ans", sunset);
+    write_art("art/deeper/sunset.ans", note);
+    write_art("art/noise.ans", std::string(300, '\x02'));
+    const std::vector<uint8_t> zip =
+        test::pack_of(ARCHIVE_FORMAT_ZIP, {{"inside/note.nfo", note}, {"sunset.ans", sunset}});
+    write_art("art/pack.zip", std::string(zip.begin(), zip.end()));
+
+    const test::CommandRun run = run_snapshot({"--whole", "--png", path("out"), path("art")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("noise.ans: "), std::string::npos) << run.output;
+    const Picture sunset_alone = whole({ART + "/sunset.ans"}, "sunset.png");
+    const Picture note_alone = whole({ART + "/note.nfo"}, "note.png");
+    struct Case {
+        const char* picture;
+        const Picture& of;
+    };
+    const Case cases[] = {
+        {"out/sunset.ans.png", sunset_alone},
+        {"out/deeper/sunset.ans.png", note_alone},
+        {"out/pack.zip/sunset.ans.png", sunset_alone},
+        {"out/pack.zip/inside/note.nfo.png", note_alone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_TRUE(read_png(path(c.picture)).rgb == c.of.rgb);
+    }
+    EXPECT_FALSE(fs::exists(path("out/noise.ans.png")));
+
+    // A pack named itself gives a folder of its members too.
+    ASSERT_EQ(run_snapshot({"--whole", "--png", path("from_pack"), path("art/pack.zip")}).status, 0);
+    EXPECT_TRUE(read_png(path("from_pack/pack.zip/sunset.ans.png")).rgb == sunset_alone.rgb);
 }
 
 TEST_F(WholeSnapshot, bad_arguments_are_refused_in_one_line_with_status_2_and_nothing_written)

@@ -36,9 +36,10 @@ const char* const SNAPSHOT_USAGE =
     "                 the VGA draws it: 9 dots by 16 lines a character (8 lines for art\n"
     "                 shown in 80x50) or the art's own font, in the BIOS palette or the\n"
     "                 art's own. With one file OUT is the picture; with several\n"
-    "                 files or a folder OUT is a folder, made if missing, of one picture\n"
-    "                 a file, named after the file with .png added; of an issue folder,\n"
-    "                 the files its manifest lists, shown as it says\n"
+    "                 files, a folder or a pack OUT is a folder, made if missing, of one\n"
+    "                 picture a file, named after the file with .png added, in the\n"
+    "                 places of its subfolders and packs; of an issue folder, the files\n"
+    "                 its manifest lists, shown as it says\n"
     "  --help         this text\n"
     "At least one of --png and --cells is needed. Exit status: 0 written, 1 the\n"
     "program ended before frame N or a file could not be written, 2 bad arguments.\n";

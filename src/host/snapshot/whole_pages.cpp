@@ -1,6 +1,7 @@
 #include "host/snapshot/whole_pages.h"
 
 #include "host/issue/art_files.h"
+#include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/manifest.h"
@@ -37,13 +38,6 @@ std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// One file named, not a folder: the picture goes to OUT itself.
-bool one_picture(const std::vector<std::string>& paths)
-{
-    std::error_code error;
-    return paths.size() == 1 && !fs::is_directory(paths.front(), error);
-}
-
 // A file to draw, and where it is an entry of an issue folder, its line of
 // the manifest, which says how it is shown.
 struct Drawing {
@@ -78,31 +72,80 @@ void read_issue_folder(const std::string& folder, std::vector<Drawing>& drawings
         add(entry.file, entry);
 }
 
-std::vector<Drawing> read_drawings(const std::vector<std::string>& paths, std::vector<std::string>& errors)
-{
+// What is drawn: for an issue folder, strictly, every file its manifest
+// lists (any that cannot be read is an error); else the art files of the
+// paths, packs opened, with those that cannot be read or are no art left
+// out and said in `left_out`.
+struct Drawings {
     std::vector<Drawing> drawings;
+    std::vector<std::string> errors;
+    std::vector<std::string> left_out;
+};
+
+Drawings read_drawings(const std::vector<std::string>& paths)
+{
+    Drawings read;
     if (paths.size() == 1 && issue::has_manifest(paths.front())) {
-        read_issue_folder(paths.front(), drawings, errors);
-        return drawings;
+        read_issue_folder(paths.front(), read.drawings, read.errors);
+        for (const Drawing& drawing : read.drawings) {
+            const std::string why = cellview::ansi::not_text_art(drawing.file.bytes, drawing.file.name);
+            if (!why.empty()) read.errors.push_back(drawing.file.name + ": " + why);
+        }
+        return read;
     }
-    issue::ReadArt read = issue::read_art_paths(paths);
-    errors = std::move(read.errors);
-    for (issue::ArtFile& file : read.files)
-        drawings.push_back(Drawing{std::move(file), std::nullopt});
-    return drawings;
+    issue::ReadArt art = issue::read_art_paths(paths, issue::read_pack);
+    read.left_out = std::move(art.errors);
+    for (issue::ArtFile& file : art.files) {
+        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
+        if (why.empty()) {
+            read.drawings.push_back(Drawing{std::move(file), std::nullopt});
+        } else {
+            read.left_out.push_back(file.name + ": " + why);
+        }
+    }
+    if (read.drawings.empty()) {
+        read.errors = std::move(read.left_out);
+        read.left_out.clear();
+        if (read.errors.empty()) read.errors.push_back("no art files to draw");
+    }
+    return read;
+}
+
+// One file named, and it alone read: its picture is OUT itself, unless OUT
+// ends with '/' to say it is a folder.
+bool one_picture(const SnapshotOptions& options, const std::vector<Drawing>& drawings)
+{
+    const std::vector<std::string>& paths = options.art_paths;
+    return paths.size() == 1 && drawings.size() == 1 && drawings.front().file.name == paths.front() &&
+           options.png_path.back() != '/';
+}
+
+// A picture's name in the folder OUT: the file's path under the folder
+// named, or, for a file or pack named itself, from its own name on; with
+// .png added.
+std::string picture_name(const std::vector<std::string>& paths, const std::string& file)
+{
+    for (const std::string& path : paths) {
+        const std::string folder = path.back() == '/' ? path : path + "/";
+        if (file.compare(0, folder.size(), folder) != 0) continue;
+        std::error_code error;
+        const std::string under = file.substr(folder.size());
+        return (fs::is_directory(path, error) ? under : base_name(path) + "/" + under) + ".png";
+    }
+    return base_name(file) + ".png";
 }
 
 // Where each file's picture goes, or an empty list and why in `error`.
 std::vector<std::string> picture_paths(const SnapshotOptions& options, const std::vector<Drawing>& drawings,
                                        std::string& error)
 {
-    if (one_picture(options.art_paths)) return {options.png_path};
+    if (one_picture(options, drawings)) return {options.png_path};
     std::vector<std::string> paths;
     std::set<std::string> names;
     const std::string folder = options.png_path.back() == '/' ? options.png_path : options.png_path + "/";
     for (const Drawing& drawing : drawings) {
         const issue::ArtFile& file = drawing.file;
-        const std::string name = base_name(file.name) + ".png";
+        const std::string name = picture_name(options.art_paths, file.name);
         if (!names.insert(name).second) {
             error = file.name + ": another file of the same name would be drawn to " + folder + name;
             return {};
@@ -155,22 +198,20 @@ pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art)
 
 int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
 {
-    std::vector<std::string> errors;
-    const std::vector<Drawing> drawings = read_drawings(options.art_paths, errors);
-    for (const Drawing& drawing : drawings) {
-        const std::string why = cellview::ansi::not_text_art(drawing.file.bytes, drawing.file.name);
-        if (!why.empty()) errors.push_back(drawing.file.name + ": " + why);
-    }
+    Drawings read = read_drawings(options.art_paths);
+    const std::vector<Drawing>& drawings = read.drawings;
     std::string clash;
     const std::vector<std::string> outputs =
-        errors.empty() ? picture_paths(options, drawings, clash) : std::vector<std::string>{};
-    if (!clash.empty()) errors.push_back(clash);
-    for (const std::string& line : errors)
+        read.errors.empty() ? picture_paths(options, drawings, clash) : std::vector<std::string>{};
+    if (!clash.empty()) read.errors.push_back(clash);
+    for (const std::string& line : read.errors)
         say(messages, line);
-    if (!errors.empty()) return EXIT_NOTHING_TO_DRAW;
-    if (!one_picture(options.art_paths) && !make_folder(options.png_path, messages)) return EXIT_NOT_WRITTEN;
+    if (!read.errors.empty()) return EXIT_NOTHING_TO_DRAW;
+    for (const std::string& line : read.left_out)
+        say(messages, line);
 
     bool written = true;
+    const bool into_folder = !one_picture(options, drawings);
     for (size_t i = 0; i < drawings.size(); ++i) {
         const issue::ArtFile& file = drawings[i].file;
         cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name);
@@ -181,6 +222,8 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
             art.look.lines_50 = shown.lines_50;
             art.look.ice_colours = shown.ice_colours;
         }
+        if (into_folder && !make_folder(fs::path(outputs[i]).parent_path().string(), messages))
+            return EXIT_NOT_WRITTEN;
         const pc::TextPage page = page_of_art(art);
         const std::unique_ptr<PictureLines> picture =
             sized_lines(page_lines(page), options.scale, options.thumbnail_width);

@@ -234,7 +234,7 @@ int cellview_refuse_files_together(double bytes)
 
 void cellview_add_file(const char* name, const uint8_t* bytes, uint32_t length)
 {
-    own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length)});
+    own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length), {}});
 }
 
 // Opens the files added so far as an issue of their own for the next run;

@@ -149,6 +149,24 @@
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
   }
 
+  // A dropped .zip as the files in it, each named "pack.zip/member", read
+  // by the JSZip built into the page; one it cannot read is passed on as it
+  // is, for the program to name.
+  async function unpacked(file, bytes) {
+    const isZip = bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 3 && bytes[3] === 4;
+    if (!isZip || typeof JSZip === 'undefined') return [{ name: file.name, bytes: bytes }];
+    try {
+      const zip = await JSZip.loadAsync(bytes);
+      const members = [];
+      for (const entry of Object.values(zip.files)) {
+        if (!entry.dir) members.push({ name: file.name + '/' + entry.name, bytes: await entry.async('uint8array') });
+      }
+      return members;
+    } catch (error) {
+      return [{ name: file.name, bytes: bytes }];
+    }
+  }
+
   async function openFiles(fileList) {
     const files = Array.from(fileList);
     if (files.length === 0) return;
@@ -171,13 +189,13 @@
       return;
     }
     const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
-    files.forEach((file, i) => {
-      const bytes = new Uint8Array(contents[i]);
+    const given = (await Promise.all(files.map((file, i) => unpacked(file, new Uint8Array(contents[i]))))).flat();
+    for (const { name: fileName, bytes } of given) {
       const pointer = module._malloc(Math.max(1, bytes.length));
       module.HEAPU8.set(bytes, pointer);
-      withString(module, file.name, (name) => module._cellview_add_file(name, pointer, bytes.length));
+      withString(module, fileName, (name) => module._cellview_add_file(name, pointer, bytes.length));
       module._free(pointer);
-    });
+    }
     // Files that make no issue leave the run that was showing as it was;
     // the messages, errors or warnings, stay on the page.
     if (module._cellview_open_own_files() === 0) {
