@@ -95,7 +95,9 @@ int main(int argc, char** argv)
     std::vector<DrawnPage> pages;
     size_t pixels = 0;
     for (const host::issue::ArtFile& file : read.files) {
-        const pc::TextPage page = host::page_of_art(cellview::ansi::view_art(file.bytes, file.name));
+        std::vector<std::string> warnings;
+        const pc::TextPage page = host::page_of_art(cellview::ansi::view_art(file.bytes, file.name),
+                                                    file.bytes, file.name, warnings);
         const auto lines = host::page_lines(page);
         DrawnPage drawn{lines->width(), lines->height(), lines->palette(), {}};
         drawn.pixels.resize(size_t{drawn.width} * drawn.height);

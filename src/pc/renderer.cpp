@@ -1,7 +1,6 @@
 #include "pc/renderer.h"
 
 #include "pc/text_painter.h"
-#include "pc/vga_fonts.h"
 
 #include <algorithm>
 #include <array>
@@ -16,17 +15,17 @@ namespace {
 constexpr unsigned FETCHED_COLUMNS = TEXT_COLUMNS + 1;
 constexpr unsigned BYTES_PER_PIXEL = 3;
 
-// The look of the frame: the font the BIOS would have loaded for the
-// current character height (lines below the font's are blank), 9-dot
-// characters, and the colours as the palette and the DAC show them.
+// The look of the frame: the glyphs of the two maps from font RAM, as many
+// lines as the cell is high (a view that holds none draws every glyph
+// blank), 8- or 9-dot characters, and the colours as the palette and the
+// DAC show them.
 TextLook look_of(const ScreenView& view)
 {
     TextLook look;
-    const bool small_font = view.cell_height <= FONT_8X8_LINES;
-    look.font = small_font ? TextFont{&font_8x8[0][0], FONT_GLYPHS, FONT_8X8_LINES}
-                           : TextFont{&font_8x16[0][0], FONT_GLYPHS, FONT_8X16_LINES};
+    if (view.glyphs.size() >= size_t{VIEW_GLYPHS} * FONT_SLOT_LINES)
+        look.font = TextFont{view.glyphs.data(), VIEW_GLYPHS, FONT_SLOT_LINES, FONT_SLOT_LINES};
     look.character_height = view.cell_height;
-    look.dot_width = CELL_WIDTH;
+    look.dot_width = view.dot_width;
     look.line_graphics = view.line_graphics;
     look.colours = view.colours;
     return look;
@@ -39,7 +38,7 @@ uint16_t cell_dots(const TextPainter& painter, const ScreenView& view, const Sho
     if (cell.under_cursor && line >= view.cursor.start_line && line <= view.cursor.end_line)
         return painter.cursor_dots(cell.character);
     if (cell.blinked_out) return 0;
-    return painter.glyph_dots(painter.glyph(cell.character, cell.foreground), line);
+    return painter.glyph_dots(cell.map * FONT_BLOCK_GLYPHS + cell.character, line);
 }
 
 } // namespace
@@ -64,7 +63,7 @@ void render_screen_into(const ScreenView& view, RgbImage& image)
 
 PictureArea whole_picture(const ScreenView& view)
 {
-    return PictureArea{0, 0, SCREEN_WIDTH, view.scan_lines};
+    return PictureArea{0, 0, view.picture_width(), view.scan_lines};
 }
 
 namespace {
@@ -74,9 +73,9 @@ bool same_placement(const ScreenView& before, const ScreenView& now)
     return before.display_enabled == now.display_enabled && before.scan_lines == now.scan_lines &&
            before.cell_height == now.cell_height && before.rows == now.rows &&
            before.preset_row_scan == now.preset_row_scan && before.pel_panning == now.pel_panning &&
-           before.line_graphics == now.line_graphics && before.cursor == now.cursor &&
-           before.cell_rows == now.cell_rows && before.cell_columns == now.cell_columns &&
-           before.cells.size() == now.cells.size();
+           before.dot_width == now.dot_width && before.line_graphics == now.line_graphics &&
+           before.cursor == now.cursor && before.glyphs == now.glyphs && before.cell_rows == now.cell_rows &&
+           before.cell_columns == now.cell_columns && before.cells.size() == now.cells.size();
 }
 
 bool shows_the_same(const ScreenView& before, const ShownCell& was, const ScreenView& now,
@@ -114,16 +113,16 @@ PictureArea changed_area(const ScreenView& before, const ScreenView& now)
         return std::min(now.scan_lines, line > now.preset_row_scan ? line - now.preset_row_scan : 0u);
     };
     const auto x_of = [&now](unsigned column) {
-        const unsigned x = column * CELL_WIDTH;
-        return std::min(SCREEN_WIDTH, x > now.panning_dots ? x - now.panning_dots : 0u);
+        const unsigned x = column * now.dot_width;
+        return std::min(now.picture_width(), x > now.panning_dots ? x - now.panning_dots : 0u);
     };
     return PictureArea{x_of(first_column), line_of(first_row), x_of(end_column), line_of(end_row)};
 }
 
 void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
 {
-    if (image.width != SCREEN_WIDTH || image.height != view.scan_lines) {
-        image.width = SCREEN_WIDTH;
+    if (image.width != view.picture_width() || image.height != view.scan_lines) {
+        image.width = view.picture_width();
         image.height = view.scan_lines;
         image.rgb.resize(size_t{image.width} * image.height * BYTES_PER_PIXEL);
         area = whole_picture(view);
@@ -142,14 +141,14 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
     // Some 64 KiB, rebuilt every frame, so kept off the stack.
     const auto painter = std::make_unique<TextPainter>(look_of(view), PixelFormat::Rgb);
     const unsigned shift = view.panning_dots;
+    const unsigned width = painter->dot_width();
     // The cells the area's pixels come from.
-    const unsigned first_column = (area.left + shift) / CELL_WIDTH;
-    const unsigned end_column =
-        std::min(view.cell_columns, (area.right + shift + CELL_WIDTH - 1) / CELL_WIDTH);
+    const unsigned first_column = (area.left + shift) / width;
+    const unsigned end_column = std::min(view.cell_columns, (area.right + shift + width - 1) / width);
     // Room for what painting the last cell writes past it.
     std::array<uint8_t, FETCHED_COLUMNS * CELL_WIDTH * BYTES_PER_PIXEL + TextPainter::PAINT_OVERRUN>
         line_pixels{};
-    const size_t from = size_t{area.left + shift - first_column * CELL_WIDTH} * BYTES_PER_PIXEL;
+    const size_t from = size_t{area.left + shift - first_column * width} * BYTES_PER_PIXEL;
     const size_t span = size_t{area.right - area.left} * BYTES_PER_PIXEL;
 
     for (unsigned y = area.top; y < area.bottom; ++y) {

@@ -27,6 +27,16 @@ ViewedArt art_of(int rows, int columns)
     return art;
 }
 
+// The page of art that came without a file of its own: no SAUCE record to
+// name a font.
+pc::TextPage page_of(const ViewedArt& art)
+{
+    std::vector<std::string> warnings;
+    pc::TextPage page = host::page_of_art(art, {}, "art.ans", warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    return page;
+}
+
 TEST(WholePages, a_page_is_as_wide_and_as_tall_as_its_art)
 {
     struct Case {
@@ -44,7 +54,7 @@ TEST(WholePages, a_page_is_as_wide_and_as_tall_as_its_art)
         SCOPED_TRACE(c.sauce_width);
         ViewedArt art = art_of(c.rows, c.columns);
         art.look.width = c.sauce_width;
-        const pc::TextPage page = host::page_of_art(art);
+        const pc::TextPage page = page_of(art);
         EXPECT_EQ(page.columns, c.page_columns);
         EXPECT_EQ(page.rows, static_cast<unsigned>(c.rows));
         ASSERT_EQ(page.cells.size(), size_t{page.columns} * page.rows);
@@ -62,7 +72,7 @@ TEST(WholePages, art_drawn_for_80x50_has_the_8_line_font_where_it_is_shown_in_80
         SCOPED_TRACE(rows);
         ViewedArt art = art_of(rows, 80);
         art.look.lines_50 = true;
-        const pc::TextPage page = host::page_of_art(art);
+        const pc::TextPage page = page_of(art);
         EXPECT_EQ(page.font_lines, rows == 50 ? 8u : 16u) << "taller than 50 rows: shown in 80x25";
     }
 }
@@ -75,7 +85,7 @@ TEST(WholePages, art_that_brings_its_font_and_palette_is_drawn_in_them)
     art.palette = cellview::ansi::ArtPalette{};
     for (unsigned i = 0; i < art.palette->dac.size(); ++i)
         art.palette->dac[i] = static_cast<uint8_t>(i);
-    const pc::TextPage page = host::page_of_art(art);
+    const pc::TextPage page = page_of(art);
     EXPECT_EQ(page.font_lines, 10u);
     EXPECT_EQ(page.font_glyphs, 512u);
     EXPECT_EQ(page.font, art.font->bits);
@@ -85,6 +95,19 @@ TEST(WholePages, art_that_brings_its_font_and_palette_is_drawn_in_them)
     // Every glyph of the font is 81h a line: the first and eighth dots lit.
     EXPECT_EQ(image.rgb[0], pc::eight_bit_intensity(3)) << "colour 1's red";
     EXPECT_EQ(image.rgb[3], pc::eight_bit_intensity(0)) << "colour 0's red";
+}
+
+// SAUCE's letter spacing of 8 is shown in 8-dot clocking, and so drawn.
+TEST(WholePages, art_spaced_8_dots_a_letter_is_drawn_8_dots_wide)
+{
+    for (int spacing : {0, 8, 9}) {
+        SCOPED_TRACE(spacing);
+        ViewedArt art = art_of(2, 80);
+        art.look.letter_spacing = spacing;
+        const pc::TextPage page = page_of(art);
+        EXPECT_EQ(page.dot_width, spacing == 8 ? 8u : 9u);
+        EXPECT_EQ(pc::render_page(page).width, 80u * page.dot_width);
+    }
 }
 
 // A reader that gives fewer bytes than its font's glyphs need leaves the

@@ -179,6 +179,48 @@ TEST_F(WholeSnapshot, the_whole_page_has_the_font_and_colours_of_the_screen)
     EXPECT_FALSE(same_lines(page, 0, screen("", 20, blinking), 0, page.height)) << "frame 20 hides it";
 }
 
+// A SAUCE record for ANSI art of 80 columns and `rows` rows, with the
+// flags byte `flags` (bit 0 iCE colours, bits 1-2 the letter spacing).
+std::string sauce(unsigned rows, uint8_t flags)
+{
+    std::string record = "\x1aSAUCE00";
+    record += std::string(35 + 20 + 20, ' ') + "20261225" + std::string(4, '\0');
+    record +=
+        std::string{'\x01', '\x01', '\x50', '\x00', static_cast<char>(rows), '\x00', '\0', '\0', '\0', '\0'};
+    record += '\0'; // no comment lines
+    record += static_cast<char>(flags);
+    record += std::string(22, '\0');
+    return record;
+}
+
+// Art that brings a font and a palette (XBin), 512 glyphs of 8 lines, or
+// asks for 8-dot letters (SAUCE) is drawn whole as its screen shows it.
+TEST_F(WholeSnapshot, the_whole_page_is_drawn_in_the_look_the_art_brings)
+{
+    constexpr uint8_t EIGHT_DOT_LETTERS = 0x02;
+    const std::string eight_dots = write_art("eight_dots.ans", tall_art(20) + sauce(20, EIGHT_DOT_LETTERS));
+    struct Case {
+        std::string file;
+        unsigned width;
+        unsigned lines;
+    };
+    const Case cases[] = {
+        {ART + "/../formats/font_and_palette.xb", 720, 16},
+        {ART + "/../formats/font_512_8_lines.xb", 360, 8},
+        {eight_dots, 640, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Picture page = whole({c.file});
+        EXPECT_EQ(page.width, c.width);
+        EXPECT_EQ(page.height % c.lines, 0u);
+        const Picture shown = screen("", 40, c.file);
+        ASSERT_GE(shown.width, page.width);
+        for (unsigned y = 0; y < std::min(page.height, shown.height); ++y)
+            ASSERT_EQ(0, std::memcmp(page.line(y), shown.line(y), size_t{page.width} * 3)) << "line " << y;
+    }
+}
+
 // SAUCE says 40 columns: the page is 40 columns wide, the left half of
 // the screen that shows it.
 TEST_F(WholeSnapshot, art_narrower_than_the_screen_is_drawn_at_its_own_width)

@@ -283,3 +283,38 @@ test('the built-in issue link comes back from your own art', async () => {
   assert.deepEqual(said, []);
   await page.close();
 });
+
+// A page in the ROM's 8x14 font (SAUCE font IBM EGA), 8-dot letters and
+// the stretched pixels of a CRT: the canvas is 640 dots wide, drawn in
+// that font as snapshot draws it, and shown at 4:3 from the start.
+test('an 8-dot page in the EGA font drawn for a CRT shows 640 wide at 4:3, as snapshot draws it', async () => {
+  const rows = [];
+  for (let row = 0; row < 30; ++row) rows.push(`\x1b[1;3${1 + (row % 7)}m` + `EGA row ${row} `.repeat(5));
+  const record = Buffer.alloc(128);
+  record.write('SAUCE00', 0, 'latin1');
+  record.write('A CRT page', 7, 'latin1');
+  record[94] = 1;
+  record[95] = 1;
+  record[96] = 80;
+  record[105] = 0x02 | 0x08; // 8-dot letters, legacy aspect
+  record.write('IBM EGA', 106, 'latin1');
+  writeFileSync(path.join(scratch, 'crt.ans'),
+    Buffer.concat([Buffer.from(rows.join('\r\n'), 'latin1'), Buffer.from([0x1a]), record]));
+  const { page, said } = await startPage();
+  assert.equal(await page.$eval('#aspect', (box) => box.checked), false, 'square pixels for the built-in issue');
+  await dropFiles(page, scratch, ['crt.ans']);
+  const expected = snapshotPng('', OPENED_FRAME, { artFiles: ['crt.ans'], artDir: scratch });
+  assert.deepEqual(await compareUntilSame(page, expected), { size: 'same', differing: 0, first: null });
+  const shown = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    return { width: screen.width, height: screen.height, aspect: document.getElementById('aspect').checked,
+      styleWidth: parseFloat(screen.style.width), styleHeight: parseFloat(screen.style.height) };
+  });
+  assert.equal(shown.width, 640);
+  assert.equal(shown.height, 392, '28 rows of 14 lines');
+  assert.equal(shown.aspect, true);
+  assert.equal(shown.styleWidth % 640, 0, 'each dot a whole number of the page\'s pixels wide');
+  assert.equal(shown.styleHeight * 4, shown.styleWidth * 3, 'at 4:3');
+  assert.deepEqual(said, []);
+  await page.close();
+});

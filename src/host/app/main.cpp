@@ -67,8 +67,11 @@ int main(int argc, char** argv)
 
     std::string error;
     bool unsuitable_terminal = false;
+    // Art drawn for a CRT's taller pixels is shown at 4:3 in the window.
+    host::CellviewOptions shown = options;
+    if (issue && issue->legacy_aspect) shown.aspect = true;
     const std::unique_ptr<host::FrontEnd> front_end =
-        window ? host::load_window_front_end(options, error)
+        window ? host::load_window_front_end(shown, error)
                : host::open_terminal_front_end(error, unsuitable_terminal);
     if (!front_end) {
         say(error);

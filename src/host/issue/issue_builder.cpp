@@ -4,6 +4,7 @@
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/message_text.h"
+#include "host/issue/page_look.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ struct Part {
 struct ConvertedFile {
     ViewedArt art;
     std::vector<Part> parts;
+    PageLookBlocks look; // shared by all its parts
 };
 
 std::string base_name(const std::string& path)
@@ -46,16 +48,20 @@ std::string printable(const std::string& name)
     return shown;
 }
 
-ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
+ConvertedFile convert(const ArtFile& file, const ArtViewer& view, std::vector<std::string>& warnings)
 {
-    ConvertedFile converted{cellview::ansi::view_art(file.bytes, file.name), {}};
+    ConvertedFile converted{view ? view(file) : cellview::ansi::view_art(file.bytes, file.name), {}, {}};
     const ViewedArt& art = converted.art;
     for (const cellview::ansi::Diagnostic& warning : art.warnings)
         warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
+    converted.look = look_of(art, file.bytes, file.name, warnings);
 
     const int rows = art.image.rows();
-    const bool lines_50 = shown_in_80x50(art.look.lines_50, rows);
-    if (art.look.lines_50 && !lines_50) {
+    // A font of the page's own sets the cell height, and with it the rows.
+    const bool drawn_for_80x50 =
+        art.look.lines_50 && (converted.look.look.flags & cellview::LOOK_OWN_FONT) == 0;
+    const bool lines_50 = shown_in_80x50(drawn_for_80x50, rows);
+    if (drawn_for_80x50 && !lines_50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
                            " rows tall; shown in 80x25, scrolling");
     }
@@ -146,21 +152,56 @@ BuiltIssue with_message_text(BuiltIssue built)
     return built;
 }
 
+// What is left of the simulated PC's memory for the issue once `used`
+// bytes of it are taken.
+size_t room_after(size_t used)
+{
+    return used < cellview::sim::CONTENT_CAPACITY_BYTES ? cellview::sim::CONTENT_CAPACITY_BYTES - used : 0;
+}
+
+// A block among the images, from the next paragraph; returns where.
+cellview::FarPointer append_block(std::vector<uint8_t>& images, const std::vector<uint8_t>& block)
+{
+    const cellview::FarPointer at{0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + images.size() / 16)};
+    images.insert(images.end(), block.begin(), block.end());
+    images.resize((images.size() + 15) / 16 * 16, 0);
+    return at;
+}
+
+// The fonts and palettes after the pages, and the look table that names
+// them; an issue with no looks has no table.
+void lay_looks(std::vector<ConvertedFile>& shown, cellview::sim::IssueContent& content)
+{
+    const bool any =
+        std::any_of(shown.begin(), shown.end(), [](const ConvertedFile& file) { return file.look.any(); });
+    if (!any) return;
+    for (ConvertedFile& file : shown) {
+        PageLookBlocks& blocks = file.look;
+        if (!blocks.font.empty()) blocks.look.font = append_block(content.images, blocks.font);
+        if (!blocks.palette.empty()) blocks.look.palette = append_block(content.images, blocks.palette);
+        content.looks.insert(content.looks.end(), file.parts.size(), blocks.look);
+    }
+}
+
 } // namespace
 
 cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue)
 {
-    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
+    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts, {}};
     for (cellview::MenuItem& item : content.items)
         item.page.segment = static_cast<uint16_t>(item.page.segment + cellview::CONTENT_SEGMENT);
+    for (const cellview::PageLook& look : issue.looks)
+        content.looks.push_back(cellview::mzexe::moved_by(look, cellview::CONTENT_SEGMENT));
     return content;
 }
 
 cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    cellview::mzexe::IssueImage issue{content.images, {}, content.facts};
+    cellview::mzexe::IssueImage issue{content.images, {}, content.facts, {}};
     for (const cellview::MenuItem& item : content.items)
         issue.items.push_back(cellview::mzexe::counted_from_the_images(item));
+    for (const cellview::PageLook& look : content.looks)
+        issue.looks.push_back(cellview::mzexe::moved_by(look, -static_cast<int>(cellview::CONTENT_SEGMENT)));
     return issue;
 }
 
@@ -175,7 +216,8 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     return built;
 }
 
-BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading)
+BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading,
+                       const ArtViewer& view)
 {
     const std::vector<std::string>& names = listed.names;
     BuiltIssue built;
@@ -185,13 +227,15 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
     // row in conventional memory.
     const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::TEXT_ROW_BYTES;
     size_t page_bytes = 0;
+    size_t look_bytes = 0; // fonts and palettes, each in whole paragraphs
     std::vector<ConvertedFile> shown;
     size_t entries = 0;
     for (size_t index = 0; index < names.size(); ++index) {
         const std::string& name = names[index];
-        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
         const size_t entries_left = MENU_CAPACITY - entries;
-        const bool full = !shown.empty() && (entries_left == 0 || room < cellview::TEXT_ROW_BYTES);
+        const size_t used = menu_bytes + page_bytes + look_bytes;
+        const bool full =
+            !shown.empty() && (entries_left == 0 || room_after(used) < cellview::TEXT_ROW_BYTES);
         if (built.files_left_out > 0 || full) {
             ++built.files_left_out;
             continue;
@@ -208,7 +252,9 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
 
         std::vector<std::string> warnings;
         const std::string label = index < listed.labels.size() ? listed.labels[index] : std::string();
-        ConvertedFile converted = convert(ArtFile{name, std::move(*file.bytes), label}, warnings);
+        ConvertedFile converted = convert(ArtFile{name, std::move(*file.bytes), label}, view, warnings);
+        // Its font and palette take room beside its rows.
+        const size_t room = room_after(used + converted.look.bytes_in_paragraphs());
         if (!fits(converted.parts, entries_left, room)) {
             if (!shown.empty()) {
                 ++built.files_left_out;
@@ -223,6 +269,8 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
         entries += converted.parts.size();
         for (const Part& part : converted.parts)
             page_bytes += static_cast<size_t>(part.rows) * cellview::TEXT_ROW_BYTES;
+        look_bytes += converted.look.bytes_in_paragraphs();
+        built.legacy_aspect = built.legacy_aspect || converted.art.look.legacy_aspect;
         shown.push_back(std::move(converted));
     }
     if (shown.empty()) {
@@ -250,7 +298,7 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
 
     cellview::sim::IssueContent& content = built.content;
     content.images = std::move(menu.image);
-    content.images.reserve(menu_bytes + page_bytes);
+    content.images.reserve(menu_bytes + page_bytes + look_bytes);
     content.facts = cellview::ContentFacts{static_cast<uint8_t>(entries - 1), {}, {}};
     size_t item = 0;
     for (const ConvertedFile& file : shown) {
@@ -270,19 +318,20 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
             ++item;
         }
     }
+    lay_looks(shown, content);
     return with_message_text(std::move(built));
 }
 
 BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
-                       const std::string& heading)
+                       const std::string& heading, const ArtViewer& view)
 {
     ListedArt listed;
     listed.names = names;
-    return build_issue(listed, read, heading);
+    return build_issue(listed, read, heading, view);
 }
 
 BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
-                       const std::vector<std::string>& not_read)
+                       const std::vector<std::string>& not_read, const ArtViewer& view)
 {
     ListedArt listed;
     for (const ArtFile& file : files) {
@@ -291,7 +340,7 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
     }
     listed.errors = not_read;
     const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
-    return build_issue(listed, from_memory, heading);
+    return build_issue(listed, from_memory, heading, view);
 }
 
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackReader read_pack)

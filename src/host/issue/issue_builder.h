@@ -3,6 +3,7 @@
 // as consecutive parts, a generated menu listing them all.
 #pragma once
 
+#include "art/art_view.h"
 #include "exe/issue_image.h"
 #include "host/issue/art_files.h"
 #include "host/issue/file_reading.h"
@@ -36,10 +37,14 @@ struct BuiltIssue {
     size_t files_shown = 0;
     size_t files_left_out = 0;     // more than the menu or the memory holds
     bool opens_first_page = false; // one file: shown at once as a page
+    bool legacy_aspect = false;    // a file shown is drawn for the stretched pixels of a CRT
 };
 
 // Gives the bytes of the `index`th file named, or an error naming it.
 using ReadArtFile = std::function<FileBytes(size_t index)>;
+
+// How a file is viewed; without one, cellview::ansi::view_art of its bytes.
+using ArtViewer = std::function<cellview::ansi::ViewedArt(const ArtFile&)>;
 
 // Builds from the files listed, in order, each read by `read` only when the
 // builder comes to it: the files past those the menu and the memory hold
@@ -48,17 +53,18 @@ using ReadArtFile = std::function<FileBytes(size_t index)>;
 // said in `not_opened`, after the lines of listed.errors (paths that could
 // not be listed); only when no file is art is nothing built, and then these
 // lines are the errors.
-BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading);
+BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading,
+                       const ArtViewer& view = {});
 
 // The same for names alone, each file labelled by its name.
 BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
-                       const std::string& heading);
+                       const std::string& heading, const ArtViewer& view = {});
 
 // The same from bytes at hand, so that anything that has the bytes (a web
 // page, a test) can use it; `not_read` are the lines of files that could
 // not be read.
 BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
-                       const std::vector<std::string>& not_read = {});
+                       const std::vector<std::string>& not_read = {}, const ArtViewer& view = {});
 
 // What tops the menu of the files named in `paths` (files, or one
 // folder), `file_count` of them in all.

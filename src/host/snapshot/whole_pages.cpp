@@ -6,6 +6,7 @@
 #include "host/issue/issue_folder.h"
 #include "host/issue/manifest.h"
 #include "host/issue/message_text.h"
+#include "host/issue/page_look.h"
 #include "host/snapshot/picture_lines.h"
 #include "host/snapshot/png_file.h"
 
@@ -167,7 +168,8 @@ bool make_folder(const std::string& folder, std::ostream& messages)
 
 } // namespace
 
-pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art)
+pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art, const std::vector<uint8_t>& file,
+                         const std::string& name, std::vector<std::string>& warnings)
 {
     const cellview::ansi::CellImage& image = art.image;
     const auto columns = static_cast<unsigned>(std::clamp(art.look.width, 1, image.columns()));
@@ -178,21 +180,26 @@ pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art)
         for (unsigned column = 0; column < columns; ++column)
             cells.push_back(image.at(row, static_cast<int>(column)));
     }
-    const bool lines_50 = issue::shown_in_80x50(art.look.lines_50, image.rows());
+    // What the page loads into font RAM and the DAC while it is shown, and
+    // its dot clock, as the viewer takes them.
+    const issue::PageLookBlocks look = issue::look_of(art, file, name, warnings);
+    const uint8_t flags = look.look.flags;
+    const bool own_font = (flags & cellview::LOOK_OWN_FONT) != 0;
+    const bool lines_50 = issue::shown_in_80x50(art.look.lines_50 && !own_font, image.rows());
     pc::TextPage page = pc::page_in_rom_font(columns, rows, std::move(cells),
                                              lines_50 ? LINES_80X50 : LINES_80X25, art.look.ice_colours);
-    // What the art brings goes into font RAM and the DAC while it is shown.
-    if (art.font) {
-        page.font = art.font->bits;
-        page.font_glyphs = static_cast<unsigned>(art.font->glyphs);
-        page.font_lines = static_cast<unsigned>(art.font->height);
+    if (own_font) {
+        page.font = look.font;
+        page.font_glyphs = (flags & cellview::LOOK_512_GLYPHS) != 0 ? 512 : 256;
+        page.font_lines = look.look.font_height;
     }
-    if (art.palette) {
+    if ((flags & cellview::LOOK_OWN_PALETTE) != 0 && look.palette.size() >= page.palette.size() * 3) {
         for (unsigned colour = 0; colour < page.palette.size(); ++colour) {
-            const uint8_t* dac = &art.palette->dac[colour * 3];
+            const uint8_t* dac = &look.palette[colour * 3];
             page.palette[colour] = pc::Rgb{dac[0], dac[1], dac[2]};
         }
     }
+    if ((flags & cellview::LOOK_8_DOTS) != 0) page.dot_width = pc::EIGHT_DOTS;
     return page;
 }
 
@@ -224,7 +231,10 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
         }
         if (into_folder && !make_folder(fs::path(outputs[i]).parent_path().string(), messages))
             return EXIT_NOT_WRITTEN;
-        const pc::TextPage page = page_of_art(art);
+        std::vector<std::string> look_warnings;
+        const pc::TextPage page = page_of_art(art, file.bytes, file.name, look_warnings);
+        for (const std::string& warning : look_warnings)
+            say(messages, warning);
         const std::unique_ptr<PictureLines> picture =
             sized_lines(page_lines(page), options.scale, options.thumbnail_width);
         std::string error;

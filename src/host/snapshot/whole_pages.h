@@ -9,15 +9,20 @@
 #include "host/snapshot/options.h"
 #include "pc/page_picture.h"
 
+#include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace host {
 
 // The page of converted art as the viewer shows it: as wide and as tall as
-// the art, in the art's own font and palette where it brings them, else in
-// the ROM font of 80x50 text for art drawn for it that fits there, or of
-// 80x25, and the default palette.
-pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art);
+// the art; in the font and palette it brings or the ROM font its SAUCE
+// names, else in the ROM font of 80x50 text for art drawn for it that fits
+// there, or of 80x25, and the default palette; 8-dot where SAUCE asks. What
+// cannot be shown as the file asks goes to `warnings`, named `name`.
+pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art, const std::vector<uint8_t>& file,
+                         const std::string& name, std::vector<std::string>& warnings);
 
 // Writes the pictures `options` ask for, saying what went wrong on
 // `messages`; returns the command's exit status (0 written, 1 a picture

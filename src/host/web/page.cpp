@@ -249,4 +249,12 @@ int cellview_open_own_files()
     return opened ? 1 : 0;
 }
 
+// Whether the issue opened last is art drawn for the stretched pixels of
+// a CRT, to be shown at 4:3 unless the visitor says otherwise.
+int cellview_own_files_legacy_aspect()
+{
+    const host::issue::BuiltIssue* issue = host::own_issue();
+    return issue && issue->legacy_aspect ? 1 : 0;
+}
+
 } // extern "C"

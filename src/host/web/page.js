@@ -36,15 +36,17 @@
   // Whole-number scaling only, so that every VGA pixel is a square of
   // screen pixels; at 4:3 the lines are stretched by the browser's
   // nearest-neighbour scaling, as the window repeats them.
+  // 8-dot text is 640 pixels wide, and 4:3 of it 480 lines high.
   function layout() {
     const aspect = !still && aspectChoice.checked;
-    const height = aspect ? ASPECT_HEIGHT : screen.height;
+    const width = screen.width;
+    const height = aspect ? (ASPECT_HEIGHT * width) / VGA_WIDTH : screen.height;
     let scale = still ? 1 : Number(scaleChoice.value);
     if (scale === 0) {
-      const room = Math.min((window.innerWidth - 24) / VGA_WIDTH, (window.innerHeight - 140) / height);
+      const room = Math.min((window.innerWidth - 24) / width, (window.innerHeight - 140) / height);
       scale = Math.max(1, Math.floor(room));
     }
-    screen.style.width = VGA_WIDTH * scale + 'px';
+    screen.style.width = width * scale + 'px';
     screen.style.height = height * scale + 'px';
   }
 
@@ -204,6 +206,12 @@
     }
     startOnKey = false;
     ownFiles = files;
+    // Art drawn for a monitor's taller pixels is shown so unless the
+    // visitor says otherwise.
+    if (module._cellview_own_files_legacy_aspect() === 1) {
+      aspectChoice.checked = true;
+      layout();
+    }
     // The address leaves #issue, so that following it again comes back.
     if (location.hash === '#issue') history.replaceState(null, '', location.pathname + location.search);
     adopt(instance);

@@ -21,10 +21,15 @@ int first_surface_line(int line, int lines, int height)
 
 } // namespace
 
+// The 350 lines of an EGA's modes, which a monitor stretches to fill.
+constexpr int SHORTER_MODE_LINES = 350;
+
 WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
 {
-    const int logical_height = aspect_ ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
     const int picture_width = static_cast<int>(picture.width);
+    // At 4:3 the height follows the width: 540 for 720 dots, 480 for 640.
+    const int logical_height =
+        aspect_ ? ASPECT_PICTURE_HEIGHT * picture_width / VGA_PICTURE_WIDTH : VGA_PICTURE_HEIGHT;
     Layout layout;
     layout.scale = std::min(surface.w / picture_width, surface.h / logical_height);
     if (layout.scale >= 1) {
@@ -41,6 +46,12 @@ WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, con
     }
     layout.left = std::max(0, (surface.w - layout.width) / 2);
     layout.top = std::max(0, (surface.h - layout.height) / 2);
+    // Rows of a font whose height does not divide 400 end the picture a
+    // few lines short of the 400-line mode's: those lines stay black below
+    // it, as a monitor shows them, rather than the picture being stretched.
+    const int lines = static_cast<int>(picture.height);
+    if (lines > SHORTER_MODE_LINES && lines < VGA_PICTURE_HEIGHT)
+        layout.height = std::max(1, layout.height * lines / VGA_PICTURE_HEIGHT);
     return layout;
 }
 
