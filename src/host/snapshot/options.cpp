@@ -4,10 +4,10 @@
 
 namespace host {
 
-const char* const SNAPSHOT_USAGE =
-    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [--scale N]\n"
-    "                [--thumbnail WIDTH] [FILE... | FOLDER]\n"
-    "       snapshot --whole --png OUT [--scale N | --thumbnail WIDTH] FILE... | FOLDER\n"
+namespace {
+
+// What follows the usage lines, which name the command as it was started.
+const char* const USAGE_BODY =
     "Runs the viewer on the simulated PC with no one watching and writes what the\n"
     "screen shows at the start of frame N (70 frames a second): the issue built in,\n"
     "or one built from the art files or the folder named after the options, as\n"
@@ -44,8 +44,6 @@ const char* const SNAPSHOT_USAGE =
     "At least one of --png and --cells is needed. Exit status: 0 written, 1 the\n"
     "program ended before frame N or a file could not be written, 2 bad arguments.\n";
 
-namespace {
-
 bool parse_number(const std::string& text, uint64_t low, uint64_t high, uint64_t& number)
 {
     const char* end = text.data() + text.size();
@@ -79,6 +77,14 @@ std::string conflict(const SnapshotOptions& options, bool keys_given, bool frame
 }
 
 } // namespace
+
+std::string snapshot_usage(const std::string& name)
+{
+    const std::string indent(std::string("usage: ").size() + name.size(), ' ');
+    return "usage: " + name + " [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [--scale N]\n" +
+           indent + " [--thumbnail WIDTH] [FILE... | FOLDER]\n       " + name +
+           " --whole --png OUT [--scale N | --thumbnail WIDTH] FILE... | FOLDER\n" + USAGE_BODY;
+}
 
 ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arguments)
 {

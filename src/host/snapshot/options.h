@@ -1,4 +1,4 @@
-// The command line of `snapshot`: which keys to press, which frame to
+// The command line of the snapshot tool: which keys to press, which frame to
 // capture and where to write it; or the whole page of each file named, as
 // one picture.
 #pragma once
@@ -15,7 +15,9 @@ constexpr uint64_t DEFAULT_SNAPSHOT_FRAME = 100;
 constexpr unsigned LARGEST_SCALE = 4;
 constexpr unsigned WIDEST_THUMBNAIL = 4096;
 
-extern const char* const SNAPSHOT_USAGE;
+// The help, for the command as it was named: `snapshot` in the build
+// folder, `cellview-snapshot` where it is installed.
+std::string snapshot_usage(const std::string& name);
 
 struct SnapshotOptions {
     std::vector<KeyEvent> keys;

@@ -26,12 +26,14 @@ constexpr int EXIT_NOTHING_TO_DRAW = 2;
 constexpr unsigned LINES_80X25 = 16;
 constexpr unsigned LINES_80X50 = 8;
 
-// One line of a message: whatever it quotes from outside is printed with
-// its control bytes escaped.
-void say(std::ostream& messages, const std::string& line)
-{
-    messages << "snapshot: " << issue::message_text(line) << '\n';
-}
+// Lines of messages under the command's name: whatever they quote from
+// outside is printed with its control bytes escaped.
+struct Voice {
+    const std::string& name;
+    std::ostream& out;
+
+    void say(const std::string& line) const { out << name << ": " << issue::message_text(line) << '\n'; }
+};
 
 std::string base_name(const std::string& path)
 {
@@ -156,13 +158,13 @@ std::vector<std::string> picture_paths(const SnapshotOptions& options, const std
     return paths;
 }
 
-bool make_folder(const std::string& folder, std::ostream& messages)
+bool make_folder(const std::string& folder, const Voice& voice)
 {
     std::error_code error;
     fs::create_directories(folder, error);
     if (!error && fs::is_directory(folder, error)) return true;
-    say(messages, folder + ": cannot be made a folder: " +
-                      (error ? error.message() : std::string("a file of that name is there")));
+    voice.say(folder + ": cannot be made a folder: " +
+              (error ? error.message() : std::string("a file of that name is there")));
     return false;
 }
 
@@ -203,8 +205,9 @@ pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art, const std::vector
     return page;
 }
 
-int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
+int write_whole_pages(const SnapshotOptions& options, const std::string& name, std::ostream& messages)
 {
+    const Voice voice{name, messages};
     Drawings read = read_drawings(options.art_paths);
     const std::vector<Drawing>& drawings = read.drawings;
     std::string clash;
@@ -212,10 +215,10 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
         read.errors.empty() ? picture_paths(options, drawings, clash) : std::vector<std::string>{};
     if (!clash.empty()) read.errors.push_back(clash);
     for (const std::string& line : read.errors)
-        say(messages, line);
+        voice.say(line);
     if (!read.errors.empty()) return EXIT_NOTHING_TO_DRAW;
     for (const std::string& line : read.left_out)
-        say(messages, line);
+        voice.say(line);
 
     bool written = true;
     const bool into_folder = !one_picture(options, drawings);
@@ -223,23 +226,23 @@ int write_whole_pages(const SnapshotOptions& options, std::ostream& messages)
         const issue::ArtFile& file = drawings[i].file;
         cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name);
         for (const cellview::ansi::Diagnostic& warning : art.warnings)
-            say(messages, cellview::ansi::format_diagnostic(file.name, warning));
+            voice.say(cellview::ansi::format_diagnostic(file.name, warning));
         if (drawings[i].entry) {
             const issue::EntryShown shown = issue::entry_shown(*drawings[i].entry, file.bytes, art.look);
             art.look.lines_50 = shown.lines_50;
             art.look.ice_colours = shown.ice_colours;
         }
-        if (into_folder && !make_folder(fs::path(outputs[i]).parent_path().string(), messages))
+        if (into_folder && !make_folder(fs::path(outputs[i]).parent_path().string(), voice))
             return EXIT_NOT_WRITTEN;
         std::vector<std::string> look_warnings;
         const pc::TextPage page = page_of_art(art, file.bytes, file.name, look_warnings);
         for (const std::string& warning : look_warnings)
-            say(messages, warning);
+            voice.say(warning);
         const std::unique_ptr<PictureLines> picture =
             sized_lines(page_lines(page), options.scale, options.thumbnail_width);
         std::string error;
         if (!write_png(outputs[i], *picture, error)) {
-            say(messages, error);
+            voice.say(error);
             written = false;
         }
     }

@@ -25,8 +25,8 @@ pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art, const std::vector
                          const std::string& name, std::vector<std::string>& warnings);
 
 // Writes the pictures `options` ask for, saying what went wrong on
-// `messages`; returns the command's exit status (0 written, 1 a picture
-// could not be written, 2 nothing to draw).
-int write_whole_pages(const SnapshotOptions& options, std::ostream& messages);
+// `messages` under the command's name `name`; returns the command's exit
+// status (0 written, 1 a picture could not be written, 2 nothing to draw).
+int write_whole_pages(const SnapshotOptions& options, const std::string& name, std::ostream& messages);
 
 } // namespace host
