@@ -6,7 +6,8 @@
 // usage: png_choices FILE... | FOLDER...
 //
 // Measured on the shipped issue and the test art (src/content
-// tests/fixtures/art: 22 pages, 11.0 million pixels at 4 bits a pixel) on
+// tests/fixtures/art: 21 pages of art and the folder's CMakeLists.txt, read
+// as plain text, 11.0 million pixels at 4 bits a pixel) on
 // a busy 15-core machine:
 //
 //   level  strategy  filters     KiB      ms
