@@ -58,11 +58,11 @@ Page convert(const ArtFile& file, const ArtViewer& view, const ViewOptions& opti
 
     const int rows = art.image.rows();
     // A font of the page's own sets the cell height, and with it the rows.
-    bool lines_50 = art.look.lines_50 && (look.look.flags & cellview::LOOK_OWN_FONT) == 0;
-    if (lines_50 && rows > ROWS_80X50) {
+    const bool drawn_for_80x50 = art.look.lines_50 && (look.look.flags & cellview::LOOK_OWN_FONT) == 0;
+    bool lines_50 = shown_in_80x50(drawn_for_80x50, rows);
+    if (drawn_for_80x50 && !lines_50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
                            " rows tall; shown in 80x25, scrolling");
-        lines_50 = false;
     }
     if (lines_50 && art.image.columns() > COLUMNS_80X50_MAX) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(art.image.columns()) +
