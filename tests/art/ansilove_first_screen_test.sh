@@ -45,7 +45,7 @@ for art in "$@"; do
         # Our 9-dot cells cut to their first 8 dots, side by side again.
         convert "$ours" -crop "9x$our_height" +repage -crop "8x$our_height+0+0" +repage +append "$work/ours8.png"
         ours=$work/ours8.png
-        our_width=$((our_width / 9 * 8))
+        our_width=$((our_width * 8 / 9))
     fi
     width=$((their_width < our_width ? their_width : our_width))
     height=$((their_height < our_height ? their_height : our_height))
