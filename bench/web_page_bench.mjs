@@ -85,17 +85,16 @@ try {
 
   const { page } = await openPage(chromium.browser, `${server.url}index.html`);
   await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
+  await page.send('Performance.enable');
   const metric = async (name) =>
-    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
   const frameBefore = await page.$eval('#screen', (screen) => Number(screen.dataset.frame));
   const scriptBefore = await metric('ScriptDuration');
-  const cpuBefore = cpuSeconds(chromium.browser.process().pid);
+  const cpuBefore = cpuSeconds(chromium.browser.pid);
   const started = performance.now();
   await sleep(CPU_SECONDS * 1000);
   const wallSeconds = (performance.now() - started) / 1000;
-  const cpuAfter = cpuSeconds(chromium.browser.process().pid);
+  const cpuAfter = cpuSeconds(chromium.browser.pid);
   const scriptAfter = await metric('ScriptDuration');
   const frames = (await page.$eval('#screen', (screen) => Number(screen.dataset.frame))) - frameBefore;
   console.log(`real time: ${(frames / wallSeconds).toFixed(1)} frames a second shown; script ` +

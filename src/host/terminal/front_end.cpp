@@ -253,10 +253,11 @@ class TerminalFrontEnd final : public FrontEnd {
 
 } // namespace
 
-std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable)
+std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable, std::string& notice)
 {
     unsuitable = false;
     const TerminalCapabilities capabilities = judge_terminal(read_terminal_environment());
+    notice = capabilities.notice;
     // Without a terminal at all, taking over says so below.
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !capabilities.refusal.empty()) {
         error = capabilities.refusal;

@@ -21,6 +21,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -96,6 +97,12 @@ class PagePicture {
 // The simulated PC held to the browser's painting: each time the browser
 // paints, the PC runs the whole frames the wall clock allows and the page
 // shows the last of them.
+//
+// Keys are timed in simulated time: a key comes in while the PC waits for
+// the next paint and goes to it at that moment; its release waits until
+// the PC has run the shortest press past it. So a tap whose release came
+// in before a late paint is still seen for the frames of a tap, not lost
+// between two looks at the key table.
 class RealTimePage {
   public:
     explicit RealTimePage(pc::Machine& machine) : machine_(machine)
@@ -108,7 +115,7 @@ class RealTimePage {
 
     void key(host::KeyCode code, bool down)
     {
-        const auto now = host::ScanCodeQueue::Clock::now();
+        const auto now = simulated_now();
         if (down) {
             keys_.press(code, now);
         } else {
@@ -127,10 +134,18 @@ class RealTimePage {
         }
     }
 
+    host::ScanCodeQueue::Clock::time_point simulated_now() const
+    {
+        using Clock = host::ScanCodeQueue::Clock;
+        const std::chrono::duration<double> since_power_on(static_cast<double>(machine_.now()) /
+                                                           pc::TICKS_PER_SECOND);
+        return Clock::time_point(std::chrono::duration_cast<Clock::duration>(since_power_on));
+    }
+
     void deliver_keys()
     {
         due_bytes_.clear();
-        keys_.take_due(host::ScanCodeQueue::Clock::now(), due_bytes_);
+        keys_.take_due(simulated_now(), due_bytes_);
         for (uint8_t byte : due_bytes_)
             machine_.press_key_now(byte);
     }

@@ -40,8 +40,18 @@ class WindowFrontEnd final : public FrontEnd {
         // The window's own pixels, not a texture: drawing a changed part
         // costs that part only, with or without a graphics card.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Only the display that is named is tried: with DISPLAY alone, X11,
+        // so that a display that does not answer is reported as such, not
+        // by libwayland's complaints on the way to the next driver.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool x11_only =
+            std::getenv("SDL_VIDEODRIVER") == nullptr && (wayland == nullptr || wayland[0] == '\0');
+        if (x11_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+            const char* display = std::getenv("DISPLAY");
+            error = x11_only ? std::string("cannot open a window: no X display answers at DISPLAY=") +
+                                   (display != nullptr ? display : "")
+                             : std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         sdl_started_ = true;
