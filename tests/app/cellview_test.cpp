@@ -648,6 +648,35 @@ TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
     EXPECT_TRUE(run.ends_giving_back());
 }
 
+// The open page's SAUCE title, artist, group and date on the status line
+// under the picture, there only while the page is open.
+TEST_F(CellviewOwnArt, TheOpenPagesSauceRecordIsOnTheStatusLine)
+{
+    std::string record = "\x1aSAUCE00";
+    for (const auto& [field, bytes] : std::vector<std::pair<std::string, size_t>>{
+             {"Captioned page", 35}, {"Painter", 20}, {"Our group", 20}, {"20261224", 8}})
+        record += field + std::string(bytes - field.size(), ' ');
+    record += std::string(4, '\0') + "\x01\x01" + std::string(32, '\0');
+    std::ofstream(path("a_captioned.ans"), std::ios::binary) << "\x1b[1;32mCaptioned art\r\n" << record;
+    std::ofstream(path("b_plain.asc"), std::ios::binary) << "Plain art\r\n";
+    PtyRun run(PtyStart{false, false, {}, {path("a_captioned.ans"), path("b_plain.asc")}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until("b_plain.asc")) << testing::PrintToString(run.output());
+    const std::string caption = "Captioned page - Painter, Our group, 2026-12-24";
+    run.wait(200ms);
+    EXPECT_EQ(run.output().find(caption), std::string::npos);
+    const size_t before_page = run.output().size();
+    run.send("\r");
+    EXPECT_TRUE(run.read_until(caption, 3000ms, before_page))
+        << testing::PrintToString(run.output().substr(before_page));
+    run.send("\x1b");
+    run.wait(200ms);
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
 TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)
 {
     const std::string missing = "/nonexistent/cellview-test/missing.ans";

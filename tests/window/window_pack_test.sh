@@ -1,8 +1,9 @@
 #!/bin/bash
 # Opens a .zip of our own art with cellview --window on a virtual X display
 # and holds the window to build/snapshot's pictures of the same pack, pixel
-# by pixel: the menu of its members (the bar's row, which pulses, left out)
-# after Down and, after Enter, its second member as a page.
+# by pixel: the menu of its members (the bar's row, which pulses, left out),
+# after Down and, after Enter, its second member as a page, the window's
+# title then naming it by its SAUCE record.
 #
 # Usage: window_pack_test.sh CELLVIEW SNAPSHOT
 # Exits 77 (skipped) when a tool it needs is missing.
@@ -37,7 +38,9 @@ python3 - "$work/pack.zip" << 'EOF'
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as pack:
     pack.writestr("FILE_ID.DIZ", "A pack of our own\r\n")
-    pack.writestr("blocks.ans", "\x1b[1;33;44mYellow on blue, zipped\r\n\x1b[0;31m" + "#" * 80)
+    sauce = ("\x1aSAUCE00" + "Zipped blocks".ljust(35) + "Tester".ljust(20) + "Cellview".ljust(20) + "20261225"
+             + "\0" * 4 + "\x01\x01" + "\x50\0" + "\0" * 6 + "\0\0" + "\0" * 22)
+    pack.writestr("blocks.ans", "\x1b[1;33;44mYellow on blue, zipped\r\n\x1b[0;31m" + "#" * 80 + sauce)
     pack.writestr("notes.asc", "Plain notes in the pack\r\n")
 EOF
 
@@ -125,8 +128,16 @@ xdotool windowfocus "$window" key Down 2> /dev/null || true
 # The bar on the second entry (row 3, left out as it pulses), the first
 # entry's row a label again.
 wait_for_picture menu-down "$work/menu-down.png" 48 63
+[ "$(xdotool getwindowname "$window")" = cellview ] || fail "the menu's window is titled $(xdotool getwindowname "$window")"
 xdotool windowfocus "$window" key Return 2> /dev/null || true
 wait_for_picture page "$work/page.png"
+# The title names the open page by its SAUCE record.
+caption="cellview - Zipped blocks - Tester, Cellview, 2026-12-25"
+deadline=$((SECONDS + WAIT_SECONDS))
+until [ "$(xdotool getwindowname "$window")" = "$caption" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the page's window is titled $(xdotool getwindowname "$window"), not $caption"
+    sleep 0.1
+done
 
 kill -TERM "$cellview_pid"
 status=0
