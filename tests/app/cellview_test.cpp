@@ -2,7 +2,7 @@
 // back as it was on every way out (the viewer's own end, Ctrl+C twice,
 // SIGTERM, SIGHUP, a crash, a suspend), run in a pseudo-terminal.
 #include "command_run.h"
-#include "pack_writer.h"
+#include "pack_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "command_run.h"
 #include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
-#include "pack_writer.h"
+#include "pack_fixture.h"
 
 #include <gtest/gtest.h>
 

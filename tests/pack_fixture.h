@@ -1,9 +1,11 @@
-// Packs made with libarchive's own writer, for the tests that open them.
+// Packs made in a test with libarchive's own writer, from names and
+// contents, for what opens them like folders.
 #pragma once
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
