@@ -19,6 +19,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace host {
@@ -91,7 +92,10 @@ class TerminalFrontEnd final : public FrontEnd {
         if (stop_ != Stop::None) return;
         pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
         const bool hint = quit_hint_until_.has_value();
-        if (painted_ && viewing_ == painted_view_ && hint == painted_hint_ && screen_.size() == size_) {
+        // The open page's caption on a line of its own: never over the
+        // picture, where a terminal has no row to spare.
+        const std::string status = hint ? QUIT_HINT : size_.rows > viewing_.rows ? open_page_caption() : "";
+        if (painted_ && viewing_ == painted_view_ && status == painted_status_ && screen_.size() == size_) {
             show_frame_end();
             return;
         }
@@ -99,16 +103,16 @@ class TerminalFrontEnd final : public FrontEnd {
         // On the menu only the bar's colour changes: only its cells are
         // drawn again.
         const bool recomposed =
-            painted_ && !hint && !painted_hint_ && screen_.size() == size_ &&
+            painted_ && status.empty() && painted_status_.empty() && screen_.size() == size_ &&
             pc::only_colours_differ(painted_view_, viewing_) &&
             recompose_terminal_colours(viewing_, pc::changed_colours(painted_view_, viewing_), shapes_,
                                        screen_, picture);
         if (!recomposed) {
             if (screen_.size() != size_) screen_.reset(size_);
-            picture = compose_terminal_screen(viewing_, hint ? QUIT_HINT : "", shapes_, screen_);
+            picture = compose_terminal_screen(viewing_, status, shapes_, screen_);
         }
         std::swap(viewing_, painted_view_);
-        painted_hint_ = hint;
+        painted_status_ = status;
         painted_ = true;
         show_frame_end();
         output_.clear();
@@ -242,7 +246,7 @@ class TerminalFrontEnd final : public FrontEnd {
     TerminalPainter painter_;
     pc::ScreenView viewing_;
     pc::ScreenView painted_view_;
-    bool painted_hint_ = false;
+    std::string painted_status_; // the status line of the frame painted last
     bool painted_ = false;
     bool nothing_to_read_ = false; // the last wait ended with no input
     std::string output_;

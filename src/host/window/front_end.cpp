@@ -94,6 +94,14 @@ class WindowFrontEnd final : public FrontEnd {
     int stop_status() override { return 0; }
 
   private:
+    // The window's title names the open page by what its SAUCE record says.
+    void show_caption(const std::string& caption)
+    {
+        if (caption == caption_) return;
+        caption_ = caption;
+        SDL_SetWindowTitle(window_, caption.empty() ? "cellview" : ("cellview - " + caption).c_str());
+    }
+
     // The window's events are read after each sleep, once a frame unless a
     // key's release is due sooner; a key comes in at most a frame late.
     void pace(pc::Tick target)
@@ -113,6 +121,7 @@ class WindowFrontEnd final : public FrontEnd {
     void show_frame(const pc::Machine& shown)
     {
         if (stopped_) return;
+        show_caption(open_page_caption());
         pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
         if (viewing_ == shown_ && !exposed_) return;
         const pc::PictureArea area = pc::changed_area(shown_, viewing_);
@@ -199,6 +208,7 @@ class WindowFrontEnd final : public FrontEnd {
     pc::ScreenView viewing_;
     pc::ScreenView shown_;
     bool exposed_ = false;
+    std::string caption_; // what the title says of the open page
     RealTimeClock clock_;
     ScanCodeQueue keys_;
     std::vector<SDL_Scancode> held_;
