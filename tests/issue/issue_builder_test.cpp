@@ -86,9 +86,9 @@ TEST(IssueBuilder, CaptionsEachEntryWithWhatItsSauceRecordSays)
          art("a/plain.asc", "no record"), art("a/tall.ans", rows_of(300) + sauce("", "Tall artist"))},
         "heading");
     ASSERT_TRUE(built.errors.empty());
+    // A tall file is one page with one caption.
     const std::vector<std::string> expected = {"A title - Someone, Cellview, 2026-12-25",
-                                               "Caf\u00e9 \u2190[2J - 1994", "", "tall.ans 1/2 - Tall artist",
-                                               "tall.ans 2/2 - Tall artist"};
+                                               "Caf\u00e9 \u2190[2J - 1994", "", "tall.ans - Tall artist"};
     EXPECT_EQ(built.captions, expected);
     EXPECT_EQ(built.captions.size(), built.content.items.size());
 }
