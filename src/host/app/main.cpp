@@ -4,6 +4,7 @@
 #include "host/app/options.h"
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
+#include "host/real_time/driver.h"
 #include "host/terminal/front_end.h"
 #include "host/window/loader.h"
 #include "pc/machine.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     std::string error;
     bool unsuitable_terminal = false;
     const std::unique_ptr<host::FrontEnd> front_end =
-        window ? host::load_window_front_end(options, error)
+        window ? host::load_window_front_end(host::WindowOptions{options.aspect, options.scale}, error)
                : host::open_terminal_front_end(error, unsuitable_terminal);
     if (!front_end) {
         std::cerr << "cellview: " << error << '\n';
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
 
     pc::Machine machine;
     machine.trace().enabled = false;
-    front_end->attach(machine);
+    const host::RealTimeDriver driver(machine, *front_end);
     if (issue && issue->opens_first_page) {
         for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
             machine.schedule_key_at_frame(event.frame, event.byte);

@@ -21,12 +21,11 @@ int first_surface_line(int line, int lines, int height)
 
 } // namespace
 
-WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
+WindowLayout window_layout(int picture_width, bool aspect, int width, int height)
 {
-    const int logical_height = aspect_ ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
-    const int picture_width = static_cast<int>(picture.width);
-    Layout layout;
-    layout.scale = std::min(surface.w / picture_width, surface.h / logical_height);
+    const int logical_height = aspect ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
+    WindowLayout layout;
+    layout.scale = std::min(width / picture_width, height / logical_height);
     if (layout.scale >= 1) {
         layout.width = picture_width * layout.scale;
         // A mode of fewer lines than 400 is stretched to the same height, as
@@ -36,12 +35,17 @@ WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, con
         // A window smaller than the picture: the picture shrunk to fit, its
         // shape kept, at least one pixel.
         layout.scale = 0;
-        layout.width = std::max(1, std::min(surface.w, surface.h * picture_width / logical_height));
-        layout.height = std::max(1, std::min(surface.h, layout.width * logical_height / picture_width));
+        layout.width = std::max(1, std::min(width, height * picture_width / logical_height));
+        layout.height = std::max(1, std::min(height, layout.width * logical_height / picture_width));
     }
-    layout.left = std::max(0, (surface.w - layout.width) / 2);
-    layout.top = std::max(0, (surface.h - layout.height) / 2);
+    layout.left = std::max(0, (width - layout.width) / 2);
+    layout.top = std::max(0, (height - layout.height) / 2);
     return layout;
+}
+
+WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
+{
+    return window_layout(static_cast<int>(picture.width), aspect_, surface.w, surface.h);
 }
 
 bool WindowPicture::takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything)
