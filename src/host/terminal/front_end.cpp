@@ -92,19 +92,18 @@ class TerminalFrontEnd final : public FrontEnd {
     void show_frame(const pc::ScreenView& view, uint64_t) override
     {
         const bool hint = quit_hint_until_.has_value();
-        if (painted_ && view == painted_view_ && hint == painted_hint_ && screen_.size() == size_) {
+        const bool as_painted = painted_ && hint == painted_hint_ && screen_.size() == size_;
+        if (as_painted) changes_.compare(painted_view_, view);
+        if (as_painted && changes_.none()) {
             show_frame_end();
             return;
         }
         RowSpan picture;
         // On the menu only the bar's colour changes: only its cells are
         // drawn again.
-        bool recomposed = false;
-        if (painted_ && !hint && !painted_hint_ && screen_.size() == size_) {
-            changes_.compare(painted_view_, view);
-            recomposed = changes_.only_colours() &&
-                         recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture);
-        }
+        const bool recomposed =
+            as_painted && !hint && changes_.only_colours() &&
+            recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture);
         if (!recomposed) {
             if (screen_.size() != size_) screen_.reset(size_);
             picture = compose_terminal_screen(view, hint ? QUIT_HINT : "", shapes_, screen_);

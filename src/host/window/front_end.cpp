@@ -130,18 +130,29 @@ class WindowFrontEnd final : public FrontEnd {
 
   private:
     // A texture where SDL's renderer has a graphics card behind it, else
-    // the window's own pixels.
+    // the window's own pixels. The renderer is tried on a hidden window of
+    // its own first: one made for the shown window and dropped would leave
+    // that window set up for OpenGL, which costs the display server more
+    // for every update of its own pixels.
     void choose_drawing()
     {
         const Drawing asked = asked_drawing();
         if (asked == Drawing::Surface) return;
+        if (asked == Drawing::Chosen && !graphics_card_behind_renderer()) return;
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ != nullptr && (asked == Drawing::Texture || renderer_has_graphics_card(*renderer_))) {
-            texture_ = std::make_unique<WindowTexture>(*renderer_, aspect_);
-            return;
-        }
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+        if (renderer_ != nullptr) texture_ = std::make_unique<WindowTexture>(*renderer_, aspect_);
+    }
+
+    static bool graphics_card_behind_renderer()
+    {
+        SDL_Window* probe = SDL_CreateWindow("cellview renderer probe", SDL_WINDOWPOS_UNDEFINED,
+                                             SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
+        if (probe == nullptr) return false;
+        SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED);
+        const bool card = renderer != nullptr && renderer_has_graphics_card(*renderer);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(probe);
+        return card;
     }
 
     // One look at the display connection; SDL_PollEvent would look again
