@@ -87,6 +87,12 @@ test('keys move the bar, open a page, scroll it while Down is held, and Esc retu
   await sleep(300);
   assert.deepEqual(await changingLines(page, 3, 60), [], 'the page stops when Down comes up');
   assert.ok((await comparePng(page, top)).differing > 0, 'the page has moved from its top');
+  // Back up to the top, frame by frame as the canvas moves its own lines:
+  // what it shows there is the top again, pixel for pixel.
+  await page.keyboard.down('ArrowUp');
+  await sleep(1200);
+  await page.keyboard.up('ArrowUp');
+  assert.equal((await compareUntilSame(page, top)).differing, 0, 'Up scrolls back to the very top');
 
   await tap(page, 'Escape');
   await sleep(200);
