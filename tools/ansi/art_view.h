@@ -7,8 +7,10 @@
 #include "cell_image.h"
 #include "diagnostic.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,29 @@ struct ArtLook {
     bool legacy_aspect = false; // drawn for the stretched pixels of a CRT
 };
 
+// A font the art brings with it, for the VGA's font RAM: `glyphs` characters
+// (256, or 512 when attribute bit 3 selects the second half through the
+// character map select) of `height` scan lines (1 to 32), glyph after glyph,
+// one byte a scan line with bit 7 the leftmost dot.
+struct ArtFont {
+    std::string name; // what the file calls it, or its format's name
+    int height = 16;
+    int glyphs = 256;
+    std::vector<uint8_t> bits; // glyphs * height bytes
+};
+
+// A palette the art brings with it, for the VGA's DAC: the 16 attribute
+// colours in order, each red, green and blue at the DAC's 6 bits (0-63).
+struct ArtPalette {
+    std::array<uint8_t, 48> dac{};
+};
+
 struct ViewedArt {
     CellImage image{1}; // as tall as the art, at least one row
     ArtLook look;
-    std::vector<Diagnostic> warnings; // at most FAULTS_SHOWN_PER_FILE + 1 lines
+    std::optional<ArtFont> font;       // none: the VGA's ROM font
+    std::optional<ArtPalette> palette; // none: the VGA's default palette
+    std::vector<Diagnostic> warnings;  // at most FAULTS_SHOWN_PER_FILE + 1 lines
 };
 
 // `name` is the file's name: a .bin ending means binary text when the file

@@ -1,6 +1,7 @@
-// One image as the viewer stores it: rows of 80 cells, each cell a 16-bit
-// word whose low byte is the CP437 character and whose high byte is the
-// attribute (bits 0-3 foreground, 4-6 background, 7 blink).
+// One image as the viewer stores it: rows of cells (80 unless the art is
+// wider), each cell a 16-bit word whose low byte is the CP437 character and
+// whose high byte is the attribute (bits 0-3 foreground, 4-6 background,
+// 7 blink).
 #pragma once
 
 #include <cstddef>
@@ -42,14 +43,18 @@ constexpr bool is_blank_character(uint8_t character)
 
 class CellImage {
   public:
-    explicit CellImage(int rows) : rows_(rows), cells_(static_cast<size_t>(rows) * COLUMNS, 0) {}
+    explicit CellImage(int rows, int columns = COLUMNS)
+        : rows_(rows), columns_(columns), cells_(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0)
+    {
+    }
 
     int rows() const { return rows_; }
+    int columns() const { return columns_; }
     // Added rows are zero cells.
     void resize_rows(int rows)
     {
         rows_ = rows;
-        cells_.resize(static_cast<size_t>(rows) * COLUMNS, 0);
+        cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns_), 0);
     }
     uint16_t at(int row, int column) const { return cells_[index(row, column)]; }
     void set(int row, int column, uint16_t cell) { cells_[index(row, column)] = cell; }
@@ -69,10 +74,11 @@ class CellImage {
   private:
     size_t index(int row, int column) const
     {
-        return static_cast<size_t>(row) * COLUMNS + static_cast<size_t>(column);
+        return static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
     }
 
     int rows_;
+    int columns_;
     std::vector<uint16_t> cells_;
 };
 
