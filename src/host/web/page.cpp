@@ -95,6 +95,7 @@ class PageFrontEnd final : public host::FrontEnd {
     {
         if (frame_waiting_) picture_.show(waiting_, waiting_frame_);
         frame_waiting_ = false;
+        frames_since_paint_ = 0;
         cellview_page_wait_for_paint();
     }
 
@@ -116,6 +117,10 @@ class PageFrontEnd final : public host::FrontEnd {
         waiting_ = view;
         waiting_frame_ = frame;
         frame_waiting_ = true;
+        // A PC behind the wall clock does not wait; the page still gives
+        // the browser its paint, and the visitor's keys their turn, every
+        // few frames, as a page that was hidden catches up.
+        if (++frames_since_paint_ >= MOST_CATCH_UP_FRAMES) wait_for_input_until(Clock::now());
     }
 
     void close() override {}
@@ -132,6 +137,7 @@ class PageFrontEnd final : public host::FrontEnd {
     pc::ScreenView waiting_;
     uint64_t waiting_frame_ = 0;
     bool frame_waiting_ = false;
+    unsigned frames_since_paint_ = 0;
     PagePicture picture_;
 };
 
