@@ -27,7 +27,6 @@ class ScreenChanges : public ::testing::Test {
     }
 
   protected:
-
     pc::BiosVideo bios_;
     pc::Vga vga_;
     pc::Memory memory_;
