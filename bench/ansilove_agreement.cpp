@@ -11,7 +11,7 @@
 // usage: ansilove_agreement [--all-agree] CORPUS_FOLDER [ANSILOVE]
 // With --all-agree the exit status is 1 unless every cell agrees: the
 // tests run it so on the part of the corpus where ansilove is right.
-#include "art_view.h"
+#include "art/art_view.h"
 
 #include <png.h>
 

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "content/content_image.h"
-#include "content/menu_items.h"
 #include "host/headless/headless.h"
 #include "host/keys/key_script.h"
-#include "main/program_data.h"
-#include "menu/menu.h"
 #include "pc/machine.h"
-#include "platform/sim/binding.h"
+#include "program/menu.h"
+#include "program/menu_items.h"
+#include "program/program_data.h"
+#include "sim/binding.h"
 
 #include <gtest/gtest.h>
 

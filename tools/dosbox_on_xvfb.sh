@@ -27,9 +27,10 @@ start_dosbox() {
     local run_dos=$1 machine=$2 exe_folder=$3 attempt
     start_x_display "$work" || fail "$x_display_error"
 
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
         launch_dosbox "$run_dos" "$machine" "$exe_folder" && return 0
         start_again_after_refused_display "$work/dosbox.log" "$attempt" || break
+        wait "$dosbox_pid" 2> /dev/null || true
     done
     if [ -n "$dosbox_pid" ] && ! kill -0 "$dosbox_pid" 2> /dev/null; then
         fail "DOSBox ended before it opened a window: $(cat "$work/dosbox.log")"
@@ -38,7 +39,9 @@ start_dosbox() {
 }
 
 # True once DOSBox shows its window; false when it ends first or takes
-# longer than WAIT_SECONDS.
+# longer than DOSBOX_START_SECONDS, a bound far above the second or two it
+# takes on a busy machine.
+DOSBOX_START_SECONDS=90
 launch_dosbox() {
     local run_dos=$1 machine=$2 exe_folder=$3
     # DOSBox keeps its own files under HOME; give it an empty one.
@@ -47,7 +50,8 @@ launch_dosbox() {
     dosbox_pid=$!
 
     window=
-    for _ in $(seq $((WAIT_SECONDS * 10))); do
+    local deadline=$((SECONDS + DOSBOX_START_SECONDS))
+    while [ $SECONDS -lt $deadline ]; do
         window=$(xdotool search --onlyvisible --class dosbox 2> /dev/null | head -n 1 || true)
         [ -n "$window" ] && return 0
         kill -0 "$dosbox_pid" 2> /dev/null || return 1
@@ -75,9 +79,8 @@ save_window_picture() {
 }
 
 # There is no window manager to give DOSBox the keyboard focus.
+# One xdotool for the whole press, so that the hold is KEY_HOLD and not
+# also the start of a second xdotool on a busy machine.
 press() {
-    xdotool windowfocus "$window"
-    xdotool keydown "$1"
-    sleep "$KEY_HOLD"
-    xdotool keyup "$1"
+    xdotool windowfocus "$window" keydown "$1" sleep "$KEY_HOLD" keyup "$1"
 }

@@ -3,7 +3,7 @@
 // from the .ans art in this folder at build time.
 #pragma once
 
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <stdint.h>
 

@@ -1,21 +1,20 @@
 #include "pc/bios_keyboard.h"
 
-#include "pc/ports.h"
+#include "pc/facts.h"
 
 namespace pc {
 
 namespace {
 constexpr uint16_t BUFFER_START = BDA_KEYBOARD_BUFFER;
 constexpr uint16_t BUFFER_END = BDA_KEYBOARD_BUFFER + BDA_KEYBOARD_BUFFER_BYTES;
-constexpr uint8_t BREAK_BIT = 0x80;
 } // namespace
 
 void BiosKeyboard::service(KeyboardController& keyboard, InterruptController& pic, Memory& memory)
 {
-    const uint8_t scan_code = keyboard.read(PORT_KEYBOARD_DATA);
-    const uint8_t control = keyboard.read(PORT_SYSTEM_CONTROL);
-    keyboard.write(PORT_SYSTEM_CONTROL, static_cast<uint8_t>(control | KEYBOARD_ACKNOWLEDGE_BIT));
-    keyboard.write(PORT_SYSTEM_CONTROL, control);
+    const uint8_t scan_code = keyboard.read(KEYBOARD_DATA);
+    const uint8_t control = keyboard.read(SYSTEM_CONTROL_B);
+    keyboard.write(SYSTEM_CONTROL_B, static_cast<uint8_t>(control | KEYBOARD_ACKNOWLEDGE_BIT));
+    keyboard.write(SYSTEM_CONTROL_B, control);
     ++bytes_taken;
 
     const bool make_code = (scan_code & BREAK_BIT) == 0;
@@ -27,7 +26,7 @@ void BiosKeyboard::service(KeyboardController& keyboard, InterruptController& pi
             memory.set_bios_data16(BDA_KEYBOARD_BUFFER_TAIL, next);
         }
     }
-    pic.write(PORT_PIC_COMMAND, PIC_END_OF_INTERRUPT);
+    pic.write(PIC1_COMMAND, PIC_END_OF_INTERRUPT);
 }
 
 } // namespace pc

@@ -1,6 +1,6 @@
 #include "pc/bios_video.h"
 
-#include "pc/ports.h"
+#include "pc/facts.h"
 
 #include <algorithm>
 
@@ -8,14 +8,9 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t MODE_KEEP_MEMORY = 0x80;
-constexpr uint8_t MODE_MONOCHROME_TEXT_80 = 0x07;
 constexpr uint16_t BLANK_CELL = 0x0720;
 constexpr uint16_t PAGE_SIZE_80X25 = 0x1000;
-constexpr uint8_t VIDEO_CONTROL_CURSOR_EMULATION_OFF = 0x01;
-constexpr uint8_t VIDEO_CONTROL_KEEP_MEMORY = 0x80;
 constexpr uint8_t CHARACTER_HEIGHT_8X8 = 8;
-constexpr uint8_t CRTC_UNDERLINE_LOCATION = 0x14;
 
 // The underline cursor of a mode set, as CGA-style lines of an 8-line cell.
 constexpr uint8_t MODE_SET_CURSOR_START = 0x06;
@@ -77,7 +72,7 @@ void set_text_mode_data(uint8_t mode, uint16_t crtc_base, Memory& memory)
 // A monochrome adapter has mode 7 alone, whatever was asked for, and no VGA.
 void BiosVideo::set_monochrome_mode(Memory& memory)
 {
-    set_text_mode_data(MODE_MONOCHROME_TEXT_80, PORT_MONOCHROME_CRTC_INDEX, memory);
+    set_text_mode_data(VIDEO_MODE_MONOCHROME_TEXT_80, MDA_CRTC_INDEX, memory);
 }
 
 void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
@@ -86,7 +81,7 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         set_monochrome_mode(memory);
         return;
     }
-    const bool keep_memory = (mode & MODE_KEEP_MEMORY) != 0;
+    const bool keep_memory = (mode & VIDEO_MODE_KEEP_MEMORY) != 0;
     vga.crtc = VGA_MODE_3_CRTC;
     uint8_t character_height = 16;
     if (adapter == Adapter::Ega) {
@@ -119,7 +114,7 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         }
     }
 
-    set_text_mode_data(static_cast<uint8_t>(mode & ~MODE_KEEP_MEMORY), PORT_CRTC_INDEX, memory);
+    set_text_mode_data(static_cast<uint8_t>(mode & ~VIDEO_MODE_KEEP_MEMORY), VGA_CRTC_INDEX, memory);
     memory.set_bios_data(BDA_CURSOR_END, MODE_SET_CURSOR_END);
     memory.set_bios_data(BDA_CURSOR_START, MODE_SET_CURSOR_START);
     if (adapter != Adapter::Cga) {
@@ -204,7 +199,7 @@ void BiosVideo::scroll_up(const Registers& in, Memory& memory)
     if (top > bottom || left > right) return;
     const unsigned height = bottom - top + 1;
     const unsigned lines = in.al() == 0 || in.al() >= height ? height : in.al();
-    const uint32_t base = linear(TEXT_MEMORY_SEGMENT, memory.bios_data16(BDA_PAGE_START));
+    const uint32_t base = linear(TEXT_SEGMENT, memory.bios_data16(BDA_PAGE_START));
     const auto cell = [&](unsigned row, unsigned column) { return base + (row * columns + column) * 2; };
     for (unsigned row = top; row + lines <= bottom; ++row) {
         for (unsigned column = left; column <= right; ++column) {
@@ -239,8 +234,8 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         const uint8_t page = in.bh() & 7;
         const uint8_t column = memory.bios_data(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + page * 2));
         const uint8_t row = memory.bios_data(static_cast<uint16_t>(BDA_CURSOR_POSITIONS + page * 2 + 1));
-        const uint32_t address = linear(
-            TEXT_MEMORY_SEGMENT, static_cast<uint16_t>(page * memory.bios_data16(BDA_PAGE_SIZE) +
+        const uint32_t address =
+            linear(TEXT_SEGMENT, static_cast<uint16_t>(page * memory.bios_data16(BDA_PAGE_SIZE) +
                                                        (row * memory.bios_data16(BDA_COLUMNS) + column) * 2));
         out.ax = memory.read16(address);
         break;
@@ -275,7 +270,7 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         break;
     case VIDEO_DISPLAY_COMBINATION:
         if (in.al() == DISPLAY_COMBINATION_READ && adapter == Adapter::Vga) {
-            out.set_al(DISPLAY_COMBINATION_ANSWER);
+            out.set_al(DISPLAY_COMBINATION_SUPPORTED);
             out.bx = DISPLAY_COMBINATION_VGA_COLOUR;
         }
         break;

@@ -1,6 +1,6 @@
 #include "pc/interrupt_controller.h"
 
-#include "pc/ports.h"
+#include "pc/facts.h"
 
 namespace pc {
 
@@ -25,16 +25,16 @@ std::optional<uint8_t> InterruptController::acknowledge()
 
 uint8_t InterruptController::read(uint16_t port) const
 {
-    return port == PORT_PIC_MASK ? mask : requests;
+    return port == PIC1_MASK ? mask : requests;
 }
 
 void InterruptController::write(uint16_t port, uint8_t value)
 {
-    if (port == PORT_PIC_MASK) {
+    if (port == PIC1_MASK) {
         mask = value;
         return;
     }
-    if (port == PORT_PIC_COMMAND && value == PIC_END_OF_INTERRUPT) {
+    if (port == PIC1_COMMAND && value == PIC_END_OF_INTERRUPT) {
         for (uint8_t line = 0; line < 8; ++line) {
             const uint8_t bit = static_cast<uint8_t>(1u << line);
             if (in_service & bit) {

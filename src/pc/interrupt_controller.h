@@ -16,7 +16,6 @@
 namespace pc {
 
 constexpr uint8_t IRQ_KEYBOARD = 1;
-constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20; // non-specific, written to the command port
 
 struct InterruptController {
     uint8_t requests = 0;

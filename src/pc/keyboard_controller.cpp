@@ -1,6 +1,6 @@
 #include "pc/keyboard_controller.h"
 
-#include "pc/ports.h"
+#include "pc/facts.h"
 
 #include <algorithm>
 
@@ -30,12 +30,12 @@ std::optional<Tick> KeyboardController::next_delivery() const
 
 uint8_t KeyboardController::read(uint16_t port) const
 {
-    return port == PORT_KEYBOARD_DATA ? output : system_control;
+    return port == KEYBOARD_DATA ? output : system_control;
 }
 
 void KeyboardController::write(uint16_t port, uint8_t value)
 {
-    if (port != PORT_SYSTEM_CONTROL) return;
+    if (port != SYSTEM_CONTROL_B) return;
     const bool rising = (value & KEYBOARD_ACKNOWLEDGE_BIT) && !(system_control & KEYBOARD_ACKNOWLEDGE_BIT);
     if (rising) output_full = false;
     system_control = value;

@@ -11,15 +11,13 @@
 #pragma once
 
 #include "pc/clock.h"
+#include "pc/facts.h"
 
 #include <cstdint>
 #include <deque>
 #include <optional>
 
 namespace pc {
-
-// Bit 7 of the system control port: high then low acknowledges a byte.
-constexpr uint8_t KEYBOARD_ACKNOWLEDGE_BIT = 0x80;
 
 struct ScheduledByte {
     Tick due;

@@ -1,17 +1,13 @@
 #include "pc/machine.h"
 
 #include "pc/bios_functions.h"
-#include "pc/ports.h"
+#include "pc/facts.h"
 
 #include <algorithm>
 
 namespace pc {
 
 namespace {
-
-constexpr uint8_t MODE_COLOR_TEXT_80 = 0x03;
-constexpr uint16_t DOS_WRITE_TO_HANDLE = 0x4000;
-constexpr uint16_t DOS_STANDARD_OUTPUT = 1;
 
 // Which device answers each port the machine decodes. Any other port reads
 // FFh, takes no write, and is counted.
@@ -23,18 +19,18 @@ struct PortRoute {
 };
 
 constexpr PortRoute PORT_MAP[] = {
-    {PORT_PIC_COMMAND, PortDevice::InterruptController},
-    {PORT_PIC_MASK, PortDevice::InterruptController},
-    {PORT_KEYBOARD_DATA, PortDevice::Keyboard},
-    {PORT_SYSTEM_CONTROL, PortDevice::Keyboard},
-    {PORT_ATTRIBUTE_WRITE, PortDevice::Vga},
-    {PORT_ATTRIBUTE_READ, PortDevice::Vga},
-    {PORT_DAC_READ_INDEX, PortDevice::Vga},
-    {PORT_DAC_WRITE_INDEX, PortDevice::Vga},
-    {PORT_DAC_DATA, PortDevice::Vga},
-    {PORT_CRTC_INDEX, PortDevice::Vga},
-    {PORT_CRTC_DATA, PortDevice::Vga},
-    {PORT_INPUT_STATUS_1, PortDevice::Vga},
+    {PIC1_COMMAND, PortDevice::InterruptController},
+    {PIC1_MASK, PortDevice::InterruptController},
+    {KEYBOARD_DATA, PortDevice::Keyboard},
+    {SYSTEM_CONTROL_B, PortDevice::Keyboard},
+    {VGA_ATTRIBUTE_CONTROL, PortDevice::Vga},
+    {VGA_ATTRIBUTE_READ, PortDevice::Vga},
+    {VGA_DAC_READ_INDEX, PortDevice::Vga},
+    {VGA_DAC_WRITE_INDEX, PortDevice::Vga},
+    {VGA_DAC_DATA, PortDevice::Vga},
+    {VGA_CRTC_INDEX, PortDevice::Vga},
+    {VGA_CRTC_DATA, PortDevice::Vga},
+    {VGA_INPUT_STATUS, PortDevice::Vga},
 };
 
 // A monochrome adapter answers none of the colour adapter's ports: they
@@ -53,7 +49,6 @@ PortDevice device_at(IoPort port, Adapter adapter)
 constexpr uint8_t POST_VIDEO_CONTROL = 0x60;
 constexpr uint8_t POST_VIDEO_SWITCHES = 0x09;
 constexpr uint8_t POST_VGA_FLAGS = 0x11;
-constexpr uint16_t EQUIPMENT_MONOCHROME_DISPLAY = 0x0030; // bits 5-4: 80x25 monochrome
 
 Tick bios_video_cost(uint8_t function, uint8_t subfunction)
 {
@@ -104,9 +99,9 @@ void Machine::reset()
     }
     if (config_.adapter == Adapter::Vga) memory_.set_bios_data(BDA_VGA_FLAGS, POST_VGA_FLAGS);
     if (config_.adapter == Adapter::Monochrome)
-        memory_.set_bios_data16(BDA_EQUIPMENT_LIST, EQUIPMENT_MONOCHROME_DISPLAY);
+        memory_.set_bios_data16(BDA_EQUIPMENT_LIST, EQUIPMENT_DISPLAY_MONOCHROME);
 
-    bios_.set_mode(MODE_COLOR_TEXT_80, memory_, vga_);
+    bios_.set_mode(VIDEO_MODE_COLOR_TEXT_80, memory_, vga_);
     if (config_.start_mode == StartMode::Text80x43 && config_.adapter == Adapter::Vga) {
         // The VGA's 350-line timing, as mode 3 has on an EGA.
         vga_.crtc[CRTC_VERTICAL_DISPLAY_END] = 0x5D;
@@ -240,7 +235,7 @@ uint8_t Machine::port_read(uint16_t port)
         break;
     }
     spend(cost::PORT_IO);
-    if (port == PORT_INPUT_STATUS_1) {
+    if (port == VGA_INPUT_STATUS) {
         note_poll(port, value);
     } else {
         note_operation();
@@ -327,7 +322,8 @@ void Machine::dos_set_vector(uint8_t number, FarAddress handler)
 void Machine::dos_write_standard_output(std::string_view text)
 {
     note_operation();
-    record(TraceKind::Dos, {DOS_WRITE_TO_HANDLE, DOS_STANDARD_OUTPUT, static_cast<uint16_t>(text.size())});
+    record(TraceKind::Dos, {static_cast<uint16_t>(DOS_WRITE_TO_HANDLE << 8), DOS_STANDARD_OUTPUT,
+                            static_cast<uint16_t>(text.size())});
     standard_output_ += text;
     spend(cost::DOS_CALL);
 }
@@ -387,8 +383,7 @@ void Machine::load(FarAddress address, const uint8_t* bytes, size_t count)
 
 uint16_t Machine::cell(unsigned row, unsigned column) const
 {
-    return memory_.read16(
-        linear(TEXT_MEMORY_SEGMENT, static_cast<uint16_t>((row * TEXT_COLUMNS + column) * 2)));
+    return memory_.read16(linear(TEXT_SEGMENT, static_cast<uint16_t>((row * TEXT_COLUMNS + column) * 2)));
 }
 
 // ---- interrupts and keys --------------------------------------------------------
@@ -412,7 +407,7 @@ bool Machine::run_bios_interrupt(uint8_t number)
         return true;
     }
     if (handler == FarAddress{BIOS_SEGMENT, BIOS_IRET_OFFSET}) {
-        pic_.write(PORT_PIC_COMMAND, PIC_END_OF_INTERRUPT);
+        pic_.write(PIC1_COMMAND, PIC_END_OF_INTERRUPT);
         return true;
     }
     return false;

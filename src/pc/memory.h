@@ -3,37 +3,14 @@
 // area and colour text memory.
 #pragma once
 
+#include "pc/facts.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace pc {
 
 constexpr uint32_t MEMORY_BYTES = 1u << 20;
-constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
-constexpr uint16_t TEXT_MEMORY_SEGMENT = 0xB800;
-constexpr uint32_t TEXT_MEMORY_BYTES = 32 * 1024;
-constexpr unsigned TEXT_COLUMNS = 80; // cells in a row of the text modes
-
-// BIOS data area, offsets from 0040:0000.
-constexpr uint16_t BDA_EQUIPMENT_LIST = 0x10;       // word; bits 5-4: the display at start
-constexpr uint16_t BDA_KEYBOARD_BUFFER_HEAD = 0x1A; // word
-constexpr uint16_t BDA_KEYBOARD_BUFFER_TAIL = 0x1C; // word
-constexpr uint16_t BDA_KEYBOARD_BUFFER = 0x1E;      // 16 words
-constexpr uint16_t BDA_KEYBOARD_BUFFER_BYTES = 32;
-constexpr uint16_t BDA_VIDEO_MODE = 0x49;
-constexpr uint16_t BDA_COLUMNS = 0x4A;          // word
-constexpr uint16_t BDA_PAGE_SIZE = 0x4C;        // word, bytes per display page
-constexpr uint16_t BDA_PAGE_START = 0x4E;       // word
-constexpr uint16_t BDA_CURSOR_POSITIONS = 0x50; // 8 words: column, then row
-constexpr uint16_t BDA_CURSOR_END = 0x60;
-constexpr uint16_t BDA_CURSOR_START = 0x61;
-constexpr uint16_t BDA_ACTIVE_PAGE = 0x62;
-constexpr uint16_t BDA_CRTC_BASE = 0x63; // word, 3D4h for colour
-constexpr uint16_t BDA_ROWS_MINUS_ONE = 0x84;
-constexpr uint16_t BDA_CHARACTER_HEIGHT = 0x85; // word
-constexpr uint16_t BDA_VIDEO_CONTROL = 0x87;    // bit 0: cursor emulation off
-constexpr uint16_t BDA_VIDEO_SWITCHES = 0x88;
-constexpr uint16_t BDA_VGA_FLAGS = 0x89;
 
 constexpr uint32_t linear(uint16_t segment, uint16_t offset)
 {
@@ -65,8 +42,8 @@ struct Memory {
         write16(linear(BIOS_DATA_SEGMENT, offset), value);
     }
 
-    const uint8_t* text_memory() const { return &bytes[linear(TEXT_MEMORY_SEGMENT, 0)]; }
-    uint8_t* text_memory() { return &bytes[linear(TEXT_MEMORY_SEGMENT, 0)]; }
+    const uint8_t* text_memory() const { return &bytes[linear(TEXT_SEGMENT, 0)]; }
+    uint8_t* text_memory() { return &bytes[linear(TEXT_SEGMENT, 0)]; }
 };
 
 } // namespace pc

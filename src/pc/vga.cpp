@@ -1,14 +1,8 @@
 #include "pc/vga.h"
 
-#include "pc/ports.h"
+#include "pc/facts.h"
 
 namespace pc {
-
-namespace {
-constexpr uint8_t STATUS_DISPLAY_DISABLED = 0x01;
-constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
-constexpr uint8_t PALETTE_ADDRESS_SOURCE = 0x20;
-} // namespace
 
 // Power-on: everything zero, display on. The BIOS mode set loads the real
 // values.
@@ -20,29 +14,29 @@ void Vga::reset()
 uint8_t Vga::read(uint16_t port, const Clock& clock)
 {
     switch (port) {
-    case PORT_INPUT_STATUS_1: {
+    case VGA_INPUT_STATUS: {
         attribute_takes_value = false;
         uint8_t status = 0;
-        if (clock.in_vertical_blank()) status |= STATUS_DISPLAY_DISABLED;
-        if (clock.in_vertical_retrace()) status |= STATUS_VERTICAL_RETRACE;
+        if (clock.in_vertical_blank()) status |= VGA_STATUS_DISPLAY_DISABLED;
+        if (clock.in_vertical_retrace()) status |= VGA_STATUS_VERTICAL_RETRACE;
         return status;
     }
-    case PORT_ATTRIBUTE_WRITE:
-        return static_cast<uint8_t>(attribute_index | (display_enabled ? PALETTE_ADDRESS_SOURCE : 0));
-    case PORT_ATTRIBUTE_READ:
+    case VGA_ATTRIBUTE_CONTROL:
+        return static_cast<uint8_t>(attribute_index | (display_enabled ? ATTR_PALETTE_ADDRESS_SOURCE : 0));
+    case VGA_ATTRIBUTE_READ:
         return attribute_index < ATTRIBUTE_REGISTER_COUNT ? attribute[attribute_index] : 0xFF;
-    case PORT_DAC_DATA: {
+    case VGA_DAC_DATA: {
         const Rgb& colour = dac[dac_read_index];
         const uint8_t component = dac_component;
         dac_component = static_cast<uint8_t>((dac_component + 1) % 3);
         if (dac_component == 0) ++dac_read_index;
         return component == 0 ? colour.red : component == 1 ? colour.green : colour.blue;
     }
-    case PORT_DAC_WRITE_INDEX:
+    case VGA_DAC_WRITE_INDEX:
         return dac_write_index;
-    case PORT_CRTC_INDEX:
+    case VGA_CRTC_INDEX:
         return crtc_index;
-    case PORT_CRTC_DATA:
+    case VGA_CRTC_DATA:
         return crtc_index < CRTC_REGISTER_COUNT ? crtc[crtc_index] : 0xFF;
     default:
         return 0xFF;
@@ -52,24 +46,24 @@ uint8_t Vga::read(uint16_t port, const Clock& clock)
 void Vga::write(uint16_t port, uint8_t value)
 {
     switch (port) {
-    case PORT_ATTRIBUTE_WRITE:
+    case VGA_ATTRIBUTE_CONTROL:
         if (attribute_takes_value) {
             if (attribute_index < ATTRIBUTE_REGISTER_COUNT) attribute[attribute_index] = value;
         } else {
             attribute_index = value & 0x1F;
-            display_enabled = (value & PALETTE_ADDRESS_SOURCE) != 0;
+            display_enabled = (value & ATTR_PALETTE_ADDRESS_SOURCE) != 0;
         }
         attribute_takes_value = !attribute_takes_value;
         break;
-    case PORT_DAC_READ_INDEX:
+    case VGA_DAC_READ_INDEX:
         dac_read_index = value;
         dac_component = 0;
         break;
-    case PORT_DAC_WRITE_INDEX:
+    case VGA_DAC_WRITE_INDEX:
         dac_write_index = value;
         dac_component = 0;
         break;
-    case PORT_DAC_DATA: {
+    case VGA_DAC_DATA: {
         const uint8_t intensity = value & 0x3F;
         if (dac_component == 0) dac_pending.red = intensity;
         if (dac_component == 1) dac_pending.green = intensity;
@@ -80,10 +74,10 @@ void Vga::write(uint16_t port, uint8_t value)
         dac_component = static_cast<uint8_t>((dac_component + 1) % 3);
         break;
     }
-    case PORT_CRTC_INDEX:
+    case VGA_CRTC_INDEX:
         crtc_index = value;
         break;
-    case PORT_CRTC_DATA:
+    case VGA_CRTC_DATA:
         if (crtc_index < CRTC_REGISTER_COUNT) crtc[crtc_index] = value;
         break;
     default:

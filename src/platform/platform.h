@@ -6,9 +6,22 @@
 // This header is freestanding so that it compiles for both.
 #pragma once
 
+#include "pc_facts/bios.h"
+#include "pc_facts/bios_data_area.h"
+#include "pc_facts/dos.h"
+#include "pc_facts/ports.h"
+#include "pc_facts/scan_codes.h"
+#include "pc_facts/text_mode.h"
+#include "pc_facts/vga_registers.h"
+
 #include <stdint.h>
 
 namespace cellview {
+
+// The ports, registers, BIOS and DOS numbers, BIOS data bytes, scan codes
+// and text geometry the calls below take are the PC's facts, named once
+// for the program and the simulated PC alike.
+using namespace pc_facts;
 
 // A real-mode address: 16-bit offset, then 16-bit segment, as stored in an
 // interrupt vector or a far pointer field.
@@ -23,22 +36,6 @@ constexpr FarPointer far_add(FarPointer base, uint16_t bytes)
 }
 
 // ---- I/O ports -------------------------------------------------------------
-constexpr uint16_t PIC1_COMMAND = 0x20;           // first interrupt controller
-constexpr uint16_t KEYBOARD_DATA = 0x60;          // scan code of the last key event
-constexpr uint16_t SYSTEM_CONTROL_B = 0x61;       // bit 7 pulsed: keyboard acknowledge
-constexpr uint16_t VGA_ATTRIBUTE_CONTROL = 0x3C0; // alternates index / value
-constexpr uint16_t VGA_DAC_WRITE_INDEX = 0x3C8;
-constexpr uint16_t VGA_DAC_DATA = 0x3C9; // red, green, blue, then the next register
-constexpr uint16_t VGA_CRTC_INDEX = 0x3D4;
-constexpr uint16_t VGA_INPUT_STATUS = 0x3DA; // read: status; also resets 3C0h to index
-
-constexpr uint8_t PIC_END_OF_INTERRUPT = 0x20;
-constexpr uint8_t KEYBOARD_ACKNOWLEDGE_BIT = 0x80;
-constexpr uint8_t VGA_STATUS_VERTICAL_RETRACE = 0x08;
-constexpr uint8_t ATTRIBUTE_PALETTE_ADDRESS_SOURCE = 0x20; // index bit: display enabled
-constexpr uint8_t ATTRIBUTE_HORIZONTAL_PEL_PANNING = 0x13;
-constexpr uint8_t CRTC_PRESET_ROW_SCAN = 0x08;
-
 uint8_t port_read(uint16_t port);
 void port_write(uint16_t port, uint8_t value);
 // One 16-bit OUT: low byte to `port`, high byte to `port + 1`.
@@ -46,13 +43,6 @@ void port_write16(uint16_t port, uint16_t value);
 
 // ---- BIOS video services (interrupt 10h) -----------------------------------
 // Both back ends take the register image of each call from video_calls.h.
-constexpr uint8_t VIDEO_MODE_COLOR_TEXT_80 = 0x03;
-constexpr uint8_t VIDEO_MODE_GREY_TEXT_80 = 0x02;
-constexpr uint8_t VIDEO_MODE_MONOCHROME_TEXT_80 = 0x07;
-constexpr uint8_t VIDEO_MODE_NUMBER_BITS = 0x7F;        // AL of function 0Fh; bit 7: memory kept
-constexpr uint8_t EGA_INFO_NOT_PRESENT = 0x10;          // BL unchanged by function 12h/10h
-constexpr uint8_t DISPLAY_COMBINATION_SUPPORTED = 0x1A; // AL returned by function 1Ah/00h on a VGA
-
 struct VideoModeInfo {
     uint8_t mode;    // AL of function 0Fh
     uint8_t columns; // AH of function 0Fh
@@ -73,19 +63,10 @@ uint8_t bios_ega_information();                      // AH=12h, BL=10h; returns 
 uint8_t bios_display_combination();                  // AX=1A00h; returns AL
 
 // ---- BIOS data area (segment 0040h) ----------------------------------------
-constexpr uint16_t BDA_EQUIPMENT_LIST = 0x10; // 0040:0010 bits 5-4: the display at start
-constexpr uint8_t EQUIPMENT_DISPLAY_BITS = 0x30;
-constexpr uint8_t EQUIPMENT_DISPLAY_MONOCHROME = 0x30; // 80x25 on a monochrome adapter
-constexpr uint16_t BDA_ROWS_MINUS_ONE = 0x84;          // 0040:0084 text rows minus one
-constexpr uint16_t BDA_VIDEO_CONTROL = 0x87;           // 0040:0087 bit 0: cursor emulation off
-constexpr uint8_t VIDEO_CONTROL_CURSOR_EMULATION_OFF = 0x01;
-
 uint8_t bios_data_read(uint16_t offset);
 void bios_data_write(uint16_t offset, uint8_t value);
 
 // ---- DOS services (interrupt 21h) ------------------------------------------
-constexpr uint8_t KEYBOARD_VECTOR = 0x09;
-
 FarPointer dos_get_vector(uint8_t vector);               // AH=35h
 void dos_set_vector(uint8_t vector, FarPointer handler); // AH=25h
 // AH=40h to handle 1: `length` bytes of `text` on standard output.

@@ -14,7 +14,7 @@ conf=$1
 exe_folder=$2
 machine=$3
 
-EXIT_SECONDS=30 # for DOSBox to start, run the program and close
+EXIT_SECONDS=90 # a bound on DOSBox starting, running the program and closing
 EXPECTED="CELLVIEW needs a colour display (CGA, EGA or VGA)."
 
 # shellcheck source=../script_support.sh
@@ -40,7 +40,7 @@ start_x_display "$work" || fail "$x_display_error"
 mkdir "$work/c"
 cp "$exe_folder/CELLVIEW.EXE" "$work/c/"
 # Started again where the display refused it (tools/x_display.sh).
-for attempt in 1 2 3; do
+for attempt in 1 2 3 4 5; do
     HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         dosbox -conf "$conf" -machine "$machine" -c "mount c \"$work/c\"" -c "c:" \
         -c "CELLVIEW.EXE > MESSAGE.TXT" -c "exit" < /dev/null > "$work/dosbox.log" 2>&1 &

@@ -5,8 +5,10 @@
 # when one is missing), Xvfb and DOSBox started and stopped
 # (tools/dosbox_on_xvfb.sh), screenshots, key presses, and tests of what the
 # screen shows.
-WAIT_SECONDS=15    # for DOSBox to start and for each change of the screen
-EXIT_SECONDS=5     # for DOSBox to close after the last Esc
+# Bounds on waits for events, far above what they take on a busy machine:
+# each wait ends as soon as its event comes.
+WAIT_SECONDS=60    # for each change of the screen
+EXIT_SECONDS=60    # for DOSBox to close after the last Esc
 # How long a key is held. The menu looks at the keys once a frame (1/70 s)
 # and moves the bar again after 7 frames of a held key, so a tap of Down
 # must last between the two.

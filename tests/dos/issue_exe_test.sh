@@ -183,7 +183,10 @@ wait_for menu-last "the menu after the short page" menu_with_bar_on 5 4
 
 # 6. Esc on the menu gives back a DOS prompt that runs commands.
 press Escape
-sleep 1
+prompt_shown() {
+    steady && ! menu_with_bar_on 5 4
+}
+wait_for prompt "the DOS prompt after Esc on the menu" prompt_shown
 xdotool windowfocus "$window"
 xdotool type --delay 80 "mem>mem.txt"
 xdotool key Return

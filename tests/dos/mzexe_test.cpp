@@ -1,8 +1,8 @@
 // The DOS executable writer: the MZ header's fields, and the checks and
 // relocations that put the images in front of the program segment.
-#include "cellview_exe.h"
-#include "content/menu_items.h"
-#include "mz_header.h"
+#include "exe/cellview_exe.h"
+#include "exe/mz_header.h"
+#include "program/menu_items.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +148,7 @@ class ExecutableTest : public ::testing::Test {
         program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(13 * ROOM)};
         program.symbols["__stack_top"] = {STACK_TOP, 0};
 
-        issue.images.assign(MENU_IMAGE_ROWS * ROW_BYTES, 0x07);
+        issue.images.assign(MENU_IMAGE_ROWS * TEXT_ROW_BYTES, 0x07);
         for (uint8_t i = 0; i < 3; ++i) {
             MenuItem item{};
             item.col = 2;
@@ -160,14 +160,14 @@ class ExecutableTest : public ::testing::Test {
             item.up = static_cast<uint8_t>(i == 0 ? 0 : i - 1);
             item.down = static_cast<uint8_t>(i == 2 ? 2 : i + 1);
             issue.items.push_back(item);
-            issue.images.resize(issue.images.size() + PAGE_ROWS[i] * ROW_BYTES,
+            issue.images.resize(issue.images.size() + PAGE_ROWS[i] * TEXT_ROW_BYTES,
                                 static_cast<uint8_t>(0x10 + i));
         }
         issue.facts = ContentFacts{2, {{0x02}}, {{0x04}}};
     }
 
     ElfProgram program;
-    host::issue::IssueImage issue;
+    cellview::mzexe::IssueImage issue;
 };
 
 TEST_F(ExecutableTest, PutsTheImagesFirstWritesTheTableAndFactsAndRelocatesEveryPointer)
@@ -252,32 +252,33 @@ TEST_F(ExecutableTest, NamesEachLimitAnIssueBreaks)
 {
     struct Case {
         const char* what;
-        std::function<void(host::issue::IssueImage&)> change;
+        std::function<void(cellview::mzexe::IssueImage&)> change;
         const char* message; // nullptr: within every limit
     };
     // What is left for the images once the PSP and the program segment are counted.
     constexpr size_t image_room = LOADABLE_BYTES - 256 - STACK_TOP;
     const Case cases[] = {
-        {"no entries", [](host::issue::IssueImage& i) { i.items.clear(); },
+        {"no entries", [](cellview::mzexe::IssueImage& i) { i.items.clear(); },
          "0 entries: the menu holds 1 to 42"},
         {"one entry more than the table holds",
-         [](host::issue::IssueImage& i) { i.items.resize(ROOM + 1, i.items[0]); },
+         [](cellview::mzexe::IssueImage& i) { i.items.resize(ROOM + 1, i.items[0]); },
          "43 entries: the menu holds 1 to 42"},
         {"as many entries as the table holds",
-         [](host::issue::IssueImage& i) { i.items.resize(ROOM, i.items[0]); }, nullptr},
-        {"a page of no rows", [](host::issue::IssueImage& i) { i.items[1].rows = 0; },
+         [](cellview::mzexe::IssueImage& i) { i.items.resize(ROOM, i.items[0]); }, nullptr},
+        {"a page of no rows", [](cellview::mzexe::IssueImage& i) { i.items[1].rows = 0; },
          "entry 2: a page has 1 to 255 rows, within the images"},
-        {"a page past the images", [](host::issue::IssueImage& i) { i.images.resize(i.images.size() - 160); },
+        {"a page past the images",
+         [](cellview::mzexe::IssueImage& i) { i.images.resize(i.images.size() - 160); },
          "entry 3: a page has 1 to 255 rows, within the images"},
         {"images that fill the memory exactly",
-         [](host::issue::IssueImage& i) { i.images.resize(image_room); }, nullptr},
-        {"one paragraph too many", [](host::issue::IssueImage& i) { i.images.resize(image_room + 16); },
+         [](cellview::mzexe::IssueImage& i) { i.images.resize(image_room); }, nullptr},
+        {"one paragraph too many", [](cellview::mzexe::IssueImage& i) { i.images.resize(image_room + 16); },
          "the executable needs 589,840 bytes of memory once loaded, 16 more than the 589,824 a 640 KiB PC "
          "has free for it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host::issue::IssueImage changed = issue;
+        cellview::mzexe::IssueImage changed = issue;
         c.change(changed);
         const std::vector<std::string> broken = limits_broken(program, changed);
         if (c.message == nullptr) {

@@ -1,9 +1,9 @@
 // The README's figures for CELLVIEW.EXE are those of the executable the
 // build wrote: its size and how its bytes divide.
-#include "cellview_exe.h"
 #include "command_run.h"
-#include "elf_program.h"
-#include "shipped_issue.h"
+#include "exe/cellview_exe.h"
+#include "exe/elf_program.h"
+#include "exe/shipped_issue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 // Building an issue from art files: entries and labels, parts of tall
 // files, the 80x50 and iCE facts, the menu's two columns and links, what is
 // left out, and the files that are refused.
+#include "art/menu_rules.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_builder.h"
-#include "menu_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -152,6 +153,36 @@ TEST(IssueBuilder, PutsMoreThan21EntriesInASecondColumnReachedByLeftAndRight)
     }
 }
 
+// A column holds 21 entries: up to 21 files make one column of wide bars
+// whose Left and Right stay put, 22 and more make two.
+TEST(IssueBuilder, LaysOutUpTo21EntriesAsOneColumnAndMoreAsTwo)
+{
+    struct Case {
+        int count;
+        size_t columns;
+    };
+    for (const Case c : {Case{1, 1}, Case{20, 1}, Case{21, 1}, Case{22, 2}, Case{42, 2}}) {
+        SCOPED_TRACE(c.count);
+        std::vector<ArtFile> files;
+        for (int i = 0; i < c.count; ++i)
+            files.push_back(art("f" + std::to_string(100 + i) + ".ans", "x"));
+        const BuiltIssue built = build_issue(files, "");
+        ASSERT_EQ(built.content.items.size(), static_cast<size_t>(c.count));
+        std::set<unsigned> bar_columns;
+        for (const cellview::MenuItem& item : built.content.items)
+            bar_columns.insert(item.col);
+        EXPECT_EQ(bar_columns.size(), c.columns);
+        const cellview::MenuItem& first = built.content.items.front();
+        if (c.columns == 1) {
+            EXPECT_EQ(first.left, 0);
+            EXPECT_EQ(first.right, 0);
+        } else {
+            EXPECT_EQ(first.right, 21);
+            EXPECT_LT(built.content.items[21].width, 76u / 2 + 1) << "two columns of half-width bars";
+        }
+    }
+}
+
 TEST(IssueBuilder, DrawsAMenuThatKeepsTheRulesOfTheShippedOne)
 {
     for (int count : {1, 21, 42}) {
@@ -199,6 +230,57 @@ TEST(IssueBuilder, ListsTheFirstFilesThatFitAndCountsTheRest)
     EXPECT_LE(by_memory.content.images.size(), cellview::sim::CONTENT_CAPACITY_BYTES);
 }
 
+// A file is read when the builder comes to it, and the files past those the
+// menu or the memory holds are counted, never read.
+TEST(IssueBuilder, ReadsOnlyTheFilesItShows)
+{
+    struct Case {
+        const char* what;
+        int files;
+        std::string text;
+        size_t read;
+    };
+    const Case cases[] = {
+        {"a full menu", 60, "x", 42},
+        {"full memory", 30, rows_of(255), 12},
+        {"a few", 3, "x", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> names;
+        for (int i = 0; i < c.files; ++i)
+            names.push_back("f" + std::to_string(i) + ".ans");
+        std::vector<size_t> asked;
+        const host::issue::ReadArtFile read = [&](size_t index) {
+            asked.push_back(index);
+            return host::issue::FileBytes{std::vector<uint8_t>(c.text.begin(), c.text.end()), {}};
+        };
+        const BuiltIssue built = build_issue(names, read, "");
+        ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+        // Memory's limit is found by converting the first file that does
+        // not fit: one file more is read than is shown.
+        const size_t read_to_find_the_end = c.read == 12 ? 1 : 0;
+        EXPECT_EQ(asked.size(), c.read + read_to_find_the_end);
+        for (size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(asked[i], i);
+        EXPECT_EQ(built.files_shown, c.read);
+        EXPECT_EQ(built.files_left_out, static_cast<size_t>(c.files) - c.read);
+    }
+}
+
+// What a reader refuses is said as it says it, and nothing is shown.
+TEST(IssueBuilder, GivesTheReadersRefusalAndShowsNothing)
+{
+    const host::issue::ReadArtFile read = [](size_t index) {
+        if (index == 1) return host::issue::FileBytes{std::nullopt, "b.ans: is a FIFO, not a regular file"};
+        return host::issue::FileBytes{std::vector<uint8_t>{'x'}, {}};
+    };
+    const BuiltIssue built = build_issue({"a.ans", "b.ans", "c.ans"}, read, "");
+    ASSERT_EQ(built.errors.size(), 1u);
+    EXPECT_EQ(built.errors[0], "b.ans: is a FIFO, not a regular file");
+    EXPECT_TRUE(built.content.items.empty());
+}
+
 TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
 {
     const BuiltIssue built = build_issue({art("huge.asc", rows_of(5000))}, "");
@@ -218,7 +300,7 @@ TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
 TEST(IssueBuilder, RefusesFilesThatAreNotTextArtOneLineEach)
 {
     const BuiltIssue built = build_issue(
-        {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\0'))}, "");
+        {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\x01'))}, "");
     ASSERT_EQ(built.errors.size(), 2u);
     EXPECT_EQ(built.errors[0], "empty.ans: is empty");
     EXPECT_EQ(built.errors[1].rfind("program.ans: is not text art", 0), 0u) << built.errors[1];

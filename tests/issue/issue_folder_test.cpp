@@ -48,6 +48,16 @@ TEST(Manifest, ReadsTheTitleTheMenuAndEachEntryWithItsOptions)
     EXPECT_EQ(manifest.entries[3].ice_colours, false);
 }
 
+// A UTF-8 byte order mark, which some editors write first, is not text.
+TEST(Manifest, SkipsAByteOrderMarkBeforeTheTitle)
+{
+    const host::issue::ParsedManifest parsed = parse_manifest("\xef\xbb\xbftitle Marked\na.ans | A\n", "m");
+    ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+    EXPECT_EQ(parsed.manifest.title, "Marked");
+    ASSERT_EQ(parsed.manifest.entries.size(), 1u);
+    EXPECT_EQ(parsed.manifest.entries[0].file, "a.ans");
+}
+
 TEST(Manifest, NamesEachMistakeByRowAndColumn)
 {
     struct Case {
@@ -67,6 +77,13 @@ TEST(Manifest, NamesEachMistakeByRowAndColumn)
         {"title T\na.ans | A | 80x50 | x\n", "m:2:21: an entry is FILE | LABEL | OPTIONS"},
         {"title T\n | A\n", "m:2:2: an entry starts with the name of a file in the folder"},
         {"title T\n../a.ans | A\n", "m:2:1: an entry starts with the name of a file in the folder"},
+        {"title T\n.. | Up\n", "m:2:1: an entry starts with the name of a file in the folder"},
+        {"title T\n. | Here\n", "m:2:1: an entry starts with the name of a file in the folder"},
+        {"title T\nmenu /etc/passwd\n", "m:2:6: menu takes the name of a file in the folder"},
+        {"title T\nmenu ../m.ans\n", "m:2:6: menu takes the name of a file in the folder"},
+        {"title T\nmenu ..\n", "m:2:6: menu takes the name of a file in the folder"},
+        {"title T\na.ans | A | \x1b[2J\n", "m:2:13: unknown option '\\x1b[2J'"},
+        {"\xef\xbb\xbf\xef\xbb\xbftitle T\n", "m:1:1: the manifest starts with the issue's title"},
         {"title T\na.ans\nmenu m.ans\n", "m:3:1: the menu file comes before the entries"},
         {"title T\nmenu m.ans\nmenu n.ans\n", "m:3:1: a second menu file"},
     };
@@ -139,7 +156,7 @@ TEST_F(IssueFolder, BuildsEachPageAtItsHeightWithTheFactsAndAGeneratedMenu)
     write("bright.ans", "\x1b[5;41mX"); // the blink bit: a bright background with iCE colours
     const host::issue::FolderBuild built = build();
     ASSERT_TRUE(built.issue) << built.errors.front();
-    const host::issue::IssueImage& issue = *built.issue;
+    const cellview::mzexe::IssueImage& issue = *built.issue;
     ASSERT_EQ(issue.items.size(), 3u);
     EXPECT_EQ(issue.items[0].rows, 41); // the art's 40 rows and the closing row
     EXPECT_EQ(issue.items[1].rows, 50);
@@ -176,6 +193,11 @@ TEST_F(IssueFolder, RefusesArtThatBreaksTheRulesNamingFileRowAndColumn)
         std::string error;
     };
     const std::string folder = directory_.string();
+    std::filesystem::create_directory(path("sub"));
+    std::string fifty_rows_and_one;
+    for (int row = 1; row <= 50; ++row)
+        fifty_rows_and_one += "row\r\n";
+    fifty_rows_and_one += "one more";
     const Case cases[] = {
         {"a blink bit without iCE colours", "title T\na.ans\n", "ab\x1b[5mc",
          folder + "/a.ans:1:3: cell with the blink bit"},
@@ -183,7 +205,11 @@ TEST_F(IssueFolder, RefusesArtThatBreaksTheRulesNamingFileRowAndColumn)
          folder + "/a.ans:2:1: writes into row 2"},
         {"an 80x50 page over 50 rows", "title T\na.ans | A | 80x50, rows 51\n", "a",
          folder + "/issue.manifest:2:1: an 80x50 page has at most 50 rows, not 51"},
-        {"a file not there", "title T\nb.ans\n", "a", folder + "/b.ans: cannot be read"},
+        {"a file not there", "title T\nb.ans\n", "a", folder + "/b.ans: no such file"},
+        {"an entry that is the folder's subfolder", "title T\nsub\n", "a",
+         folder + "/sub: is a folder, not a file"},
+        {"an 80x50 page of 50 rows and one more", "title T\na.ans | A | 80x50\n", fifty_rows_and_one.c_str(),
+         folder + "/issue.manifest:2:1: an 80x50 page has at most 50 rows, not 51"},
         {"no entries", "title T\n", "a", folder + "/issue.manifest: no entries"},
         {"a menu file without bars", "title T\nmenu m.ans\na.ans\n", "a",
          folder + "/issue.manifest:3:1: with a menu file every entry needs bar COLUMN ROW WIDTH"},
@@ -198,6 +224,40 @@ TEST_F(IssueFolder, RefusesArtThatBreaksTheRulesNamingFileRowAndColumn)
         const host::issue::FolderBuild built = build();
         EXPECT_FALSE(built.issue);
         EXPECT_EQ(error_starting(built, c.error), c.error);
+    }
+}
+
+// An 80x50 page is shown whole and still, so all its 50 rows are art: by
+// its SAUCE font or by the manifest, with rows 50 or its own height.
+TEST_F(IssueFolder, BuildsAFullScreen80x50PageOf50RowsOfArt)
+{
+    std::string fifty;
+    for (int row = 1; row <= 50; ++row)
+        fifty += "\x1b[" + std::to_string(row) + ";1H" + std::to_string(row);
+    std::string record = "SAUCE00" + std::string(83, ' ') + std::string(4, '\0') + "\x01\x01" +
+                         std::string("\x50\x00\x32\x00", 4) + std::string(6, '\0') + "IBM VGA50";
+    record += std::string(128 - record.size(), '\0');
+    const struct {
+        const char* what;
+        const char* manifest;
+        std::string art;
+    } cases[] = {
+        {"by its SAUCE font", "title T\na.ans | A\n", fifty + "\x1a" + record},
+        {"by the manifest", "title T\na.ans | A | 80x50\n", fifty},
+        {"by the manifest, with rows 50", "title T\na.ans | A | 80x50, rows 50\n", fifty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("issue.manifest", c.manifest);
+        write("a.ans", c.art);
+        const host::issue::FolderBuild built = build();
+        ASSERT_TRUE(built.issue) << built.errors.front();
+        ASSERT_EQ(built.issue->items.size(), 1u);
+        EXPECT_EQ(built.issue->items[0].rows, 50);
+        EXPECT_EQ(built.issue->facts.lines_50.bits[0], 0x01);
+        const size_t last_row = built.issue->items[0].page.segment * 16u + 49 * 160u;
+        EXPECT_EQ(built.issue->images.at(last_row), '5');
+        EXPECT_EQ(built.issue->images.at(last_row + 2), '0');
     }
 }
 

@@ -5,7 +5,7 @@
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
-#include "menu/menu.h"
+#include "program/menu.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // removed but the tool's own temporary file, every error naming the path
 // with exit status 1. First the shared writer, then each tool that uses it.
 #include "command_run.h"
-#include "output_file.h"
+#include "output_file/output_file.h"
 
 #include <gtest/gtest.h>
 

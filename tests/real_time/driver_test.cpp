@@ -5,7 +5,7 @@
 #include "host/keys/pc_keys.h"
 #include "host/real_time/driver.h"
 #include "pc/machine.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <gtest/gtest.h>
 

@@ -78,7 +78,7 @@ TEST_F(ArtSnapshot, a_folder_lists_its_art_sorted_by_name_and_says_what_it_split
 TEST_F(ArtSnapshot, what_cannot_be_shown_is_refused_one_line_each_with_status_2)
 {
     fs::create_directory(path("no_art"));
-    std::ofstream(path("program.ans"), std::ios::binary) << std::string(200, '\0');
+    std::ofstream(path("program.ans"), std::ios::binary) << std::string(200, '\x02');
     const test::CommandRun run = run_snapshot(
         {"--cells", path("cells.txt"), path("missing.ans"), path("no_art"), path("program.ans")});
     EXPECT_EQ(run.status, 2);

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -115,6 +115,57 @@ test('files that make no issue get the messages cellview prints, and the issue s
     assert.equal(await messageShown(page), viewer.said);
     assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
   }
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+// Files of 1 GB and of 700 MB, made in the page from one shared block so
+// that they take no such memory: refused by their size before they are
+// read, in cellview's words, and the issue shown goes on.
+test('files too large to be art are refused by their size, as cellview refuses them', async () => {
+  const { page, said } = await startPage();
+  const barTop = (await changingLines(page))[0];
+  const oneGigabyte = [['huge.ans', 64]];
+  const threeOf700Megabytes = [['big1.ans', 44], ['big2.ans', 44], ['big3.ans', 44]];
+  for (const dropped of [oneGigabyte, threeOf700Megabytes]) {
+    for (const [name, blocks] of dropped) {
+      writeFileSync(path.join(scratch, name), Buffer.alloc(0));
+      truncateSync(path.join(scratch, name), blocks * 16 * 1024 * 1024);
+    }
+    const viewer = commandSays(settings.viewer, dropped.map(([name]) => name), scratch);
+    assert.equal(viewer.status, 2, `cellview refuses ${dropped}`);
+    await page.evaluate(() => { document.getElementById('messages').textContent = ''; });
+    await page.evaluate((files) => {
+      const block = new Blob([new Uint8Array(16 * 1024 * 1024)]);
+      const transfer = new DataTransfer();
+      for (const [name, blocks] of files) transfer.items.add(new File(Array(blocks).fill(block), name));
+      const area = document.getElementById('files');
+      area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, dropped);
+    await waitFor(page, 'the refusal', `document.getElementById('messages').textContent !== ''`);
+    assert.equal(await messageShown(page), viewer.said);
+    assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
+  }
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+// Twenty files of 15 MiB, each small enough to be art: more than the page
+// reads at once, which it says before it reads any.
+test('more files together than the page holds at once are refused with their size', async () => {
+  const { page, said } = await startPage();
+  const barTop = (await changingLines(page))[0];
+  await page.evaluate(() => {
+    const block = new Blob([new Uint8Array(15 * 1024 * 1024)]);
+    const transfer = new DataTransfer();
+    for (let i = 0; i < 20; ++i) transfer.items.add(new File([block], `part${i}.ans`));
+    const area = document.getElementById('files');
+    area.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  });
+  await waitFor(page, 'the refusal', `document.getElementById('messages').textContent !== ''`);
+  assert.equal(await messageShown(page),
+    'cellview: the files take 300 MiB together; the page reads at most 256 MiB of files at once');
+  assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
   assert.deepEqual(said, []);
   await page.close();
 });

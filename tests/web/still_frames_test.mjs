@@ -43,6 +43,18 @@ test('a bad key script is named on the page and nothing is shown', async () => {
   await page.close();
 });
 
+test('a frame out of the snapshot command\'s range is refused at once, with a message', async () => {
+  for (const frame of ['20000000', '1000001', '0', '99999999999', 'many']) {
+    const { page, said } = await openPage(shared.chromium.browser, `${shared.server.url}index.html?frame=${frame}`);
+    await waitFor(page, 'the message', `document.getElementById('messages').textContent !== ''`);
+    const message = await page.$eval('#messages', (area) => area.textContent);
+    assert.equal(message, 'the frame must be a whole number from 1 to 1000000', `frame=${frame}`);
+    assert.equal(await page.$eval('#screen', (screen) => screen.dataset.frame), undefined);
+    assert.deepEqual(said, []);
+    await page.close();
+  }
+});
+
 test('a run that ends before the frame says when it ended', async () => {
   const { page, said } = await openPage(shared.chromium.browser, `${shared.server.url}index.html?frame=200&keys=Esc@10`);
   await waitFor(page, 'the message', `document.getElementById('messages').textContent !== ''`);

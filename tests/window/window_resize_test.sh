@@ -11,7 +11,7 @@ set -eu
 
 cellview=$1
 
-WAIT_SECONDS=10
+WAIT_SECONDS=60 # a bound on the window showing and on the end after SIGTERM
 SIZES="720x400 719x400 512x300 513x31 300x31 100x20 40x10 10x10 1x1 2x1 1x2"
 
 # shellcheck source=../script_support.sh
@@ -35,18 +35,29 @@ fail() {
 start_x_display "$work" || fail "$x_display_error"
 
 suppressions=$(cd "$(dirname "$0")" && pwd)/leak_suppressions.txt
-LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions SDL_VIDEODRIVER=x11 \
-    "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
-cellview_pid=$!
-
-window=
-for _ in $(seq $((WAIT_SECONDS * 10))); do
-    window=$(xdotool search --onlyvisible --name '^cellview$' 2> /dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended before it opened a window"
-    sleep 0.1
+# True once cellview shows its window; false when it ends first.
+launch_cellview() {
+    LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions SDL_VIDEODRIVER=x11 \
+        "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
+    cellview_pid=$!
+    window=
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    while [ $SECONDS -lt $deadline ]; do
+        window=$(xdotool search --onlyvisible --name '^cellview$' 2> /dev/null | head -n 1 || true)
+        [ -n "$window" ] && return 0
+        kill -0 "$cellview_pid" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    fail "no cellview window appeared within $WAIT_SECONDS s"
+}
+# Started again where the display refused it (tools/x_display.sh).
+for attempt in 1 2 3 4 5; do
+    launch_cellview && break
+    wait "$cellview_pid" 2> /dev/null || true
+    start_again_after_refused_display "$work/cellview.log" "$attempt" ||
+        fail "cellview ended before it opened a window"
 done
-[ -n "$window" ] || fail "no cellview window appeared"
+[ -n "$window" ] || fail "cellview could not open the display"
 
 for size in $SIZES; do
     # A window that has gone makes xdotool fail; the check below says why.
@@ -62,10 +73,6 @@ done
 
 kill -TERM "$cellview_pid"
 status=0
-for _ in $(seq $((WAIT_SECONDS * 10))); do
-    kill -0 "$cellview_pid" 2> /dev/null || break
-    sleep 0.1
-done
 wait "$cellview_pid" || status=$?
 cellview_pid=
 [ "$status" -eq 0 ] || fail "cellview ended with status $status after SIGTERM"

@@ -1,11 +1,11 @@
 #include "content_layout.h"
 
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <cstring>
 
 namespace cellview::ansi2image {
-// The item table checks its own rules at compile time (content/menu_items.cpp).
+// The item table checks its own rules at compile time (program/menu_items.cpp).
 
 std::vector<ImageFormat> content_images()
 {
@@ -23,7 +23,7 @@ std::vector<ansi::MenuBar> menu_bars()
     return bars;
 }
 
-std::vector<std::string> differences_from_item_table(const host::issue::IssueImage& issue)
+std::vector<std::string> differences_from_item_table(const cellview::mzexe::IssueImage& issue)
 {
     std::vector<std::string> differences;
     if (issue.items.size() != ITEM_COUNT) {
@@ -32,7 +32,7 @@ std::vector<std::string> differences_from_item_table(const host::issue::IssueIma
         return differences;
     }
     for (uint8_t i = 0; i < ITEM_COUNT; ++i) {
-        const MenuItem expected = host::issue::counted_from_the_images(menu_items[i]);
+        const MenuItem expected = cellview::mzexe::counted_from_the_images(menu_items[i]);
         const MenuItem& built = issue.items[i];
         if (std::memcmp(&expected, &built, sizeof(MenuItem)) != 0) {
             differences.push_back("entry " + std::to_string(i) + ": the manifest gives bar " +

@@ -2,8 +2,8 @@
 // lays them out: the menu first, then each entry's page in item order.
 #pragma once
 
-#include "host/issue/issue_image.h"
-#include "menu_rules.h"
+#include "art/menu_rules.h"
+#include "exe/issue_image.h"
 
 #include <cstddef>
 #include <string>
@@ -24,6 +24,6 @@ std::vector<ansi::MenuBar> menu_bars();
 // Where an issue built from a folder differs from the program's item table
 // and facts, one line each: the shipped folder's manifest must say what the
 // program is compiled with.
-std::vector<std::string> differences_from_item_table(const host::issue::IssueImage& issue);
+std::vector<std::string> differences_from_item_table(const cellview::mzexe::IssueImage& issue);
 
 } // namespace cellview::ansi2image

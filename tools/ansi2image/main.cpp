@@ -1,6 +1,6 @@
 // ansi2image: checks .ans art against the rules of the program's images and
 // converts it into cells, either one image or the whole content image.
-#include "ansi_image.h"
+#include "art/ansi_image.h"
 #include "command_line.h"
 #include "content_layout.h"
 #include "content_source.h"

@@ -1,6 +1,6 @@
 #include "output_files.h"
 
-#include "output_file.h"
+#include "output_file/output_file.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // 8x8, from a VGA BIOS ROM image and writes them as a C++ source that
 // defines pc::font_8x16 and pc::font_8x8 (see src/pc/vga_fonts.h). These
 // are the glyphs a VGA shows before any program loads a font of its own.
-#include "output_file.h"
+#include "output_file/output_file.h"
 #include "vga_rom_font.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 // mzexe: writes CELLVIEW.EXE from the linked program segment (an ELF
 // executable) and the content image, and reports how its bytes divide.
-#include "cellview_exe.h"
-#include "content/menu_items.h"
-#include "elf_program.h"
-#include "output_file.h"
-#include "shipped_issue.h"
+#include "exe/cellview_exe.h"
+#include "exe/elf_program.h"
+#include "exe/shipped_issue.h"
+#include "output_file/output_file.h"
+#include "program/menu_items.h"
 
 #include <fstream>
 #include <iostream>

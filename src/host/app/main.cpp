@@ -3,12 +3,13 @@
 #include "host/app/exe_command.h"
 #include "host/app/options.h"
 #include "host/issue/issue_builder.h"
+#include "host/issue/message_text.h"
 #include "host/keys/key_script.h"
 #include "host/real_time/driver.h"
 #include "host/terminal/front_end.h"
 #include "host/window/loader.h"
 #include "pc/machine.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <exception>
 #include <iostream>
@@ -19,6 +20,13 @@ namespace {
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+
+// One line of a message: whatever it quotes from outside is printed with
+// its control bytes escaped.
+void say(const std::string& line)
+{
+    std::cerr << "cellview: " << host::issue::message_text(line) << '\n';
+}
 
 } // namespace
 
@@ -35,7 +43,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::cerr << "cellview: " << parsed.error << '\n' << host::CELLVIEW_USAGE;
+        say(parsed.error);
+        std::cerr << host::CELLVIEW_USAGE;
         return EXIT_USAGE;
     }
     const host::CellviewOptions& options = parsed.options;
@@ -44,13 +53,14 @@ int main(int argc, char** argv)
                                           std::cerr);
     const bool window = options.display == host::CellviewOptions::Display::Window;
 
-    // Everything is read and converted before the front end takes over the
-    // terminal, so that an error shows nothing half-way.
+    // Everything is read, converted and checked against the simulated PC's
+    // memory before the front end takes over the terminal, so that an error
+    // shows nothing half-way.
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_from_paths(options.art_paths);
+        issue = host::issue::build_issue_to_view(options.art_paths);
         for (const std::string& line : issue->errors)
-            std::cerr << "cellview: " << line << '\n';
+            say(line);
         if (!issue->errors.empty()) return EXIT_USAGE;
     }
 
@@ -60,7 +70,7 @@ int main(int argc, char** argv)
         window ? host::load_window_front_end(host::WindowOptions{options.aspect, options.scale}, error)
                : host::open_terminal_front_end(error, unsuitable_terminal);
     if (!front_end) {
-        std::cerr << "cellview: " << error << '\n';
+        say(error);
         // Asking a build without SDL2 for a window, or a terminal that cannot
         // show the viewer, is a usage error.
         return (window && !host::window_front_end_built()) || unsuitable_terminal ? EXIT_USAGE : EXIT_FAILED;
@@ -84,10 +94,10 @@ int main(int argc, char** argv)
     front_end->close();
     if (issue) {
         for (const std::string& line : issue->warnings)
-            std::cerr << "cellview: " << line << '\n';
+            say(line);
     }
     if (!failure.empty()) {
-        std::cerr << "cellview: " << failure << '\n';
+        say(failure);
         return EXIT_FAILED;
     }
     if (front_end->stopped_the_run()) return front_end->stop_status();

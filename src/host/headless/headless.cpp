@@ -1,6 +1,6 @@
 #include "host/headless/headless.h"
 
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include "host/keys/key_script.h"
 #include "pc/machine.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <functional>
 #include <string>

@@ -1,12 +1,11 @@
 #include "host/issue/art_files.h"
 
+#include "host/issue/file_reading.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace host::issue {
 namespace {
@@ -23,22 +22,7 @@ std::string lower(std::string text)
     return text;
 }
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return true;
-}
-
-void read_folder(const std::string& folder, ReadArt& read)
+void list_folder(const std::string& folder, ListedArt& listed)
 {
     std::error_code error;
     std::vector<std::string> names;
@@ -48,24 +32,17 @@ void read_folder(const std::string& folder, ReadArt& read)
             names.push_back(it->path().filename().string());
     }
     if (error) {
-        read.errors.push_back(folder + ": cannot be read: " + error.message());
+        listed.errors.push_back(folder + ": cannot be read: " + error.message());
         return;
     }
     if (names.empty()) {
-        read.errors.push_back(folder + ": holds no art files (.ans, .ice, .asc, .txt, .nfo, .diz, .bin)");
+        listed.errors.push_back(folder + ": holds no art files (.ans, .ice, .asc, .txt, .nfo, .diz, .bin)");
         return;
     }
     std::sort(names.begin(), names.end());
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    for (const std::string& name : names) {
-        ArtFile file{prefix + name, {}};
-        std::string message;
-        if (read_whole_file(file.name, file.bytes, message)) {
-            read.files.push_back(std::move(file));
-        } else {
-            read.errors.push_back(message);
-        }
-    }
+    for (const std::string& name : names)
+        listed.names.push_back(prefix + name);
 }
 
 } // namespace
@@ -81,24 +58,38 @@ bool has_art_ending(const std::string& name)
     return false;
 }
 
-ReadArt read_art_paths(const std::vector<std::string>& paths)
+ListedArt list_art_paths(const std::vector<std::string>& paths)
 {
-    ReadArt read;
+    ListedArt listed;
     for (const std::string& path : paths) {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (error || !fs::exists(status)) {
-            read.errors.push_back(path + ": no such file or folder");
+            listed.errors.push_back(path + ": no such file or folder");
         } else if (fs::is_directory(status)) {
-            read_folder(path, read);
+            list_folder(path, listed);
         } else {
-            ArtFile file{path, {}};
-            std::string message;
-            if (read_whole_file(path, file.bytes, message)) {
-                read.files.push_back(std::move(file));
+            const std::string why = why_not_a_regular_file(path);
+            if (why.empty()) {
+                listed.names.push_back(path);
             } else {
-                read.errors.push_back(message);
+                listed.errors.push_back(why);
             }
+        }
+    }
+    return listed;
+}
+
+ReadArt read_art_paths(const std::vector<std::string>& paths)
+{
+    ListedArt listed = list_art_paths(paths);
+    ReadArt read{{}, std::move(listed.errors)};
+    for (const std::string& name : listed.names) {
+        FileBytes file = read_regular_file(name, LARGEST_ART_FILE_BYTES);
+        if (file.bytes) {
+            read.files.push_back(ArtFile{name, std::move(*file.bytes)});
+        } else {
+            read.errors.push_back(file.error);
         }
     }
     return read;

@@ -13,6 +13,13 @@ struct ArtFile {
     std::vector<uint8_t> bytes;
 };
 
+// The files named, listed without reading them, so that only those that
+// will be shown need be read.
+struct ListedArt {
+    std::vector<std::string> names;  // as messages name them
+    std::vector<std::string> errors; // one line each; any error: nothing to show
+};
+
 struct ReadArt {
     std::vector<ArtFile> files;
     std::vector<std::string> errors; // one line each; any error: nothing to show
@@ -21,6 +28,11 @@ struct ReadArt {
 // Whether a file in a folder is taken for art, by its name's ending.
 bool has_art_ending(const std::string& name);
 
+// A folder's regular files with an art ending; a path named on its own must
+// be a regular file.
+ListedArt list_art_paths(const std::vector<std::string>& paths);
+
+// The listed files read, each at most LARGEST_ART_FILE_BYTES.
 ReadArt read_art_paths(const std::vector<std::string>& paths);
 
 } // namespace host::issue

@@ -1,13 +1,13 @@
 #include "host/issue/generated_menu.h"
+#include "pc_facts/text_mode.h"
 
-#include "menu/menu.h"
+#include "program/menu.h"
 
 #include <algorithm>
 
 namespace host::issue {
 namespace {
 
-constexpr int SCREEN_COLUMNS = 80;
 constexpr int FIRST_ENTRY_ROW = 2;
 constexpr int KEYS_ROW = 24;
 constexpr uint8_t ATTR_HEADING = 0x1F; // bright white on blue
@@ -20,12 +20,13 @@ constexpr int HALF_BAR_WIDTH = 38;
 
 class MenuImage {
   public:
-    MenuImage() : cells_(cellview::MENU_IMAGE_ROWS * SCREEN_COLUMNS * 2u, 0) {}
+    MenuImage() : cells_(cellview::MENU_IMAGE_ROWS * pc_facts::TEXT_COLUMNS * 2u, 0) {}
 
     void put(int row, int column, uint8_t character, uint8_t attribute)
     {
-        if (column < 0 || column >= SCREEN_COLUMNS) return;
-        const size_t at = (static_cast<size_t>(row) * SCREEN_COLUMNS + static_cast<size_t>(column)) * 2;
+        if (column < 0 || column >= pc_facts::TEXT_COLUMNS) return;
+        const size_t at =
+            (static_cast<size_t>(row) * pc_facts::TEXT_COLUMNS + static_cast<size_t>(column)) * 2;
         cells_[at] = character;
         cells_[at + 1] = attribute;
     }
@@ -68,9 +69,9 @@ GeneratedMenu generate_menu(const std::vector<MenuEntry>& entries, const std::st
     const int width = two_columns ? HALF_BAR_WIDTH : WIDE_BAR_WIDTH;
 
     MenuImage image;
-    for (int column = 0; column < SCREEN_COLUMNS; ++column)
+    for (int column = 0; column < pc_facts::TEXT_COLUMNS; ++column)
         image.put(0, column, ' ', ATTR_HEADING);
-    image.text(0, 1, heading.substr(0, SCREEN_COLUMNS - 2), ATTR_HEADING);
+    image.text(0, 1, heading.substr(0, pc_facts::TEXT_COLUMNS - 2), ATTR_HEADING);
     image.text(KEYS_ROW, 1,
                two_columns ? "Up/Down choose  Left/Right other column  Enter open  Esc back, and quit"
                            : "Up/Down choose  Enter open  Esc back, and quit",

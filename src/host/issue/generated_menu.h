@@ -4,7 +4,7 @@
 // stop at its ends; Left and Right go to the same row of the other column.
 #pragma once
 
-#include "content/menu_items.h"
+#include "program/menu_items.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,9 @@
 #include "host/issue/issue_builder.h"
 
-#include "art_view.h"
+#include "art/art_view.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
+#include "host/issue/message_text.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
 {
     size_t bytes = 0;
     for (const Part& part : parts)
-        bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
+        bytes += static_cast<size_t>(part.rows) * cellview::TEXT_ROW_BYTES;
     return parts.size() <= entries_left && bytes <= room;
 }
 
@@ -88,7 +89,7 @@ bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
 // returns the rows kept.
 int keep_parts_that_fit(std::vector<Part>& parts, size_t entries_left, size_t room)
 {
-    const size_t rows_left = room / cellview::ROW_BYTES;
+    const size_t rows_left = room / cellview::TEXT_ROW_BYTES;
     size_t rows = 0;
     size_t kept = 0;
     while (kept < parts.size() && kept < entries_left && rows < rows_left) {
@@ -105,19 +106,19 @@ void set_flag(cellview::ItemFlags& flags, size_t item)
     flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
 }
 
-std::vector<std::string> not_text_art(const std::vector<ArtFile>& files)
+// The messages name files and quote their bytes.
+BuiltIssue with_message_text(BuiltIssue built)
 {
-    std::vector<std::string> errors;
-    for (const ArtFile& file : files) {
-        const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
-        if (!why.empty()) errors.push_back(file.name + ": " + why);
-    }
-    return errors;
+    for (std::string& line : built.errors)
+        line = message_text(line);
+    for (std::string& line : built.warnings)
+        line = message_text(line);
+    return built;
 }
 
 } // namespace
 
-cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
+cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue)
 {
     cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
     for (cellview::MenuItem& item : content.items)
@@ -125,11 +126,11 @@ cellview::sim::IssueContent placed_at_content_segment(IssueImage issue)
     return content;
 }
 
-IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
+cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    IssueImage issue{content.images, {}, content.facts};
+    cellview::mzexe::IssueImage issue{content.images, {}, content.facts};
     for (const cellview::MenuItem& item : content.items)
-        issue.items.push_back(counted_from_the_images(item));
+        issue.items.push_back(cellview::mzexe::counted_from_the_images(item));
     return issue;
 }
 
@@ -138,34 +139,44 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     FolderBuild folder_build = build_issue_folder(folder);
     BuiltIssue built;
     built.errors = std::move(folder_build.errors);
-    if (!folder_build.issue) return built;
+    if (!folder_build.issue) return with_message_text(std::move(built));
     built.files_shown = folder_build.issue->items.size();
     built.content = placed_at_content_segment(std::move(*folder_build.issue));
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
+BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
+                       const std::string& heading)
 {
     BuiltIssue built;
-    built.errors = not_text_art(files);
-    if (files.empty()) built.errors.push_back("no art files to show");
-    if (!built.errors.empty()) return built;
+    if (names.empty()) built.errors.push_back("no art files to show");
 
     // The files that fit, in order: every part an entry of the menu, every
     // row in conventional memory.
-    const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::ROW_BYTES;
+    const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::TEXT_ROW_BYTES;
     size_t page_bytes = 0;
     std::vector<ConvertedFile> shown;
     size_t entries = 0;
-    for (const ArtFile& file : files) {
-        if (built.files_left_out > 0) {
+    for (size_t index = 0; index < names.size(); ++index) {
+        const std::string& name = names[index];
+        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
+        const size_t entries_left = MENU_CAPACITY - entries;
+        const bool full = !shown.empty() && (entries_left == 0 || room < cellview::TEXT_ROW_BYTES);
+        if (built.files_left_out > 0 || full) {
             ++built.files_left_out;
             continue;
         }
+        FileBytes file = read(index);
+        if (!file.bytes) {
+            built.errors.push_back(file.error);
+            continue;
+        }
+        const std::string why = cellview::ansi::not_text_art(*file.bytes, name);
+        if (!why.empty()) built.errors.push_back(name + ": " + why);
+        if (!built.errors.empty()) continue;
+
         std::vector<std::string> warnings;
-        ConvertedFile converted = convert(file, warnings);
-        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
-        const size_t entries_left = MENU_CAPACITY - entries;
+        ConvertedFile converted = convert(ArtFile{name, std::move(*file.bytes)}, warnings);
         if (!fits(converted.parts, entries_left, room)) {
             if (!shown.empty()) {
                 ++built.files_left_out;
@@ -173,20 +184,25 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             }
             // The first file alone is too tall: as much of it as fits.
             const int rows = keep_parts_that_fit(converted.parts, entries_left, room);
-            warnings.push_back(file.name + ": only its first " + std::to_string(rows) +
+            warnings.push_back(name + ": only its first " + std::to_string(rows) +
                                " rows fit in memory; the rest is left out");
         }
         built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
         entries += converted.parts.size();
         for (const Part& part : converted.parts)
-            page_bytes += static_cast<size_t>(part.rows) * cellview::ROW_BYTES;
+            page_bytes += static_cast<size_t>(part.rows) * cellview::TEXT_ROW_BYTES;
         shown.push_back(std::move(converted));
     }
+    if (!built.errors.empty()) {
+        BuiltIssue failed;
+        failed.errors = std::move(built.errors);
+        return with_message_text(std::move(failed));
+    }
     built.files_shown = shown.size();
-    built.opens_first_page = files.size() == 1;
+    built.opens_first_page = names.size() == 1;
     if (built.files_left_out > 0) {
         built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
-                                 std::to_string(files.size()) + " files left out: the menu holds the first " +
+                                 std::to_string(names.size()) + " files left out: the menu holds the first " +
                                  std::to_string(shown.size()));
     }
 
@@ -210,30 +226,56 @@ BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& hea
             entry.page = cellview::FarPointer{
                 0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + content.images.size() / 16)};
             const auto first =
-                cells.begin() + static_cast<std::ptrdiff_t>(part.first_row) * cellview::ROW_BYTES;
+                cells.begin() + static_cast<std::ptrdiff_t>(part.first_row) * cellview::TEXT_ROW_BYTES;
             content.images.insert(content.images.end(), first,
-                                  first + static_cast<std::ptrdiff_t>(part.rows) * cellview::ROW_BYTES);
+                                  first + static_cast<std::ptrdiff_t>(part.rows) * cellview::TEXT_ROW_BYTES);
             content.items.push_back(entry);
             if (part.lines_50) set_flag(content.facts.lines_50, item);
             if (part.ice_colours) set_flag(content.facts.ice_colours, item);
             ++item;
         }
     }
-    return built;
+    return with_message_text(std::move(built));
+}
+
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
+{
+    std::vector<std::string> names;
+    for (const ArtFile& file : files)
+        names.push_back(file.name);
+    const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
+    return build_issue(names, from_memory, heading);
 }
 
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
-    ReadArt read = read_art_paths(paths);
-    if (!read.errors.empty()) {
-        BuiltIssue failed;
-        failed.errors = std::move(read.errors);
-        const std::vector<std::string> more = not_text_art(read.files);
-        failed.errors.insert(failed.errors.end(), more.begin(), more.end());
-        return failed;
+    ListedArt listed = list_art_paths(paths);
+    const ReadArtFile from_disk = [&listed](size_t index) {
+        return read_regular_file(listed.names[index], LARGEST_ART_FILE_BYTES);
+    };
+    BuiltIssue built = build_issue(listed.names, from_disk, menu_heading(paths, listed.names.size()));
+    if (listed.errors.empty()) return built;
+    // The paths that cannot be read first, then what is wrong with the files.
+    BuiltIssue failed;
+    failed.errors = std::move(listed.errors);
+    if (!listed.names.empty())
+        failed.errors.insert(failed.errors.end(), built.errors.begin(), built.errors.end());
+    return with_message_text(std::move(failed));
+}
+
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths)
+{
+    BuiltIssue built = build_issue_from_paths(paths);
+    const size_t bytes = built.content.images.size();
+    if (built.errors.empty() && bytes > cellview::sim::CONTENT_CAPACITY_BYTES) {
+        BuiltIssue refused;
+        refused.errors.push_back(message_text(
+            paths.front() + ": its menu and pages take " + std::to_string(bytes) + " bytes, more than the " +
+            std::to_string(cellview::sim::CONTENT_CAPACITY_BYTES) + " of memory the viewer has for them"));
+        return refused;
     }
-    return build_issue(read.files, menu_heading(paths, read.files.size()));
+    return built;
 }
 
 std::string menu_heading(const std::vector<std::string>& paths, size_t file_count)

@@ -3,10 +3,12 @@
 // as consecutive parts, a generated menu listing them all.
 #pragma once
 
+#include "exe/issue_image.h"
 #include "host/issue/art_files.h"
-#include "host/issue/issue_image.h"
-#include "platform/sim/binding.h"
+#include "host/issue/file_reading.h"
+#include "sim/binding.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ constexpr int ROWS_80X50 = 50;
 
 struct BuiltIssue {
     cellview::sim::IssueContent content;
+    // Every line is safe to print (message_text.h).
     std::vector<std::string> warnings; // file:row:column lines, then what the command should say
     std::vector<std::string> errors;   // one line each; any error: nothing to show
     size_t files_shown = 0;
@@ -25,8 +28,17 @@ struct BuiltIssue {
     bool opens_first_page = false; // one file: shown at once as a page
 };
 
-// Builds from the files' bytes alone, so that anything that has the bytes
-// (a command line, a web page) can use it. `heading` tops the menu.
+// Gives the bytes of the `index`th file named, or an error naming it.
+using ReadArtFile = std::function<FileBytes(size_t index)>;
+
+// Builds from the files named, in order, each read by `read` only when the
+// builder comes to it: the files past those the menu and the memory hold
+// are counted, never read. `heading` tops the menu.
+BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
+                       const std::string& heading);
+
+// The same from bytes at hand, so that anything that has the bytes (a web
+// page, a test) can use it.
 BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading);
 
 // What tops the menu of the files named in `paths` (files, or one
@@ -37,13 +49,18 @@ std::string menu_heading(const std::vector<std::string>& paths, size_t file_coun
 BuiltIssue build_issue_from_folder(const std::string& folder);
 
 // Reads the files and folders named and builds the issue from them; the
-// reading errors come first. One folder with a manifest is built as an
+// listing errors come first. One folder with a manifest is built as an
 // issue folder.
 BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
 
+// The same for the simulated PC to show: an issue folder whose pages do
+// not fit in its memory is refused, naming the folder (a DOS executable,
+// which lays them out differently, may still hold them).
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths);
+
 // An issue's page pointers moved from paragraphs counted from the images to
 // the segments where the simulated PC loads them, and back.
-cellview::sim::IssueContent placed_at_content_segment(IssueImage issue);
-IssueImage counted_from_the_images(const cellview::sim::IssueContent& content);
+cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue);
+cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content);
 
 } // namespace host::issue

@@ -1,14 +1,13 @@
 #include "host/issue/issue_folder.h"
 
-#include "ansi_image.h"
-#include "art_view.h"
+#include "art/ansi_image.h"
+#include "art/art_view.h"
+#include "art/sauce.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/manifest.h"
-#include "sauce.h"
+#include "host/issue/message_text.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace host::issue {
 namespace {
@@ -18,15 +17,6 @@ using cellview::ansi::Diagnostic;
 
 constexpr int TALLEST_PAGE = 255;
 constexpr int ROWS_80X50 = 50;
-
-std::optional<std::vector<uint8_t>> read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 
 struct Page {
     std::vector<uint8_t> cells;
@@ -38,14 +28,15 @@ struct Page {
 
 class FolderBuilder {
   public:
-    explicit FolderBuilder(std::string folder) : folder_(std::move(folder)) {}
+    FolderBuilder(std::string folder, const ReadFolderFile& read) : folder_(std::move(folder)), read_(read) {}
 
     FolderBuild build()
     {
         const std::string manifest_path = path_of(MANIFEST_NAME);
-        const std::optional<std::vector<uint8_t>> text = read_bytes(manifest_path);
-        if (!text) return failed(manifest_path + ": cannot be read");
-        ParsedManifest parsed = parse_manifest(std::string(text->begin(), text->end()), manifest_path);
+        const FileBytes file = read_(MANIFEST_NAME, LARGEST_MANIFEST_BYTES);
+        if (!file.bytes) return failed(file.error);
+        const std::vector<uint8_t>& text = *file.bytes;
+        ParsedManifest parsed = parse_manifest(std::string(text.begin(), text.end()), manifest_path);
         errors_ = std::move(parsed.errors);
         const Manifest& manifest = parsed.manifest;
         if (errors_.empty()) check_entry_count(manifest, manifest_path);
@@ -65,9 +56,12 @@ class FolderBuilder {
   private:
     std::string path_of(const std::string& file) const { return (fs::path(folder_) / file).string(); }
 
+    // The messages name the folder's files and quote its manifest.
     FolderBuild failed(const std::string& error = std::string())
     {
         if (!error.empty()) errors_.push_back(error);
+        for (std::string& line : errors_)
+            line = message_text(line);
         return FolderBuild{std::nullopt, std::move(errors_)};
     }
 
@@ -87,19 +81,20 @@ class FolderBuilder {
         }
     }
 
-    std::optional<std::vector<uint8_t>> read_art(const std::string& path)
+    std::optional<std::vector<uint8_t>> read_art(const std::string& name)
     {
-        std::optional<std::vector<uint8_t>> bytes = read_bytes(path);
-        if (!bytes) {
-            errors_.push_back(path + ": cannot be read");
+        FileBytes file = read_(name, LARGEST_ART_FILE_BYTES);
+        if (!file.bytes) {
+            errors_.push_back(file.error);
             return std::nullopt;
         }
-        const std::string why = cellview::ansi::not_text_art(*bytes, path);
+        const std::string path = path_of(name);
+        const std::string why = cellview::ansi::not_text_art(*file.bytes, path);
         if (!why.empty()) {
             errors_.push_back(path + ": " + why);
             return std::nullopt;
         }
-        return bytes;
+        return std::move(file.bytes);
     }
 
     bool keep_faults(const std::string& path, const std::vector<Diagnostic>& faults)
@@ -112,7 +107,7 @@ class FolderBuilder {
     std::optional<Page> build_page(const ManifestEntry& entry, const std::string& manifest_path)
     {
         const std::string path = path_of(entry.file);
-        const std::optional<std::vector<uint8_t>> bytes = read_art(path);
+        const std::optional<std::vector<uint8_t>> bytes = read_art(entry.file);
         if (!bytes) return std::nullopt;
         const cellview::ansi::ViewedArt viewed = cellview::ansi::view_art(*bytes, path);
         const cellview::ansi::ArtLook& look = viewed.look;
@@ -120,25 +115,27 @@ class FolderBuilder {
             errors_.push_back(path + ": binary text can be viewed but not built into an issue");
             return std::nullopt;
         }
-        const int rows = entry.rows != 0 ? entry.rows : viewed.image.rows() + 1;
-        if (rows > TALLEST_PAGE) {
-            fail_at(manifest_path, entry.line,
-                    path + " is " + std::to_string(viewed.image.rows()) +
-                        " rows tall; a page holds at most " + std::to_string(TALLEST_PAGE - 1) +
-                        " and its closing row of zero cells");
-            return std::nullopt;
-        }
+        // An 80x50 page is shown whole and still: no closing row to scroll onto.
         const bool lines_50 = entry.lines_50 || look.lines_50;
+        const int art_rows = viewed.image.rows();
+        const int rows = entry.rows != 0 ? entry.rows : lines_50 ? art_rows : art_rows + 1;
         if (lines_50 && rows > ROWS_80X50) {
             fail_at(manifest_path, entry.line,
                     "an 80x50 page has at most " + std::to_string(ROWS_80X50) + " rows, not " +
                         std::to_string(rows));
             return std::nullopt;
         }
+        if (rows > TALLEST_PAGE) {
+            fail_at(manifest_path, entry.line,
+                    path + " is " + std::to_string(art_rows) + " rows tall; a page holds at most " +
+                        std::to_string(TALLEST_PAGE - 1) + " and its closing row of zero cells");
+            return std::nullopt;
+        }
         // SAUCE's flag decides where the file has a record; the manifest elsewhere.
         const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
-        cellview::ansi::TerminalOptions options;
+        cellview::ansi::AnsiOptions options;
         options.rows = rows;
+        options.closing_row = !lines_50;
         options.width = look.width;
         options.ice_colours = has_sauce ? look.ice_colours : entry.ice_colours.value_or(false);
         const cellview::ansi::ImageResult result = cellview::ansi::convert_ansi_image(*bytes, options);
@@ -182,7 +179,7 @@ class FolderBuilder {
         }
         if (!errors_.empty()) return std::nullopt;
         const std::string path = path_of(manifest.menu_file);
-        const std::optional<std::vector<uint8_t>> bytes = read_art(path);
+        const std::optional<std::vector<uint8_t>> bytes = read_art(manifest.menu_file);
         if (!bytes) return std::nullopt;
         const cellview::ansi::ImageResult result =
             cellview::ansi::convert_ansi_menu(*bytes, cellview::MENU_IMAGE_ROWS, bars);
@@ -196,14 +193,14 @@ class FolderBuilder {
         flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
     }
 
-    static IssueImage lay_out(const GeneratedMenu& menu, const std::vector<Page>& pages)
+    static cellview::mzexe::IssueImage lay_out(const GeneratedMenu& menu, const std::vector<Page>& pages)
     {
-        IssueImage issue;
+        cellview::mzexe::IssueImage issue;
         issue.images = menu.image;
         issue.facts.last_item = static_cast<uint8_t>(pages.size() - 1);
         for (size_t i = 0; i < pages.size(); ++i) {
             cellview::MenuItem item = menu.items[i];
-            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::ROW_BYTES);
+            item.rows = static_cast<uint8_t>(pages[i].cells.size() / cellview::TEXT_ROW_BYTES);
             item.page = cellview::FarPointer{0, static_cast<uint16_t>(issue.images.size() / 16)};
             issue.images.insert(issue.images.end(), pages[i].cells.begin(), pages[i].cells.end());
             issue.items.push_back(item);
@@ -214,6 +211,7 @@ class FolderBuilder {
     }
 
     std::string folder_;
+    const ReadFolderFile& read_;
     std::vector<std::string> errors_;
 };
 
@@ -227,7 +225,15 @@ bool has_manifest(const std::string& folder)
 
 FolderBuild build_issue_folder(const std::string& folder)
 {
-    return FolderBuilder(folder).build();
+    const ReadFolderFile from_disk = [&folder](const std::string& name, size_t most_bytes) {
+        return read_regular_file((fs::path(folder) / name).string(), most_bytes);
+    };
+    return build_issue_folder(folder, from_disk);
+}
+
+FolderBuild build_issue_folder(const std::string& folder, const ReadFolderFile& read)
+{
+    return FolderBuilder(folder, read).build();
 }
 
 } // namespace host::issue

@@ -4,8 +4,10 @@
 // a file that breaks one is refused with file:row:column.
 #pragma once
 
-#include "host/issue/issue_image.h"
+#include "exe/issue_image.h"
+#include "host/issue/file_reading.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +17,20 @@ namespace host::issue {
 bool has_manifest(const std::string& folder);
 
 struct FolderBuild {
-    std::optional<IssueImage> issue; // empty when there are errors
-    std::vector<std::string> errors; // one line each
+    std::optional<cellview::mzexe::IssueImage> issue; // empty when there are errors
+    std::vector<std::string> errors;                  // one line each, safe to print (message_text.h)
 };
 
+// The folder's files as they are read from disk: regular files only, at
+// most the bounds of file_reading.h.
 FolderBuild build_issue_folder(const std::string& folder);
+
+// Gives the bytes of the file `name` of the folder, at most `most_bytes`,
+// or an error naming it. The builder asks only for names that
+// names_a_file_in_the_folder (manifest.h) allows.
+using ReadFolderFile = std::function<FileBytes(const std::string& name, size_t most_bytes)>;
+
+// The same with the files read by `read`; `folder` names them in messages.
+FolderBuild build_issue_folder(const std::string& folder, const ReadFolderFile& read);
 
 } // namespace host::issue

@@ -1,14 +1,17 @@
 #include "host/issue/manifest.h"
+#include "pc_facts/text_mode.h"
+
+#include "host/issue/message_text.h"
 
 #include <charconv>
 
 namespace host::issue {
 namespace {
 
-constexpr int SCREEN_COLUMNS = 80;
-constexpr int SCREEN_ROWS = 25;
 constexpr int TALLEST_PAGE = 255;
 constexpr int NARROWEST_BAR = 3; // a blank each side of a label of at least one cell
+// What editors on some systems put before UTF-8 text.
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 // A piece of a line and the 1-based column it starts at.
 struct Field {
@@ -88,7 +91,8 @@ class ManifestParser {
 
     ParsedManifest finish()
     {
-        if (!seen_title_) parsed_.errors.push_back(name_ + ": no title: the manifest starts with title TEXT");
+        if (!seen_title_)
+            parsed_.errors.push_back(message_text(name_ + ": no title: the manifest starts with title TEXT"));
         return std::move(parsed_);
     }
 
@@ -98,10 +102,11 @@ class ManifestParser {
         return trimmed(text, static_cast<size_t>(column - 1), text.size()).text;
     }
 
+    // Messages quote the manifest's own words, so they are made safe to print.
     void fail(int column, const std::string& message)
     {
-        parsed_.errors.push_back(name_ + ":" + std::to_string(row_) + ":" + std::to_string(column) + ": " +
-                                 message);
+        parsed_.errors.push_back(
+            message_text(name_ + ":" + std::to_string(row_) + ":" + std::to_string(column) + ": " + message));
     }
 
     void menu(const std::string& text, const std::vector<Field>& first)
@@ -110,6 +115,8 @@ class ManifestParser {
         if (!parsed_.manifest.menu_file.empty()) return fail(first.front().column, "a second menu file");
         if (!parsed_.manifest.entries.empty())
             return fail(first.front().column, "the menu file comes before the entries");
+        if (!names_a_file_in_the_folder(first[1].text))
+            return fail(first[1].column, "menu takes the name of a file in the folder");
         parsed_.manifest.menu_file = rest_after(text, first[1].column);
         parsed_.manifest.menu_line = row_;
     }
@@ -121,7 +128,7 @@ class ManifestParser {
         ManifestEntry entry;
         entry.line = row_;
         entry.file = fields[0].text;
-        if (entry.file.empty() || entry.file.find('/') != std::string::npos)
+        if (!names_a_file_in_the_folder(entry.file))
             return fail(fields[0].column, "an entry starts with the name of a file in the folder");
         if (fields.size() > 1) entry.label = fields[1].text;
         if (fields.size() > 2 && !fields[2].text.empty()) {
@@ -154,10 +161,10 @@ class ManifestParser {
             }
             entry.rows = *rows;
         } else if (name == "bar" && parts.size() == 4) {
-            const std::optional<int> column = number(value(1), 1, SCREEN_COLUMNS);
-            const std::optional<int> row = number(value(2), 1, SCREEN_ROWS);
-            const std::optional<int> width = number(value(3), NARROWEST_BAR, SCREEN_COLUMNS);
-            if (!column || !row || !width || *column + *width - 1 > SCREEN_COLUMNS) {
+            const std::optional<int> column = number(value(1), 1, pc_facts::TEXT_COLUMNS);
+            const std::optional<int> row = number(value(2), 1, pc_facts::TEXT_ROWS);
+            const std::optional<int> width = number(value(3), NARROWEST_BAR, pc_facts::TEXT_COLUMNS);
+            if (!column || !row || !width || *column + *width - 1 > pc_facts::TEXT_COLUMNS) {
                 fail(parts[1].column,
                      "bar COLUMN ROW WIDTH: a bar of 3 cells or more inside the 80x25 screen");
                 return false;
@@ -179,11 +186,17 @@ class ManifestParser {
 
 } // namespace
 
+bool names_a_file_in_the_folder(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 ParsedManifest parse_manifest(const std::string& text, const std::string& name)
 {
     ManifestParser parser(name);
     int row = 0;
-    size_t start = 0;
+    size_t start = text.rfind(BYTE_ORDER_MARK, 0) == 0 ? sizeof BYTE_ORDER_MARK - 1 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

@@ -12,8 +12,11 @@
 // or the file's name) and options separated by commas. Options: `80x50`;
 // `ice on` / `ice off` (where the file has no SAUCE record to say);
 // `rows N`, the page's height with its closing row of zero cells (default:
-// the art's height and one row more); `bar COLUMN ROW WIDTH`, 1-based, where
-// the menu file draws the entry's bar (needed with a menu file).
+// the art's height and one row more), which a scrolling page shows as it
+// moves by half a row; an 80x50 page, at most 50 rows, is shown whole and
+// still, so its rows are all art (default: the art's height);
+// `bar COLUMN ROW WIDTH`, 1-based, where the menu file draws the entry's bar
+// (needed with a menu file).
 #pragma once
 
 #include <optional>
@@ -52,7 +55,12 @@ struct ParsedManifest {
     std::vector<std::string> errors; // "name:row:column: message"
 };
 
-// `name` is how messages name the manifest.
+// Whether `name` names a file of the folder itself: not empty, no '/', not
+// "." or "..". The manifest's entries and menu file are such names.
+bool names_a_file_in_the_folder(const std::string& name);
+
+// `name` is how messages name the manifest. A UTF-8 byte order mark at the
+// start is skipped; control bytes in the messages are written as \xNN.
 ParsedManifest parse_manifest(const std::string& text, const std::string& name);
 
 } // namespace host::issue

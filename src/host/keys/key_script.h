@@ -3,6 +3,8 @@
 // bytes a PC keyboard sends.
 #pragma once
 
+#include "pc_facts/scan_codes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +19,8 @@ struct KeyEvent {
     bool operator==(const KeyEvent& other) const { return frame == other.frame && byte == other.byte; }
 };
 
-constexpr uint8_t EXTENDED_PREFIX = 0xE0;
-constexpr uint8_t BREAK_BIT = 0x80;
+using pc_facts::BREAK_BIT;
+using pc_facts::EXTENDED_PREFIX;
 
 // A named key: its make code and whether it is one of the grey keys, which
 // send their code behind an E0h prefix.

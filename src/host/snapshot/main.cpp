@@ -3,10 +3,11 @@
 // picture, as text, or both.
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
+#include "host/issue/message_text.h"
 #include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
-#include "output_file.h"
+#include "output_file/output_file.h"
 #include "pc/renderer.h"
 
 #include <iostream>
@@ -22,11 +23,18 @@ struct Capture {
     std::string cells;
 };
 
+// One line of a message: whatever it quotes from outside is printed with
+// its control bytes escaped.
+void say(const std::string& line)
+{
+    std::cerr << "snapshot: " << host::issue::message_text(line) << '\n';
+}
+
 bool write_text(const std::string& path, const std::string& text)
 {
     std::string error;
     if (cellview::write_output_file(path, text, error)) return true;
-    std::cerr << "snapshot: " << error << '\n';
+    say(error);
     return false;
 }
 
@@ -41,19 +49,20 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::cerr << "snapshot: " << parsed.error << '\n' << host::SNAPSHOT_USAGE;
+        say(parsed.error);
+        std::cerr << host::SNAPSHOT_USAGE;
         return EXIT_USAGE;
     }
     const host::SnapshotOptions& options = parsed.options;
 
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_from_paths(options.art_paths);
+        issue = host::issue::build_issue_to_view(options.art_paths);
         for (const std::string& line : issue->errors)
-            std::cerr << "snapshot: " << line << '\n';
+            say(line);
         if (!issue->errors.empty()) return EXIT_USAGE;
         for (const std::string& line : issue->warnings)
-            std::cerr << "snapshot: " << line << '\n';
+            say(line);
     }
 
     host::HeadlessRun run;
@@ -88,7 +97,7 @@ int main(int argc, char** argv)
     if (!options.png_path.empty()) {
         std::string error;
         if (!host::write_png(options.png_path, capture->picture, error)) {
-            std::cerr << "snapshot: " << error << '\n';
+            say(error);
             written = false;
         }
     }

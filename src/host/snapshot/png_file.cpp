@@ -1,6 +1,6 @@
 #include "host/snapshot/png_file.h"
 
-#include "output_file.h"
+#include "output_file/output_file.h"
 
 #include <png.h>
 

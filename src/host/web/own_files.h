@@ -4,6 +4,8 @@
 
 #include "host/issue/issue_builder.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,19 @@ using OwnFile = issue::ArtFile;
 // what `cellview FILE...` prints for the same files, a line each: the
 // errors, or the warnings of the issue built.
 bool open_own_files(const std::vector<OwnFile>& files, std::string& messages);
+
+// The page reads all the files it is given before it builds an issue of
+// them, into memory that a WebAssembly module can hold: at most this many
+// bytes of them at once.
+constexpr size_t LARGEST_OWN_FILES_BYTES = 256u << 20;
+
+// What the page says of files of `bytes` in all, more than
+// LARGEST_OWN_FILES_BYTES.
+std::string refusal_of_files_together(uint64_t bytes);
+
+// What cellview says of a file named `name` larger than
+// issue::LARGEST_ART_FILE_BYTES, which is never read.
+std::string refusal_of_large_file(const std::string& name);
 
 // The issue the last open_own_files built, or none: the built-in issue.
 const issue::BuiltIssue* own_issue();

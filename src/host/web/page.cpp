@@ -19,7 +19,7 @@
 #include "pc/machine.h"
 #include "pc/renderer.h"
 #include "pc/screen_changes.h"
-#include "platform/sim/binding.h"
+#include "sim/binding.h"
 
 #include <emscripten.h>
 
@@ -194,8 +194,10 @@ void cellview_run_to_frame(uint32_t frame, const char* key_script)
         say("bad key script: " + script.error);
         return;
     }
-    if (frame < 1) {
-        say("the frame must be 1 or more");
+    // The snapshot command's bound: a run to any frame past it would keep
+    // the tab busy for minutes.
+    if (frame < 1 || frame > host::LAST_SCRIPT_FRAME) {
+        say("the frame must be a whole number from 1 to " + std::to_string(host::LAST_SCRIPT_FRAME));
         return;
     }
     auto run = std::make_unique<host::HeadlessRun>();
@@ -219,6 +221,25 @@ int cellview_key(const char* code, int down)
     const std::optional<host::KeyCode> key = host::pc_key_for_browser_code(code);
     if (!key) return 0;
     if (real_time_page) real_time_page->front_end.key(*key, down != 0);
+    return 1;
+}
+
+// Whether a file of `bytes` (a double: a file may be larger than 4 GiB)
+// is too large to be read, as cellview refuses it; the message is shown.
+int cellview_refuse_large_file(const char* name, double bytes)
+{
+    if (bytes <= static_cast<double>(host::issue::LARGEST_ART_FILE_BYTES)) return 0;
+    say(host::refusal_of_large_file(name));
+    return 1;
+}
+
+// Whether files of `bytes` in all are more than the page holds at once (it
+// reads every file before it builds, where cellview reads only what it
+// shows); the message is shown.
+int cellview_refuse_files_together(double bytes)
+{
+    if (bytes <= static_cast<double>(host::LARGEST_OWN_FILES_BYTES)) return 0;
+    say(host::refusal_of_files_together(static_cast<uint64_t>(bytes)));
     return 1;
 }
 

@@ -152,10 +152,25 @@
   async function openFiles(fileList) {
     const files = Array.from(fileList);
     if (files.length === 0) return;
-    const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
     const instance = await makeInstance();
     const module = instance.module;
     say('');
+    // Files too large to be art are refused before they are read, a line
+    // each as cellview refuses them, and so are more files together than
+    // the page can hold; the issue shown goes on.
+    const refusals = [];
+    const speak = instance.page.say;
+    instance.page.say = (text) => refusals.push(text);
+    for (const file of files)
+      withString(module, file.name, (name) => module._cellview_refuse_large_file(name, file.size));
+    if (refusals.length === 0) module._cellview_refuse_files_together(files.reduce((sum, file) => sum + file.size, 0));
+    instance.page.say = speak;
+    if (refusals.length > 0) {
+      say(refusals.join('\n'));
+      instance.page.retired = true;
+      return;
+    }
+    const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
     files.forEach((file, i) => {
       const bytes = new Uint8Array(contents[i]);
       const pointer = module._malloc(Math.max(1, bytes.length));
@@ -220,7 +235,10 @@
     if (still) {
       document.body.classList.add('still');
       layout();
-      const frame = Number(params.get('frame'));
+      // Anything but a whole number that fits is passed on as one past
+      // the bound, which the program refuses with the bound in its words.
+      const frameText = params.get('frame');
+      const frame = /^[0-9]{1,10}$/.test(frameText) && Number(frameText) <= 0xFFFFFFFF ? Number(frameText) : 0xFFFFFFFF;
       const instance = await makeInstance();
       adopt(instance);
       withString(instance.module, params.get('keys') || '',

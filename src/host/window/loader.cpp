@@ -33,11 +33,12 @@ std::unique_ptr<FrontEnd> load_window_front_end(const WindowOptions& options, st
 {
     const std::string folder = executable_folder();
     const std::string beside = folder + "/" + CELLVIEW_WINDOW_MODULE;
+    // Only where the executable is: a copy elsewhere never takes the module
+    // of another installation, which may be of another version.
     const std::string installed_here =
         folder + "/" + CELLVIEW_WINDOW_MODULE_FROM_BIN + "/" + CELLVIEW_WINDOW_MODULE;
-    const std::string installed = std::string(CELLVIEW_WINDOW_MODULE_FOLDER) + "/" + CELLVIEW_WINDOW_MODULE;
     std::string reasons;
-    for (const std::string& path : {beside, installed_here, installed}) {
+    for (const std::string& path : {beside, installed_here}) {
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             reasons += std::string("\n  ") + dlerror();
@@ -54,8 +55,8 @@ std::unique_ptr<FrontEnd> load_window_front_end(const WindowOptions& options, st
         return std::unique_ptr<FrontEnd>(open(options, error));
     }
     error = std::string("--window needs the window module ") + CELLVIEW_WINDOW_MODULE +
-            " beside the cellview executable, in " + CELLVIEW_WINDOW_MODULE_FROM_BIN + " from it, or in " +
-            CELLVIEW_WINDOW_MODULE_FOLDER + ":" + reasons;
+            " beside the cellview executable or in " + CELLVIEW_WINDOW_MODULE_FROM_BIN +
+            " from it:" + reasons;
     return nullptr;
 }
 

@@ -7,8 +7,6 @@ namespace cellview {
 
 namespace {
 
-constexpr uint16_t BIOS_DATA_SEGMENT = 0x0040;
-
 // Some video BIOSes change BP, DS or ES during a call (scrolling a window is
 // the best known case), and a BIOS written for a 386 may leave the high
 // halves of the 32-bit registers changed; the compiled code keeps values in
@@ -22,12 +20,12 @@ VideoRegisters video_interrupt(VideoRegisters in)
     asm volatile("pushl %%ebp\n\t"
                  "pushw %%ds\n\t"
                  "pushw %%es\n\t"
-                 "int $0x10\n\t"
+                 "int %[vector]\n\t"
                  "popw %%es\n\t"
                  "popw %%ds\n\t"
                  "popl %%ebp"
                  : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx)
-                 :
+                 : [vector] "i"(VIDEO_VECTOR)
                  : "esi", "edi", "cc", "memory");
     return VideoRegisters{static_cast<uint16_t>(ax), static_cast<uint16_t>(bx), static_cast<uint16_t>(cx),
                           static_cast<uint16_t>(dx)};

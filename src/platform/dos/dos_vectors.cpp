@@ -9,8 +9,8 @@ namespace cellview {
 
 namespace {
 
-constexpr uint16_t GET_VECTOR = 0x3500; // AH=35h, AL=vector: returns ES:BX
-constexpr uint16_t SET_VECTOR = 0x2500; // AH=25h, AL=vector, DS:DX = handler
+constexpr uint16_t GET_VECTOR = DOS_GET_VECTOR << 8;
+constexpr uint16_t SET_VECTOR = DOS_SET_VECTOR << 8;
 
 } // namespace
 
@@ -20,11 +20,11 @@ FarPointer dos_get_vector(uint8_t vector)
     uint16_t offset;
     uint16_t segment;
     asm volatile("pushw %%es\n\t"
-                 "int $0x21\n\t"
+                 "int %[dos]\n\t"
                  "movw %%es, %w[segment]\n\t"
                  "popw %%es"
                  : "+a"(ax), "=b"(offset), [segment] "=d"(segment)
-                 :
+                 : [dos] "i"(DOS_VECTOR)
                  : "cc", "memory");
     return FarPointer{offset, segment};
 }
@@ -36,10 +36,10 @@ void dos_set_vector(uint8_t vector, FarPointer handler)
     uint32_t ax = SET_VECTOR | vector;
     asm volatile("pushw %%ds\n\t"
                  "movw %w[segment], %%ds\n\t"
-                 "int $0x21\n\t"
+                 "int %[dos]\n\t"
                  "popw %%ds"
                  : "+a"(ax)
-                 : "d"(handler.offset), [segment] "b"(handler.segment)
+                 : "d"(handler.offset), [segment] "b"(handler.segment), [dos] "i"(DOS_VECTOR)
                  : "cc", "memory");
 }
 

@@ -23,7 +23,11 @@ _start:
     rep stosb
     calll _ZN8cellview22capture_startup_screenEv
     calll _ZN8cellview4mainEv
-    movw $0x4C00, %ax        # end the process, return code 0
+    # End the process through DOS, return code 0. The numbers are those of
+    # pc_facts/dos.h (function 4Ch, interrupt 21h) written out, since the
+    # assembler takes no C++ names; tests/dos/start_up_test.cpp holds the
+    # linked instructions to those names.
+    movw $0x4C00, %ax
     int $0x21
     .size _start, . - _start
 

@@ -1,0 +1,26 @@
+// Binary text: text memory as it was, a character and then its attribute
+// for every cell, in rows of a width the file's SAUCE record gives (160
+// cells, the widest, when it gives none). No sequences, no end marker:
+// only the SAUCE record and its comments end the art.
+#pragma once
+
+#include "art/cell_image.h"
+#include "art/sauce.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace cellview::ansi {
+
+constexpr int BINARY_TEXT_DEFAULT_WIDTH = 160;
+
+// The bytes of `file` that are art, given where locate_art found its SAUCE
+// record.
+size_t binary_text_length(const std::vector<uint8_t>& file, const ArtExtent& extent);
+
+// The first `length` bytes as rows of `width` cells; columns past 80 are
+// dropped, and rows past TALLEST_VIEWED_ROWS too, which sets `cut`.
+CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width, bool& cut);
+
+} // namespace cellview::ansi

@@ -1,7 +1,0 @@
-#include "main/program_data.h"
-
-namespace cellview {
-
-ProgramData program_data;
-
-} // namespace cellview

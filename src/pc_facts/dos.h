@@ -1,0 +1,15 @@
+// The DOS services of interrupt 21h the program calls: the function in AH.
+#pragma once
+
+#include <stdint.h>
+
+namespace pc_facts {
+
+constexpr uint8_t DOS_VECTOR = 0x21;
+constexpr uint8_t DOS_SET_VECTOR = 0x25;      // AL vector, DS:DX handler
+constexpr uint8_t DOS_GET_VECTOR = 0x35;      // AL vector; returns ES:BX
+constexpr uint8_t DOS_WRITE_TO_HANDLE = 0x40; // BX handle, CX count, DS:DX bytes
+constexpr uint8_t DOS_TERMINATE = 0x4C;       // AL return code
+constexpr uint16_t DOS_STANDARD_OUTPUT = 1;   // the handle
+
+} // namespace pc_facts

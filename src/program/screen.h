@@ -1,0 +1,53 @@
+// Text-screen output: cells and images, retrace waits, copies into colour
+// text memory, attribute runs, text modes, clearing and the cursor.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <stdint.h>
+
+namespace cellview {
+
+// One character cell, stored low byte first: the CP437 character code, then
+// the attribute (foreground bits 0-3, background bits 4-6, blink bit 7).
+using Cell = uint16_t;
+
+// A ScreenImage is rows of 80 Cells with no header; it is addressed by a far
+// pointer to its first Cell, and its height is known to the caller.
+constexpr uint16_t SCREEN_CELLS = TEXT_COLUMNS * TEXT_ROWS;
+
+constexpr FarPointer image_row(FarPointer image, uint16_t row)
+{
+    return far_add(image, static_cast<uint16_t>(row * TEXT_ROW_BYTES));
+}
+
+// A start line below the end line shows no cursor on a VGA.
+constexpr uint8_t CURSOR_HIDDEN_START = 7;
+constexpr uint8_t CURSOR_HIDDEN_END = 0;
+constexpr uint8_t CURSOR_NORMAL_START = 6;
+constexpr uint8_t CURSOR_NORMAL_END = 7;
+
+void wait_retrace_start();
+void wait_retrace_end();
+void wait_in_retrace();
+
+void show_screen(FarPointer image);
+void copy_rows(FarPointer from, uint8_t rows);
+void paint_bar(uint8_t col, uint8_t row, int16_t width, uint8_t attribute);
+
+void set_text_mode_25();
+void set_text_mode_50();
+void clear_screen();
+void set_cursor_shape(uint8_t start, uint8_t end);
+
+// Run by the process start-up before `main`: notes the colour under the
+// cursor and the extent of the screen the program was started on.
+void capture_startup_screen();
+// False on a monochrome adapter (mode 7, or no colour adapter in the BIOS
+// equipment list), which has no colour status register to wait on.
+bool colour_display_present();
+
+void set_color5(uint8_t red, uint8_t green, uint8_t blue);
+void set_scroll_registers(uint16_t pan, uint16_t offset);
+
+} // namespace cellview

@@ -1,0 +1,258 @@
+#include "sim/binding.h"
+
+#include "content/content_image.h"
+#include "platform/platform.h"
+#include "platform/video_calls.h"
+#include "program/keyboard.h"
+#include "program/main.h"
+#include "program/program_data.h"
+#include "program/screen.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace cellview::sim {
+
+namespace {
+
+struct Cpu {
+    pc::Machine* machine = nullptr;
+    bool in_interrupt = false; // interrupts stay off until the handler returns
+};
+
+Cpu cpu;
+
+pc::Machine& machine()
+{
+    if (cpu.machine == nullptr) throw std::logic_error("a platform call was made with no simulated PC bound");
+    return *cpu.machine;
+}
+
+pc::FarAddress to_machine(FarPointer pointer)
+{
+    return pc::FarAddress{pointer.segment, pointer.offset};
+}
+
+// Between any two operations of the main flow the CPU may take the
+// keyboard interrupt; the handler runs to its end with interrupts off.
+void take_pending_interrupt()
+{
+    pc::Machine& pc = machine();
+    if (cpu.in_interrupt) return;
+    const auto vector = pc.take_interrupt();
+    if (!vector) return;
+    const pc::FarAddress handler = pc.vector(*vector);
+    cpu.in_interrupt = true;
+    struct Leave {
+        ~Leave() { cpu.in_interrupt = false; }
+    } leave;
+    if (handler == pc::FarAddress{PROGRAM_SEGMENT, KEYBOARD_ENTRY_OFFSET}) {
+        keyboard_handler();
+    } else if (!pc.run_bios_interrupt(*vector)) {
+        throw pc::RunStopped("interrupt " + std::to_string(*vector) +
+                             " went to an address that holds no code");
+    }
+}
+
+pc::Machine& before_operation()
+{
+    take_pending_interrupt();
+    return machine();
+}
+
+// One interrupt 10h call, the registers as the BIOS leaves them.
+pc::Registers video_interrupt(const VideoRegisters& in)
+{
+    pc::Registers r;
+    r.ax = in.ax;
+    r.bx = in.bx;
+    r.cx = in.cx;
+    r.dx = in.dx;
+    return before_operation().bios_video(r);
+}
+
+} // namespace
+
+MachineBinding::MachineBinding(pc::Machine& machine)
+{
+    if (cpu.machine != nullptr) throw std::logic_error("a simulated PC is already bound");
+    cpu = Cpu{&machine, false};
+}
+
+MachineBinding::~MachineBinding()
+{
+    cpu = Cpu{};
+}
+
+namespace {
+
+// The loaded issue's content as the program reads it; like the program's
+// data, one copy for the one machine bound.
+struct LoadedIssue {
+    FarPointer menu_screen = {0, CONTENT_SEGMENT};
+    Content content = {nullptr, nullptr, nullptr};
+};
+LoadedIssue loaded_issue;
+
+void check_issue(const IssueContent& issue)
+{
+    if (issue.items.empty() || issue.items.size() > ITEM_CAPACITY)
+        throw std::invalid_argument("an issue holds 1 to " + std::to_string(ITEM_CAPACITY) + " entries");
+    if (issue.images.size() > CONTENT_CAPACITY_BYTES)
+        throw std::invalid_argument("the issue's images do not fit in conventional memory");
+    if (issue.facts.last_item + 1u != issue.items.size())
+        throw std::invalid_argument("the issue's last entry is not the last of its item table");
+}
+
+} // namespace
+
+void start_process(pc::Machine& machine, const IssueContent* issue)
+{
+    program_data = ProgramData{};
+    if (issue == nullptr) {
+        machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), content_image, CONTENT_IMAGE_BYTES);
+    } else {
+        check_issue(*issue);
+        machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), issue->images.data(), issue->images.size());
+        loaded_issue.content = Content{&loaded_issue.menu_screen, issue->items.data(), &issue->facts};
+        program_data.content = &loaded_issue.content;
+    }
+    capture_startup_screen();
+}
+
+void run_program(pc::Machine& machine, const IssueContent* issue)
+{
+    MachineBinding binding(machine);
+    start_process(machine, issue);
+    cellview::main();
+    machine.dos_exit(0);
+}
+
+} // namespace cellview::sim
+
+namespace cellview {
+
+using sim::before_operation;
+
+uint8_t port_read(uint16_t port)
+{
+    return before_operation().port_read(port);
+}
+
+void port_write(uint16_t port, uint8_t value)
+{
+    before_operation().port_write(port, value);
+}
+
+void port_write16(uint16_t port, uint16_t value)
+{
+    before_operation().port_write16(port, value);
+}
+
+void bios_set_video_mode(uint8_t mode)
+{
+    sim::video_interrupt(video_call::set_mode(mode));
+}
+
+void bios_set_cursor_shape(uint8_t start_line, uint8_t end_line)
+{
+    sim::video_interrupt(video_call::set_cursor_shape(start_line, end_line));
+}
+
+void bios_set_cursor_position(uint8_t page, uint8_t row, uint8_t column)
+{
+    sim::video_interrupt(video_call::set_cursor_position(page, row, column));
+}
+
+void bios_scroll_up(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                    uint8_t right)
+{
+    sim::video_interrupt(video_call::scroll_up(lines, attribute, top, left, bottom, right));
+}
+
+uint8_t bios_read_attribute_at_cursor(uint8_t page)
+{
+    return sim::video_interrupt(video_call::read_character_and_attribute(page)).ah();
+}
+
+VideoModeInfo bios_get_video_mode()
+{
+    const pc::Registers out = sim::video_interrupt(video_call::get_mode());
+    return VideoModeInfo{out.al(), out.ah()};
+}
+
+void bios_set_blink(bool blink)
+{
+    sim::video_interrupt(video_call::select_blink(blink));
+}
+
+void bios_load_rom_8x8_font(uint8_t block)
+{
+    sim::video_interrupt(video_call::load_rom_8x8_font(block));
+}
+
+void bios_select_alternate_print_screen()
+{
+    sim::video_interrupt(video_call::select_alternate_print_screen());
+}
+
+uint8_t bios_ega_information()
+{
+    return sim::video_interrupt(video_call::ega_information()).bl();
+}
+
+uint8_t bios_display_combination()
+{
+    return sim::video_interrupt(video_call::display_combination()).al();
+}
+
+uint8_t bios_data_read(uint16_t offset)
+{
+    return before_operation().read_byte(pc::FarAddress{pc::BIOS_DATA_SEGMENT, offset});
+}
+
+void bios_data_write(uint16_t offset, uint8_t value)
+{
+    before_operation().write_byte(pc::FarAddress{pc::BIOS_DATA_SEGMENT, offset}, value);
+}
+
+FarPointer dos_get_vector(uint8_t vector)
+{
+    const pc::FarAddress handler = before_operation().dos_get_vector(vector);
+    return FarPointer{handler.offset, handler.segment};
+}
+
+void dos_set_vector(uint8_t vector, FarPointer handler)
+{
+    before_operation().dos_set_vector(vector, sim::to_machine(handler));
+}
+
+void dos_write_standard_output(const char* text, uint16_t length)
+{
+    before_operation().dos_write_standard_output(std::string_view(text, length));
+}
+
+FarPointer keyboard_interrupt_entry()
+{
+    return FarPointer{sim::KEYBOARD_ENTRY_OFFSET, sim::PROGRAM_SEGMENT};
+}
+
+void far_copy_words(FarPointer destination, FarPointer source, uint16_t words)
+{
+    before_operation().copy_words(sim::to_machine(destination), sim::to_machine(source), words);
+}
+
+void far_write_byte(FarPointer destination, uint8_t value)
+{
+    before_operation().write_byte(sim::to_machine(destination), value);
+}
+
+uint8_t read_key_entry(const uint8_t& entry)
+{
+    pc::Machine& pc = before_operation();
+    const uint8_t value = *static_cast<const volatile uint8_t*>(&entry);
+    pc.poll_memory(reinterpret_cast<uintptr_t>(&entry), value);
+    return value;
+}
+
+} // namespace cellview
