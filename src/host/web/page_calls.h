@@ -10,7 +10,7 @@ extern "C" {
 // (none when it is empty), the rest as last drawn.
 void cellview_page_show(const uint8_t* rgba, unsigned width, unsigned height, unsigned left, unsigned top,
                         unsigned right, unsigned bottom, double frame);
-// Suspends the run until the browser next paints.
+// Suspends the run until the browser next paints, or 50 ms at the most.
 void cellview_page_wait_for_paint();
 // Suspends the run for good: the page keeps what it shows.
 void cellview_page_hold();
