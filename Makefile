@@ -17,8 +17,9 @@ FONT_PACKAGES := vgabios
 # `make run SDL_PACKAGES=` leaves it out, and the viewer is built without
 # --window (unless SDL2 is installed anyway).
 SDL_PACKAGES := libsdl2-dev
-# Building and running the viewer: compiler, CMake, PNG for snapshot.
-BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
+# Building and running the viewer: compiler, CMake, PNG for snapshot,
+# libarchive for the packs art comes in.
+BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libarchive-dev $(SDL_PACKAGES) $(FONT_PACKAGES)
 # What CPack needs to work out the Debian package's dependencies.
 DEB_PACKAGES := dpkg-dev file
 # The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
@@ -26,11 +27,12 @@ DEB_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove $(DEB_PACKAGES)
 # The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
-# The web page and its browser tests. emscripten brings Node.js; the browser
+# The web page and its browser tests. emscripten brings Node.js; esbuild
+# bundles node-jszip, which opens a dropped .zip, into the page; the browser
 # tests install puppeteer-core with npm: Debian's npm where the machine has
 # none, but never over an npm that came with another Node.js, which
 # Debian's would replace.
-WEB_PACKAGES := emscripten chromium $(if $(shell command -v npm 2> /dev/null),,npm)
+WEB_PACKAGES := emscripten node-jszip esbuild chromium $(if $(shell command -v npm 2> /dev/null),,npm)
 # Where make run-web serves the page.
 WEB_PORT := 8070
 
@@ -84,7 +86,8 @@ run-dos: dos
 	@tools/run_dos.sh $(BUILD)/dos
 
 # The web page, build/web: index.html, cellview.js and cellview.wasm, built
-# by Emscripten from the same sources; run-web serves it on this machine.
+# by Emscripten from the same sources, and jszip.js, Debian's JSZip bundled
+# by esbuild; run-web serves it on this machine.
 web: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target web
 

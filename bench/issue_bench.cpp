@@ -2,6 +2,7 @@
 // each cell with a colour change as drawn art has, read, converted,
 // built into an issue, and run on the simulated PC up to its first frame.
 // The goal is under 100 ms.
+#include "drawn_art.h"
 #include "host/headless/headless.h"
 #include "host/issue/issue_builder.h"
 
@@ -19,25 +20,13 @@ namespace fs = std::filesystem;
 
 constexpr int FILES = 100;
 
-std::string drawn_art(int seed)
-{
-    std::string art = "\x1b[0m\x1b[2J";
-    for (int row = 0; row < 25; ++row) {
-        for (int column = 0; column < 80; ++column) {
-            const int colour = (row * 7 + column * 3 + seed) % 8;
-            art += "\x1b[" + std::to_string(30 + colour) + ";" + std::to_string(40 + (colour + 3) % 8) + "m";
-            art += static_cast<char>(0xB0 + (row + column + seed) % 3);
-        }
-    }
-    return art + "\x1b[0m";
-}
-
 fs::path art_folder()
 {
     const fs::path folder = fs::temp_directory_path() / ("cellview-issue-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     for (int i = 0; i < FILES; ++i) {
-        std::ofstream(folder / ("art" + std::to_string(1000 + i) + ".ans"), std::ios::binary) << drawn_art(i);
+        std::ofstream(folder / ("art" + std::to_string(1000 + i) + ".ans"), std::ios::binary)
+            << bench::drawn_art(i);
     }
     return folder;
 }

@@ -63,8 +63,15 @@ struct ViewedArt {
 // has no SAUCE record to say so. Never fails.
 ViewedArt view_art(const std::vector<uint8_t>& file, const std::string& name);
 
-// Why the file is not text art at all (an empty file, a SAUCE record that
-// names another kind of data, mostly control bytes), or empty if it is.
+// The bytes of character art as the ANSI terminal plays them: PCBoard's
+// and Avatar's codes as the ANSI sequences that do the same, UTF-8 ANSI in
+// CP437, any other file as it is; the file's end marker, comments and
+// SAUCE record kept after them. For building, which checks them strictly.
+std::vector<uint8_t> character_art_as_ansi(const std::vector<uint8_t>& file, const std::string& name);
+
+// Why the file is not art at all (an empty file, a SAUCE record that names
+// another kind of data, a signature of another kind of file: "is a PNG
+// image"), or empty if it is.
 std::string not_text_art(const std::vector<uint8_t>& file, const std::string& name);
 
 } // namespace cellview::ansi

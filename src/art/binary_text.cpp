@@ -1,25 +1,20 @@
 #include "art/binary_text.h"
 
-#include <algorithm>
+#include "art/binary_art.h"
 
 namespace cellview::ansi {
 
 // Binary text is text memory as it was: a character, then its attribute.
-CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width, bool& cut)
+CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width,
+                           std::vector<Diagnostic>& warnings)
 {
     const size_t cells = length / 2;
-    const size_t rows = std::max<size_t>(1, (cells + width - 1) / width);
-    cut = rows > static_cast<size_t>(TALLEST_VIEWED_ROWS);
-    CellImage image(static_cast<int>(std::min<size_t>(rows, TALLEST_VIEWED_ROWS)));
-    for (size_t cell = 0; cell < cells; ++cell) {
-        const size_t row = cell / width;
-        const size_t column = cell % width;
-        if (row >= static_cast<size_t>(image.rows())) break;
-        if (column >= static_cast<size_t>(COLUMNS)) continue;
-        image.set(static_cast<int>(row), static_cast<int>(column),
-                  make_cell(file[cell * 2], file[cell * 2 + 1]));
-    }
-    return image;
+    const long rows =
+        static_cast<long>((cells + static_cast<size_t>(width) - 1) / static_cast<size_t>(width));
+    CellStream stream(width, rows);
+    for (size_t cell = 0; cell < cells && !stream.full(rows); ++cell)
+        stream.put(make_cell(file[cell * 2], file[cell * 2 + 1]));
+    return stream.take(rows, warnings);
 }
 
 // Binary text holds the 1Ah marker as a character like any other: only

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "art/cell_image.h"
+#include "art/diagnostic.h"
 #include "art/sauce.h"
 
 #include <cstddef>
@@ -19,8 +20,10 @@ constexpr int BINARY_TEXT_DEFAULT_WIDTH = 160;
 // record.
 size_t binary_text_length(const std::vector<uint8_t>& file, const ArtExtent& extent);
 
-// The first `length` bytes as rows of `width` cells; columns past 80 are
-// dropped, and rows past TALLEST_VIEWED_ROWS too, which sets `cut`.
-CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width, bool& cut);
+// The first `length` bytes as rows of `width` cells, in an image as wide as
+// the art (at most WIDEST_ART_COLUMNS) and at most TALLEST_VIEWED_ROWS
+// tall; what is cut is said in `warnings`.
+CellImage play_binary_text(const std::vector<uint8_t>& file, size_t length, int width,
+                           std::vector<Diagnostic>& warnings);
 
 } // namespace cellview::ansi

@@ -23,6 +23,8 @@ constexpr size_t AUTHOR_OFFSET = 42;
 constexpr size_t AUTHOR_BYTES = 20;
 constexpr size_t GROUP_OFFSET = 62;
 constexpr size_t GROUP_BYTES = 20;
+constexpr size_t DATE_OFFSET = 82;
+constexpr size_t DATE_BYTES = 8;
 constexpr size_t FONT_OFFSET = 106;
 constexpr size_t FONT_BYTES = 22;
 
@@ -66,7 +68,8 @@ ArtExtent locate_art(const std::vector<uint8_t>& file)
                           text_field(record, TITLE_OFFSET, TITLE_BYTES),
                           text_field(record, AUTHOR_OFFSET, AUTHOR_BYTES),
                           text_field(record, GROUP_OFFSET, GROUP_BYTES),
-                          text_field(record, FONT_OFFSET, FONT_BYTES)};
+                          text_field(record, FONT_OFFSET, FONT_BYTES),
+                          text_field(record, DATE_OFFSET, DATE_BYTES)};
         extent.length -= SAUCE_RECORD_BYTES;
         const size_t comment_block = std::strlen(COMMENT_ID) + SAUCE_COMMENT_LINE_BYTES * sauce.comment_lines;
         if (sauce.comment_lines > 0 && extent.length >= comment_block &&

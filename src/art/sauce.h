@@ -18,8 +18,13 @@ constexpr uint8_t END_OF_ART = 0x1A;
 
 constexpr uint8_t SAUCE_DATA_TYPE_NONE = 0;
 constexpr uint8_t SAUCE_DATA_TYPE_CHARACTER = 1;
+constexpr uint8_t SAUCE_DATA_TYPE_BITMAP = 2;
+constexpr uint8_t SAUCE_DATA_TYPE_VECTOR = 3;
+constexpr uint8_t SAUCE_DATA_TYPE_AUDIO = 4;
 constexpr uint8_t SAUCE_DATA_TYPE_BINARY_TEXT = 5; // file type: width / 2
 constexpr uint8_t SAUCE_DATA_TYPE_XBIN = 6;
+constexpr uint8_t SAUCE_DATA_TYPE_ARCHIVE = 7;
+constexpr uint8_t SAUCE_DATA_TYPE_EXECUTABLE = 8;
 
 // The flags byte (TFlags) of character art and binary text.
 constexpr uint8_t SAUCE_FLAG_ICE_COLOURS = 0x01;    // attribute bit 7: bright background
@@ -40,6 +45,7 @@ struct SauceRecord {
     std::string author;
     std::string group;
     std::string font; // TInfoS: the font the art is drawn for, e.g. "IBM VGA50"
+    std::string date; // CCYYMMDD as the editor wrote it, possibly blank
 };
 
 struct ArtExtent {

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* MENU_SCREEN_SYMBOL = "_ZN8cellview11menu_screenE";
 constexpr const char* MENU_ITEMS_SYMBOL = "_ZN8cellview10menu_itemsE";
 constexpr const char* CONTENT_FACTS_SYMBOL = "_ZN8cellview13content_factsE";
+constexpr const char* PAGE_LOOKS_SYMBOL = "_ZN8cellview10page_looksE";
 constexpr const char* STACK_TOP_SYMBOL = "__stack_top";
 constexpr uint32_t SEGMENT_BYTES = 0x10000;
 
@@ -52,6 +53,15 @@ void check_segment(const ElfProgram& program)
     }
     if (find_symbol(program, CONTENT_FACTS_SYMBOL).size != sizeof(ContentFacts))
         throw std::runtime_error("content_facts is not " + std::to_string(sizeof(ContentFacts)) + " bytes");
+    if (find_symbol(program, PAGE_LOOKS_SYMBOL).size != items.size / sizeof(MenuItem) * sizeof(PageLook))
+        throw std::runtime_error("page_looks does not have one " + std::to_string(sizeof(PageLook)) +
+                                 "-byte look for each entry of menu_items");
+}
+
+// Whether `bytes` from the paragraph `at` names lie within the images.
+bool within(const std::vector<uint8_t>& images, FarPointer at, size_t bytes)
+{
+    return at.offset == 0 && at.segment * size_t{16} + bytes <= images.size();
 }
 
 std::string with_commas(uint64_t number)
@@ -89,6 +99,20 @@ std::vector<std::string> limits_broken(const ElfProgram& program, const IssueIma
             broken.push_back("entry " + std::to_string(i + 1) +
                              ": a page has 1 to 255 rows, within the images");
     }
+    if (!issue.looks.empty() && issue.looks.size() != issue.items.size())
+        broken.push_back("the look table is not as long as the item table");
+    for (size_t i = 0; i < issue.looks.size(); ++i) {
+        const PageLook& look = issue.looks[i];
+        const size_t glyphs = (look.flags & LOOK_512_GLYPHS) != 0 ? 512 : 256;
+        const bool font_fits =
+            (look.flags & LOOK_OWN_FONT) == 0 || (look.font_height >= 1 && look.font_height <= 32 &&
+                                                  within(issue.images, look.font, glyphs * look.font_height));
+        const bool palette_fits =
+            (look.flags & LOOK_OWN_PALETTE) == 0 || within(issue.images, look.palette, PALETTE_BYTES);
+        if (!font_fits || !palette_fits)
+            broken.push_back("entry " + std::to_string(i + 1) +
+                             ": a font or palette lies outside the images");
+    }
     if (issue.images.size() % 16 != 0) broken.push_back("the images are not a whole number of paragraphs");
     const uint32_t needed = memory_needed(program, issue);
     if (needed > LOADABLE_BYTES) {
@@ -124,6 +148,10 @@ Executable build_executable(const ElfProgram& linked, const IssueImage& issue)
     std::memcpy(table, issue.items.data(), issue.items.size() * sizeof(MenuItem));
     std::memcpy(patch_site(program, CONTENT_FACTS_SYMBOL, sizeof(ContentFacts)), &issue.facts,
                 sizeof(ContentFacts));
+    const uint32_t looks_bytes = static_cast<uint32_t>(item_table_room(program) * sizeof(PageLook));
+    uint8_t* looks = patch_site(program, PAGE_LOOKS_SYMBOL, looks_bytes);
+    std::memset(looks, 0, looks_bytes);
+    if (!issue.looks.empty()) std::memcpy(looks, issue.looks.data(), issue.looks.size() * sizeof(PageLook));
 
     const auto program_segment = static_cast<uint16_t>(images.size() / PARAGRAPH_BYTES);
     MzLayout layout;
@@ -135,6 +163,15 @@ Executable build_executable(const ElfProgram& linked, const IssueImage& issue)
     for (size_t item = 0; item < issue.items.size(); ++item) {
         relocate(items_address + static_cast<uint32_t>(item * sizeof(MenuItem) + offsetof(MenuItem, page)) +
                  SEGMENT_WORD);
+    }
+    // A look's font and palette are far pointers to images too.
+    const uint32_t looks_address = find_symbol(program, PAGE_LOOKS_SYMBOL).address;
+    for (size_t item = 0; item < issue.looks.size(); ++item) {
+        const uint32_t look = looks_address + static_cast<uint32_t>(item * sizeof(PageLook));
+        if ((issue.looks[item].flags & LOOK_OWN_FONT) != 0)
+            relocate(look + static_cast<uint32_t>(offsetof(PageLook, font)) + SEGMENT_WORD);
+        if ((issue.looks[item].flags & LOOK_OWN_PALETTE) != 0)
+            relocate(look + static_cast<uint32_t>(offsetof(PageLook, palette)) + SEGMENT_WORD);
     }
     const uint32_t stack_top = find_symbol(program, STACK_TOP_SYMBOL).address;
     layout.load_module_bytes = static_cast<uint32_t>(images.size() + program.bytes.size());

@@ -1,10 +1,11 @@
 // CELLVIEW.EXE put together from the linked program segment and an issue:
 // the images first, as the load module's first paragraphs, then the
-// program segment linked from address 0, with the issue's item table and
-// facts written over the program's own and the menu pointer set. The
-// loader adds the load segment to the segment word of every far pointer
-// to an image (the menu pointer and the page of each item) and to the
-// initial CS and SS, which name the program segment.
+// program segment linked from address 0, with the issue's item table,
+// facts and look table written over the program's own and the menu
+// pointer set. The loader adds the load segment to the segment word of
+// every far pointer to an image (the menu pointer, the page of each item,
+// the font and palette of each look that has them) and to the initial CS
+// and SS, which name the program segment.
 #pragma once
 
 #include "exe/elf_program.h"

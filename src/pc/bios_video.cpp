@@ -1,8 +1,10 @@
 #include "pc/bios_video.h"
 
 #include "pc/facts.h"
+#include "pc/vga_fonts.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pc {
 
@@ -10,7 +12,6 @@ namespace {
 
 constexpr uint16_t BLANK_CELL = 0x0720;
 constexpr uint16_t PAGE_SIZE_80X25 = 0x1000;
-constexpr uint8_t CHARACTER_HEIGHT_8X8 = 8;
 
 // The underline cursor of a mode set, as CGA-style lines of an 8-line cell.
 constexpr uint8_t MODE_SET_CURSOR_START = 0x06;
@@ -29,6 +30,16 @@ constexpr uint16_t DISPLAY_COMBINATION_VGA_COLOUR = 0x0008;
 constexpr std::array<uint8_t, CRTC_REGISTER_COUNT> VGA_MODE_3_CRTC = {
     0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF};
+
+// Mode 3's sequencer (9-dot characters, planes 0 and 1, map select 0,
+// odd/even), graphics controller (odd/even reads, B800h) and
+// miscellaneous output (the 28 MHz clock, colour ports).
+constexpr std::array<uint8_t, SEQUENCER_REGISTER_COUNT> MODE_3_SEQUENCER = {0x03, 0x00, 0x03, 0x00, 0x02};
+constexpr std::array<uint8_t, GRAPHICS_REGISTER_COUNT> MODE_3_GRAPHICS = {0x00, 0x00, 0x00, 0x00, 0x00,
+                                                                          0x10, 0x0E, 0x00, 0xFF};
+constexpr uint8_t MODE_3_MISC_OUTPUT = 0x67;
+
+constexpr uint8_t CHARACTER_MAP_SELECT_BITS = 0x3F;
 
 // The sixteen text colours through DAC registers 0-5, 14h, 7 and 38h-3Fh;
 // 14h gives brown rather than dark yellow.
@@ -100,6 +111,12 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
         vga.crtc[CRTC_CURSOR_START] = MODE_SET_CURSOR_START;
         vga.crtc[CRTC_CURSOR_END] = MODE_SET_CURSOR_END;
     }
+    vga.sequencer = MODE_3_SEQUENCER;
+    vga.graphics = MODE_3_GRAPHICS;
+    vga.misc_output = MODE_3_MISC_OUTPUT;
+    // Block 0 gets the 16-line font, whose first lines an EGA's 14-line
+    // cells show.
+    load_font(&font_8x16[0][0], FONT_GLYPHS, 0, FONT_8X16_LINES, 0, false, memory, vga);
     vga.attribute = MODE_3_ATTRIBUTES;
     vga.attribute_takes_value = false;
     vga.display_enabled = true;
@@ -127,27 +144,85 @@ void BiosVideo::set_mode(uint8_t mode, Memory& memory, Vga& vga)
     }
 }
 
-// Block 0 gets the 8x8 font; the CRTC and the BIOS data area are set for as
-// many 8-line rows as the displayed scan lines hold: 50 of 400, 43 of 350.
+// Block 0 gets the 8x8 font, 8-line cells and as many rows as the mode's
+// scan lines hold: 50 of 400, 43 of 350.
+void BiosVideo::load_8x8_font(Memory& memory, Vga& vga)
+{
+    if (adapter == Adapter::Cga) return;
+    load_font(&font_8x8[0][0], FONT_GLYPHS, 0, FONT_8X8_LINES, 0, true, memory, vga);
+}
+
+void BiosVideo::load_font(const uint8_t* glyphs, unsigned count, unsigned first, unsigned height,
+                          unsigned block, bool set_height, Memory& memory, Vga& vga)
+{
+    const uint32_t base = Vga::font_block_offset(block % FONT_BLOCKS);
+    for (unsigned glyph = 0; glyph < count && first + glyph < FONT_BLOCK_GLYPHS; ++glyph) {
+        for (unsigned line = 0; line < height && line < FONT_SLOT_LINES; ++line)
+            vga.font_ram[base + (first + glyph) * FONT_SLOT_LINES + line] = glyphs[glyph * height + line];
+    }
+    if (set_height) set_cell_height(height, memory, vga);
+}
+
+// The CRTC and the BIOS data area are set for as many rows of `height`
+// lines as the mode's scan lines hold (400, or 350 where the mode has
+// them; a shorter picture left by an earlier load counts as its mode's).
 // The load also programs the cursor, as the IBM BIOS does for its AL = 1xh
 // loads: start line bytes per character - 2, end line 0. With 8 lines that
 // is start 6 after end 0, which a VGA shows as no cursor at all until the
 // program sets a shape of its own. Only the CRTC's cursor registers are
 // written: the BIOS data area keeps the shape of the last shape call.
-void BiosVideo::load_8x8_font(Memory& memory, Vga& vga)
+void BiosVideo::set_cell_height(unsigned height, Memory& memory, Vga& vga)
 {
-    if (adapter == Adapter::Cga) return;
-    const unsigned rows = vga.displayed_scan_lines() / CHARACTER_HEIGHT_8X8;
-    const unsigned end = rows * CHARACTER_HEIGHT_8X8 - 1;
+    if (height == 0 || height > FONT_SLOT_LINES) return;
+    const unsigned shown = vga.displayed_scan_lines();
+    const unsigned mode_lines = shown > 350 ? 400 : shown > 200 ? 350 : shown;
+    const unsigned rows = mode_lines / height;
+    const unsigned end = rows * height - 1;
     vga.crtc[CRTC_MAXIMUM_SCAN_LINE] =
-        static_cast<uint8_t>((vga.crtc[CRTC_MAXIMUM_SCAN_LINE] & 0xE0) | (CHARACTER_HEIGHT_8X8 - 1));
+        static_cast<uint8_t>((vga.crtc[CRTC_MAXIMUM_SCAN_LINE] & 0xE0) | (height - 1));
     vga.crtc[CRTC_VERTICAL_DISPLAY_END] = static_cast<uint8_t>(end);
-    vga.crtc[CRTC_CURSOR_START] = CHARACTER_HEIGHT_8X8 - 2;
+    vga.crtc[CRTC_OVERFLOW] = static_cast<uint8_t>((vga.crtc[CRTC_OVERFLOW] & ~0x42u) |
+                                                   ((end >> 8) & 1u) << 1 | ((end >> 9) & 1u) << 6);
+    vga.crtc[CRTC_CURSOR_START] = static_cast<uint8_t>(height - 2);
     vga.crtc[CRTC_CURSOR_END] = 0;
-    vga.crtc[CRTC_UNDERLINE_LOCATION] = CHARACTER_HEIGHT_8X8 - 1;
+    vga.crtc[CRTC_UNDERLINE_LOCATION] = static_cast<uint8_t>(height - 1);
     memory.set_bios_data(BDA_ROWS_MINUS_ONE, static_cast<uint8_t>(rows - 1));
-    memory.set_bios_data16(BDA_CHARACTER_HEIGHT, CHARACTER_HEIGHT_8X8);
+    memory.set_bios_data16(BDA_CHARACTER_HEIGHT, static_cast<uint16_t>(height));
     memory.set_bios_data16(BDA_PAGE_SIZE, static_cast<uint16_t>(rows * TEXT_COLUMNS * 2));
+}
+
+// AH = 11h on an EGA or a VGA. A user font is read from ES:BP.
+void BiosVideo::character_generator(const Registers& in, Memory& memory, Vga& vga)
+{
+    const uint8_t function = in.al();
+    if (function == CHARACTER_GENERATOR_SET_BLOCK_SPECIFIER) {
+        vga.sequencer[SEQ_CHARACTER_MAP_SELECT] = in.bl() & CHARACTER_MAP_SELECT_BITS;
+        return;
+    }
+    const bool set_height = (function & CHARACTER_GENERATOR_SETS_HEIGHT) != 0;
+    const unsigned block = in.bl() & (FONT_BLOCKS - 1);
+    switch (function & ~CHARACTER_GENERATOR_SETS_HEIGHT) {
+    case CHARACTER_GENERATOR_USER_FONT: {
+        const unsigned height = in.bh();
+        if (height == 0 || height > FONT_SLOT_LINES) return;
+        std::vector<uint8_t> glyphs(size_t{in.cx} * height);
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            glyphs[i] = memory.read8(linear(in.es, static_cast<uint16_t>(in.bp + i)));
+        load_font(glyphs.data(), in.cx, in.dx, height, block, set_height, memory, vga);
+        break;
+    }
+    case CHARACTER_GENERATOR_ROM_8X14:
+        load_font(&font_8x14[0][0], FONT_GLYPHS, 0, FONT_8X14_LINES, block, set_height, memory, vga);
+        break;
+    case CHARACTER_GENERATOR_ROM_8X8:
+        load_font(&font_8x8[0][0], FONT_GLYPHS, 0, FONT_8X8_LINES, block, set_height, memory, vga);
+        break;
+    case CHARACTER_GENERATOR_ROM_8X16:
+        load_font(&font_8x16[0][0], FONT_GLYPHS, 0, FONT_8X16_LINES, block, set_height, memory, vga);
+        break;
+    default:
+        break;
+    }
 }
 
 // With emulation on, CGA-style shapes for an 8-line cell are scaled to the
@@ -254,7 +329,7 @@ Registers BiosVideo::call(Registers in, Memory& memory, Vga& vga)
         }
         break;
     case VIDEO_CHARACTER_GENERATOR:
-        if (in.al() == CHARACTER_GENERATOR_LOAD_ROM_8X8 && ega_or_vga) load_8x8_font(memory, vga);
+        if (ega_or_vga) character_generator(in, memory, vga);
         break;
     case VIDEO_ALTERNATE_SELECT:
         if (!ega_or_vga) break;

@@ -8,8 +8,14 @@
 //   06h scroll up   a window; 0 lines blanks it
 //   08h read        character and attribute under the cursor
 //   0Fh get mode    mode, columns, page
-//   11h/12h         ROM 8x8 font into block 0: 8-line cells, rows recomputed,
-//                   cursor start 6 after end 0 (none shown)
+//   11h/00h, 10h    a font of the caller's (ES:BP, CX glyphs from DX, BH
+//                   lines each) into block BL; 10h also sets the cell
+//                   height and recomputes the rows
+//   11h/01h-04h     the ROM's 8x14, 8x8 and 8x16 fonts into block BL; as
+//   11h/11h-14h     11h/00h and 10h. The loads that recompute the rows
+//                   leave the cursor start at the height less 2 after end
+//                   0 (none shown)
+//   11h/03h         character map select from BL
 //   12h/10h         EGA information (EGA and VGA answer)
 //   12h/20h         alternate print-screen routine
 //   1Ah/00h         display combination (VGA only)
@@ -30,6 +36,7 @@ namespace pc {
 
 struct Registers {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    uint16_t es = 0, bp = 0; // the far pointer of a font load
     uint8_t ah() const { return static_cast<uint8_t>(ax >> 8); }
     uint8_t al() const { return static_cast<uint8_t>(ax); }
     uint8_t bh() const { return static_cast<uint8_t>(bx >> 8); }
@@ -59,9 +66,16 @@ struct BiosVideo {
 
     void set_mode(uint8_t mode, Memory& memory, Vga& vga);
     void load_8x8_font(Memory& memory, Vga& vga);
+    // `count` glyphs of `height` lines from `glyphs` into `block`, from
+    // `first` on; with `set_height` the cells become that tall and the rows
+    // as many as the mode's scan lines hold.
+    void load_font(const uint8_t* glyphs, unsigned count, unsigned first, unsigned height, unsigned block,
+                   bool set_height, Memory& memory, Vga& vga);
 
   private:
     void set_monochrome_mode(Memory& memory);
+    void character_generator(const Registers& in, Memory& memory, Vga& vga);
+    void set_cell_height(unsigned height, Memory& memory, Vga& vga);
     void set_cursor_shape(uint8_t start, uint8_t end, Memory& memory, Vga& vga);
     void set_cursor_position(uint8_t page, uint8_t row, uint8_t column, Memory& memory, Vga& vga);
     void scroll_up(const Registers& in, Memory& memory);

@@ -25,6 +25,12 @@ constexpr PortRoute PORT_MAP[] = {
     {SYSTEM_CONTROL_B, PortDevice::Keyboard},
     {VGA_ATTRIBUTE_CONTROL, PortDevice::Vga},
     {VGA_ATTRIBUTE_READ, PortDevice::Vga},
+    {VGA_MISC_OUTPUT_WRITE, PortDevice::Vga},
+    {VGA_SEQUENCER_INDEX, PortDevice::Vga},
+    {VGA_SEQUENCER_DATA, PortDevice::Vga},
+    {VGA_MISC_OUTPUT_READ, PortDevice::Vga},
+    {VGA_GRAPHICS_INDEX, PortDevice::Vga},
+    {VGA_GRAPHICS_DATA, PortDevice::Vga},
     {VGA_DAC_READ_INDEX, PortDevice::Vga},
     {VGA_DAC_WRITE_INDEX, PortDevice::Vga},
     {VGA_DAC_DATA, PortDevice::Vga},
@@ -53,7 +59,10 @@ constexpr uint8_t POST_VGA_FLAGS = 0x11;
 Tick bios_video_cost(uint8_t function, uint8_t subfunction)
 {
     if (function == VIDEO_SET_MODE) return cost::BIOS_MODE_SET;
-    if (function == VIDEO_CHARACTER_GENERATOR && subfunction == CHARACTER_GENERATOR_LOAD_ROM_8X8)
+    // Every load of a font (AL 00h-02h, 04h and the same with 10h added);
+    // 03h only sets the character map select.
+    const uint8_t load = subfunction & ~CHARACTER_GENERATOR_SETS_HEIGHT;
+    if (function == VIDEO_CHARACTER_GENERATOR && subfunction < 0x20 && load <= 0x04 && load != 0x03)
         return cost::BIOS_FONT_LOAD;
     return cost::BIOS_CALL;
 }
@@ -340,7 +349,7 @@ void Machine::dos_exit(uint8_t code)
 uint8_t Machine::read_byte(FarAddress address)
 {
     note_operation();
-    const uint8_t value = memory_.read8(linear(address.segment, address.offset));
+    const uint8_t value = bus_read(linear(address.segment, address.offset));
     spend(cost::MEMORY_READ);
     return value;
 }
@@ -349,7 +358,7 @@ void Machine::write_byte(FarAddress address, uint8_t value)
 {
     note_operation();
     record(TraceKind::WriteByte, {address.segment, address.offset, value});
-    memory_.write8(linear(address.segment, address.offset), value);
+    bus_write(linear(address.segment, address.offset), value);
     spend(cost::MEMORY_WRITE);
 }
 
@@ -361,11 +370,33 @@ void Machine::copy_words(FarAddress destination, FarAddress source, uint16_t wor
            {destination.segment, destination.offset, source.segment, source.offset, words});
     for (uint16_t i = 0; i < words; ++i) {
         const uint16_t step = static_cast<uint16_t>(i * 2);
-        const uint16_t word =
-            memory_.read16(linear(source.segment, static_cast<uint16_t>(source.offset + step)));
-        memory_.write16(linear(destination.segment, static_cast<uint16_t>(destination.offset + step)), word);
+        const uint32_t from = linear(source.segment, static_cast<uint16_t>(source.offset + step));
+        const uint32_t to = linear(destination.segment, static_cast<uint16_t>(destination.offset + step));
+        const uint8_t low = bus_read(from);
+        const uint8_t high = bus_read(from + 1);
+        bus_write(to, low);
+        bus_write(to + 1, high);
     }
     spend(cost::COPY_WORD * words);
+}
+
+// The VGA answers for A000:0000-FFFF while it maps font RAM there; the
+// rest of the first megabyte is plain memory.
+uint8_t Machine::bus_read(uint32_t address) const
+{
+    const uint32_t in_window = (address & (MEMORY_BYTES - 1)) - PLANE_2_WINDOW;
+    if (in_window < PLANE_BYTES && vga_.font_ram_readable()) return vga_.font_ram[in_window];
+    return memory_.read8(address);
+}
+
+void Machine::bus_write(uint32_t address, uint8_t value)
+{
+    const uint32_t in_window = (address & (MEMORY_BYTES - 1)) - PLANE_2_WINDOW;
+    if (in_window < PLANE_BYTES && vga_.font_ram_writable()) {
+        vga_.font_ram[in_window] = value;
+        return;
+    }
+    memory_.write8(address, value);
 }
 
 void Machine::poll_memory(uintptr_t target, uint8_t value)

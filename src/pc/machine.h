@@ -148,6 +148,8 @@ class Machine {
     void advance_to(Tick target);
     void deliver_keys();
     void write_port_byte(uint16_t port, uint8_t value);
+    uint8_t bus_read(uint32_t address) const;
+    void bus_write(uint32_t address, uint8_t value);
     void note_operation() { recent_polls_count_ = 0; }
     void note_poll(uintptr_t target, uint8_t value);
     bool polls_repeat() const;

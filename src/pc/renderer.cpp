@@ -1,7 +1,5 @@
 #include "pc/renderer.h"
 
-#include "pc/vga_fonts.h"
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -26,17 +24,19 @@ constexpr unsigned DOTS_PER_GROUP = 3;
 constexpr unsigned GROUP_BYTES = DOTS_PER_GROUP * BYTES_PER_PIXEL;
 using DotGroup = std::array<uint8_t, 16>;
 constexpr unsigned GROUP_PATTERNS = 1u << DOTS_PER_GROUP;
-constexpr unsigned MAX_CHARACTER_HEIGHT = 32;
+constexpr unsigned MAX_CHARACTER_HEIGHT = FONT_SLOT_LINES;
 
 // Everything about the frame that does not change from cell to cell.
 struct FrameSetup {
     // For every pair of text colours, background times 16 plus foreground,
     // and every pattern of three dots, their pixels.
     std::array<DotGroup, 256 * GROUP_PATTERNS> groups;
-    // The nine dots of every character on every line of the cell, bit 8
-    // the leftmost, with the ninth dot's rule applied.
-    std::array<std::array<uint16_t, MAX_CHARACTER_HEIGHT>, FONT_GLYPHS> dots;
+    // The dots of every glyph of both maps on every line of the cell, bit 8
+    // the leftmost, with the ninth dot's rule applied; in 8-dot text bit 0
+    // is never shown.
+    std::array<std::array<uint16_t, MAX_CHARACTER_HEIGHT>, VIEW_GLYPHS> dots;
     unsigned character_height = 0;
+    unsigned dot_width = CELL_WIDTH;
     bool line_graphics = false;
     unsigned cursor_first_line = 0;
     unsigned cursor_last_line = 0;
@@ -83,26 +83,29 @@ uint16_t nine_dots(unsigned eight, bool copy_eighth)
     return static_cast<uint16_t>(eight << 1 | (copy_eighth ? eight & 1u : 0u));
 }
 
-// The character height chooses the font the BIOS would have loaded; lines
-// below the font's are blank.
+// The glyphs come from font RAM, as many lines as the cell is high; a
+// view that holds none draws every glyph blank.
 void set_up_dots(const ScreenView& view, FrameSetup& setup)
 {
-    const bool small_font = setup.character_height <= FONT_8X8_LINES;
-    const uint8_t* glyphs = small_font ? &font_8x8[0][0] : &font_8x16[0][0];
-    const unsigned glyph_lines = small_font ? FONT_8X8_LINES : FONT_8X16_LINES;
-    setup.line_graphics = view.line_graphics;
-    for (unsigned character = 0; character < FONT_GLYPHS; ++character) {
+    setup.line_graphics = view.line_graphics && view.dot_width == CELL_WIDTH;
+    if (view.glyphs.size() < size_t{VIEW_GLYPHS} * FONT_SLOT_LINES) {
+        for (auto& lines : setup.dots)
+            lines.fill(0);
+        return;
+    }
+    for (unsigned glyph = 0; glyph < VIEW_GLYPHS; ++glyph) {
+        const unsigned character = glyph % FONT_BLOCK_GLYPHS;
         const bool copy_eighth = ninth_dot_copies_eighth(setup.line_graphics, character);
-        for (unsigned line = 0; line < setup.character_height; ++line) {
-            const unsigned eight = line < glyph_lines ? glyphs[character * glyph_lines + line] : 0u;
-            setup.dots[character][line] = nine_dots(eight, copy_eighth);
-        }
+        const uint8_t* lines = &view.glyphs[glyph * size_t{FONT_SLOT_LINES}];
+        for (unsigned line = 0; line < setup.character_height && line < MAX_CHARACTER_HEIGHT; ++line)
+            setup.dots[glyph][line] = nine_dots(lines[line], copy_eighth);
     }
 }
 
 void set_up_frame(const ScreenView& view, FrameSetup& setup)
 {
     setup.character_height = view.cell_height;
+    setup.dot_width = view.dot_width;
     set_up_colours(view, setup);
     set_up_dots(view, setup);
     setup.cursor_first_line = view.cursor.start_line;
@@ -118,7 +121,7 @@ uint16_t cell_dots(const FrameSetup& setup, const ShownCell& cell, unsigned line
     if (cell.under_cursor && line >= setup.cursor_first_line && line <= setup.cursor_last_line)
         return nine_dots(ALL_EIGHT_DOTS, ninth_dot_copies_eighth(setup.line_graphics, cell.character));
     if (cell.blinked_out) return 0;
-    return setup.dots[cell.character][line];
+    return setup.dots[cell.map * FONT_BLOCK_GLYPHS + cell.character][line];
 }
 
 } // namespace
@@ -143,7 +146,7 @@ void render_screen_into(const ScreenView& view, RgbImage& image)
 
 PictureArea whole_picture(const ScreenView& view)
 {
-    return PictureArea{0, 0, SCREEN_WIDTH, view.scan_lines};
+    return PictureArea{0, 0, view.picture_width(), view.scan_lines};
 }
 
 PictureArea changed_area(const ScreenView& before, const ScreenView& now)
@@ -165,8 +168,8 @@ PictureArea changed_area(const ScreenChanges& changes, const ScreenView& now)
         return std::min(now.scan_lines, line > now.preset_row_scan ? line - now.preset_row_scan : 0u);
     };
     const auto x_of = [&now](unsigned column) {
-        const unsigned x = column * CELL_WIDTH;
-        return std::min(SCREEN_WIDTH, x > now.panning_dots ? x - now.panning_dots : 0u);
+        const unsigned x = column * now.dot_width;
+        return std::min(now.picture_width(), x > now.panning_dots ? x - now.panning_dots : 0u);
     };
     return PictureArea{x_of(columns.first), line_of(changes.first_row()), x_of(columns.end),
                        line_of(changes.end_row())};
@@ -174,8 +177,8 @@ PictureArea changed_area(const ScreenChanges& changes, const ScreenView& now)
 
 void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
 {
-    if (image.width != SCREEN_WIDTH || image.height != view.scan_lines) {
-        image.width = SCREEN_WIDTH;
+    if (image.width != view.picture_width() || image.height != view.scan_lines) {
+        image.width = view.picture_width();
         image.height = view.scan_lines;
         image.rgb.resize(size_t{image.width} * image.height * BYTES_PER_PIXEL);
         area = whole_picture(view);
@@ -196,13 +199,13 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
     FrameSetup& setup = *frame_setup;
     set_up_frame(view, setup);
     const unsigned shift = view.panning_dots;
+    const unsigned width = setup.dot_width;
     // The cells the area's pixels come from.
-    const unsigned first_column = (area.left + shift) / CELL_WIDTH;
-    const unsigned end_column =
-        std::min(view.cell_columns, (area.right + shift + CELL_WIDTH - 1) / CELL_WIDTH);
+    const unsigned first_column = (area.left + shift) / width;
+    const unsigned end_column = std::min(view.cell_columns, (area.right + shift + width - 1) / width);
     // Room for the padding of the last group.
     std::array<uint8_t, FETCHED_COLUMNS * CELL_WIDTH * BYTES_PER_PIXEL + sizeof(DotGroup)> line_pixels{};
-    const size_t from = size_t{area.left + shift - first_column * CELL_WIDTH} * BYTES_PER_PIXEL;
+    const size_t from = size_t{area.left + shift - first_column * width} * BYTES_PER_PIXEL;
     const size_t span = size_t{area.right - area.left} * BYTES_PER_PIXEL;
 
     for (unsigned y = area.top; y < area.bottom; ++y) {
@@ -220,7 +223,8 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
             std::memcpy(out, groups[dots >> 6].data(), sizeof(DotGroup));
             std::memcpy(out + GROUP_BYTES, groups[(dots >> 3) & 7u].data(), sizeof(DotGroup));
             std::memcpy(out + 2 * GROUP_BYTES, groups[dots & 7u].data(), sizeof(DotGroup));
-            out += CELL_WIDTH * BYTES_PER_PIXEL;
+            // An 8-dot cell's ninth dot is overwritten by the next cell's first.
+            out += width * BYTES_PER_PIXEL;
         }
         std::memcpy(&image.rgb[y * line_bytes + size_t{area.left} * BYTES_PER_PIXEL],
                     line_pixels.data() + from, span);

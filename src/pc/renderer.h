@@ -1,13 +1,12 @@
 // The picture a VGA monitor shows for the text state of the simulated PC:
 // the screen view (what text memory shows through the attribute
 // controller's palette, blink and line-graphics rules, and the DAC) drawn
-// as 80 columns of 9-dot characters in the font of the current character
-// height; moved by the preset row scan and the horizontal pel panning;
-// with the hardware cursor on top.
+// as 80 columns of 9-dot or 8-dot characters in the glyphs of font RAM;
+// moved by the preset row scan and the horizontal pel panning; with the
+// hardware cursor on top.
 //
 // Left out: the overscan border, the underline (the BIOS's colour modes
-// place it below the cell), split screen, 8-dot characters and every
-// graphics mode.
+// place it below the cell), split screen and every graphics mode.
 #pragma once
 
 #include "pc/memory.h"
@@ -20,7 +19,7 @@
 
 namespace pc {
 
-constexpr unsigned CELL_WIDTH = 9;
+constexpr unsigned CELL_WIDTH = 9; // dots of a 9-dot character; 8-dot text has 8
 constexpr unsigned SCREEN_WIDTH = TEXT_COLUMNS * CELL_WIDTH;
 
 struct RgbImage {
@@ -29,8 +28,8 @@ struct RgbImage {
     std::vector<uint8_t> rgb; // row after row from the top, red, green and blue per pixel, 0-255 each
 };
 
-// What the monitor shows during `frame`: SCREEN_WIDTH pixels by the
-// displayed scan lines, all black while the display is disabled.
+// What the monitor shows during `frame`: 720 pixels (640 in 8-dot text)
+// by the displayed scan lines, all black while the display is disabled.
 RgbImage render_screen(const Vga& vga, const Memory& memory, uint64_t frame);
 
 // The same into `image`, whose buffer is kept from call to call, for front

@@ -1,6 +1,7 @@
 #include "pc/screen_view.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace pc {
 
@@ -10,10 +11,21 @@ constexpr uint8_t SCAN_LINE_MASK = 0x1F;
 constexpr uint8_t BLINK_BIT = 0x80;
 
 // In 9-dot text, panning value 8 is no shift and 0-7 shift left by one to
-// eight dots; 9-15 do nothing useful and are taken as no shift.
-unsigned panning_dots(uint8_t pel_panning)
+// eight dots; 9-15 do nothing useful and are taken as no shift. In 8-dot
+// text 0-7 shift by as many dots, and the fourth bit is not looked at.
+unsigned panning_dots(uint8_t pel_panning, unsigned dot_width)
 {
+    if (dot_width == 8) return pel_panning & 7u;
     return pel_panning < 8 ? pel_panning + 1u : 0u;
+}
+
+// The two maps' glyphs, whole slots of FONT_SLOT_LINES lines.
+void view_glyphs(const Vga& vga, std::vector<uint8_t>& glyphs)
+{
+    glyphs.resize(size_t{VIEW_GLYPHS} * FONT_SLOT_LINES);
+    const size_t map_bytes = size_t{FONT_BLOCK_GLYPHS} * FONT_SLOT_LINES;
+    std::memcpy(glyphs.data(), vga.glyph(vga.character_map(false), 0), map_bytes);
+    std::memcpy(glyphs.data() + map_bytes, vga.glyph(vga.character_map(true), 0), map_bytes);
 }
 
 void view_cursor(const Vga& vga, uint64_t frame, ShownCursor& cursor)
@@ -60,11 +72,14 @@ void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, Scre
     view.rows = vga.text_rows();
     view.preset_row_scan = vga.preset_row_scan();
     view.pel_panning = vga.pel_panning();
-    view.panning_dots = panning_dots(view.pel_panning);
+    view.dot_width = vga.dots_per_character();
+    view.panning_dots = panning_dots(view.pel_panning, view.dot_width);
     view.line_graphics = (mode & ATTR_MODE_LINE_GRAPHICS) != 0;
     for (uint8_t colour = 0; colour < view.colours.size(); ++colour)
         view.colours[colour] = enabled ? vga.palette_colour(colour) : Rgb{0, 0, 0};
     view_cursor(vga, frame, view.cursor);
+    view_glyphs(vga, view.glyphs);
+    const bool two_maps = vga.character_map(false) != vga.character_map(true);
 
     view.cell_rows = (view.scan_lines + view.preset_row_scan + view.cell_height - 1) / view.cell_height;
     view.cell_columns = view.panning_dots == 0 ? TEXT_COLUMNS : TEXT_COLUMNS + 1;
@@ -84,6 +99,7 @@ void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, Scre
             const uint16_t address = displayed_cell(vga, row, column);
             const uint8_t attribute = text[address * 2u + 1];
             out->character = text[address * 2u];
+            out->map = two_maps && (attribute & 0x08) != 0 ? 1 : 0;
             out->foreground = attribute & 0x0F;
             out->background = (attribute >> 4) & background_mask;
             out->blinked_out = blink_off_phase && (attribute & BLINK_BIT) != 0;

@@ -1,19 +1,22 @@
-// What the VGA shows in one frame, read once from its registers and text
-// memory: per visible cell the character, the two text colours the
-// attribute picks and whether blinking hides the character now; the
-// colours those show through the attribute palette and the DAC; the
-// cursor; and how the picture is placed (preset row scan, pel panning,
-// rows, cell height).
+// What the VGA shows in one frame, read once from its registers, text
+// memory and font RAM: per visible cell the character, the character map
+// its glyph comes from, the two text colours the attribute picks and
+// whether blinking hides the character now; the colours those show
+// through the attribute palette and the DAC; the glyphs of the two maps
+// the character map select names; the cursor; and how the picture is
+// placed (preset row scan, pel panning, rows, cell height, 8- or 9-dot
+// characters).
 //
-// The rules for blink, the cursor and colour live here alone; the pixel
-// renderer, the terminal picture and the window all draw from this view.
-// It does not know fonts or pixels.
+// The rules for blink, the cursor, colour and the choice of glyphs live
+// here alone; the pixel renderer, the terminal picture and the window all
+// draw from this view. It does not know pixels.
 #pragma once
 
 #include "pc/memory.h"
 #include "pc/vga.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <vector>
@@ -38,8 +41,13 @@ constexpr uint64_t CHARACTER_BLINK_FRAMES = 16;
 
 constexpr uint8_t BLANK_CHARACTER = 0x20;
 
+// The glyphs a view holds: the 256 of the map for attribute bit 3 clear,
+// then the 256 of the map for bit 3 set, FONT_SLOT_LINES bytes each.
+constexpr unsigned VIEW_GLYPHS = 2 * FONT_BLOCK_GLYPHS;
+
 struct ShownCell {
     uint8_t character = BLANK_CHARACTER;
+    uint8_t map = 0;           // 1: the glyph is the second map's (attribute bit 3, two maps)
     uint8_t foreground = 0;    // text colour 0-15, the attribute's low four bits
     uint8_t background = 0;    // text colour 0-15; 0-7 while attribute bit 7 means blink
     bool blinked_out = false;  // a blinking cell in its off phase: background only
@@ -47,7 +55,7 @@ struct ShownCell {
 
     bool operator==(const ShownCell& other) const
     {
-        return character == other.character && foreground == other.foreground &&
+        return character == other.character && map == other.map && foreground == other.foreground &&
                background == other.background && blinked_out == other.blinked_out &&
                under_cursor == other.under_cursor;
     }
@@ -68,10 +76,11 @@ struct ShownCursor {
 };
 
 // How the picture is laid out and what it shows over the cells: the
-// display's state, the shape of the text, how far it is moved and where
-// the cursor is. Two views placed alike show each cell at the same pixels
-// and differ, if at all, only in their cells and colours. Its fields are
-// compared in `fields` alone.
+// display's state, the shape of the text, how far it is moved, the
+// character clock and font, and where the cursor is. Two views placed
+// alike show each cell at the same pixels in the same glyphs and differ,
+// if at all, only in their cells and colours. Its fields are compared in
+// `fields` alone.
 struct ScreenPlacement {
     bool display_enabled = false;
     unsigned scan_lines = 0;     // the picture's height
@@ -80,8 +89,10 @@ struct ScreenPlacement {
     uint8_t preset_row_scan = 0; // lines of the first row scrolled off the top
     uint8_t pel_panning = 0;     // the register's value; 8 is no shift in 9-dot text
     unsigned panning_dots = 0;   // dots the picture is moved left, 0-8
+    unsigned dot_width = 9;      // dots a character: 9, or 8 in 8-dot clocking
     bool line_graphics = false;  // the ninth dot of C0h-DFh repeats the eighth
     ShownCursor cursor;
+    std::vector<uint8_t> glyphs; // VIEW_GLYPHS * FONT_SLOT_LINES bytes, one byte a line, bit 7 the leftmost
 
     // Every row a displayed scan line falls in (one more than `rows` while
     // the preset row scan moves the picture), and one column more than 80
@@ -92,7 +103,7 @@ struct ScreenPlacement {
     auto fields() const
     {
         return std::tie(display_enabled, scan_lines, cell_height, rows, preset_row_scan, pel_panning,
-                        panning_dots, line_graphics, cursor, cell_rows, cell_columns);
+                        panning_dots, dot_width, line_graphics, cursor, glyphs, cell_rows, cell_columns);
     }
     bool operator==(const ScreenPlacement& other) const { return fields() == other.fields(); }
     bool operator!=(const ScreenPlacement& other) const { return !(*this == other); }
@@ -106,6 +117,12 @@ struct ScreenView : ScreenPlacement {
 
     // A cell outside those held is a blank in colour 0.
     const ShownCell& cell(unsigned row, unsigned column) const;
+    const uint8_t* glyph(const ShownCell& cell) const
+    {
+        return &glyphs[(cell.map * std::size_t{FONT_BLOCK_GLYPHS} + cell.character) * FONT_SLOT_LINES];
+    }
+    // The picture's width: 720 dots in 9-dot text, 640 in 8-dot text.
+    unsigned picture_width() const { return TEXT_COLUMNS * dot_width; }
     Rgb foreground(const ShownCell& cell) const { return colours[cell.foreground]; }
     Rgb background(const ShownCell& cell) const { return colours[cell.background]; }
 

@@ -34,6 +34,16 @@ uint8_t Vga::read(uint16_t port, const Clock& clock)
     }
     case VGA_DAC_WRITE_INDEX:
         return dac_write_index;
+    case VGA_MISC_OUTPUT_READ:
+        return misc_output;
+    case VGA_SEQUENCER_INDEX:
+        return sequencer_index;
+    case VGA_SEQUENCER_DATA:
+        return sequencer_index < SEQUENCER_REGISTER_COUNT ? sequencer[sequencer_index] : 0xFF;
+    case VGA_GRAPHICS_INDEX:
+        return graphics_index;
+    case VGA_GRAPHICS_DATA:
+        return graphics_index < GRAPHICS_REGISTER_COUNT ? graphics[graphics_index] : 0xFF;
     case VGA_CRTC_INDEX:
         return crtc_index;
     case VGA_CRTC_DATA:
@@ -74,6 +84,21 @@ void Vga::write(uint16_t port, uint8_t value)
         dac_component = static_cast<uint8_t>((dac_component + 1) % 3);
         break;
     }
+    case VGA_MISC_OUTPUT_WRITE:
+        misc_output = value;
+        break;
+    case VGA_SEQUENCER_INDEX:
+        sequencer_index = value;
+        break;
+    case VGA_SEQUENCER_DATA:
+        if (sequencer_index < SEQUENCER_REGISTER_COUNT) sequencer[sequencer_index] = value;
+        break;
+    case VGA_GRAPHICS_INDEX:
+        graphics_index = value;
+        break;
+    case VGA_GRAPHICS_DATA:
+        if (graphics_index < GRAPHICS_REGISTER_COUNT) graphics[graphics_index] = value;
+        break;
     case VGA_CRTC_INDEX:
         crtc_index = value;
         break;

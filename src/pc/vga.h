@@ -4,13 +4,26 @@
 //             alternate; a read of 3DAh puts it back to index. Index bit 5
 //             (palette address source) set means the display is on.
 //   3C1h      attribute controller data read
+//   3C2h/3CCh miscellaneous output write / read (kept, not acted on: the
+//             dot clock it selects does not change the 70 Hz timing of
+//             640- or 720-dot text)
+//   3C4h/3C5h sequencer index / data: clocking mode (8- or 9-dot
+//             characters), map mask, character map select, memory mode
 //   3C7h/3C8h DAC read / write index; 3C9h data, red, green, blue, after
 //             which the index moves to the next register
+//   3CEh/3CFh graphics controller index / data: read map select, mode,
+//             miscellaneous (where the planes appear in memory)
 //   3D4h/3D5h CRT controller index / data
 //   3DAh      input status 1: bit 3 vertical retrace, bit 0 display disabled
 //
-// Left out: sequencer and graphics controller (the font planes are not
-// modelled: the character height in the CRTC chooses the font), the
+// Font RAM is plane 2: eight character blocks of 256 glyphs, 32 bytes a
+// glyph. The CPU reaches it at A000:0000 while the sequencer and the
+// graphics controller map plane 2 alone there, as a font load does;
+// planes 0 and 1 are the text memory at B800:0000 in odd/even mode.
+//
+// Left out: the sequencer's and graphics controller's other registers'
+// effects (set/reset, logical operations, bit mask, write modes: a font
+// load needs none of them), planes 0, 1 and 3 at A000:0000, the
 // horizontal blanking in bit 0 of 3DAh (only vertical blanking is shown),
 // split screen, and every graphics mode.
 #pragma once
@@ -22,6 +35,13 @@
 #include <cstdint>
 
 namespace pc {
+
+// Font RAM, plane 2 of the VGA's memory.
+constexpr uint32_t PLANE_BYTES = 0x10000;
+constexpr uint32_t PLANE_2_WINDOW = 0xA0000; // linear address of A000:0000
+constexpr unsigned FONT_BLOCKS = 8;
+constexpr unsigned FONT_SLOT_LINES = 32; // bytes a glyph takes in font RAM
+constexpr unsigned FONT_BLOCK_GLYPHS = 256;
 
 struct Rgb {
     uint8_t red, green, blue; // 0-63 each
@@ -53,12 +73,55 @@ struct Vga {
     std::array<uint8_t, CRTC_REGISTER_COUNT> crtc{};
     uint8_t crtc_index = 0;
 
+    std::array<uint8_t, SEQUENCER_REGISTER_COUNT> sequencer{};
+    uint8_t sequencer_index = 0;
+    std::array<uint8_t, GRAPHICS_REGISTER_COUNT> graphics{};
+    uint8_t graphics_index = 0;
+    uint8_t misc_output = 0;
+
+    std::array<uint8_t, PLANE_BYTES> font_ram{}; // plane 2
+
     void reset();
 
     uint8_t read(uint16_t port, const Clock& clock);
     void write(uint16_t port, uint8_t value);
 
+    // The CPU's side of A000:0000-FFFF while plane 2 is mapped there alone.
+    bool font_ram_writable() const
+    {
+        return (sequencer[SEQ_MAP_MASK] & 0x0F) == SEQ_MAP_MASK_PLANE_2 &&
+               (sequencer[SEQ_MEMORY_MODE] & SEQ_MEMORY_ODD_EVEN_OFF) != 0 && plane_window_at_a000();
+    }
+    bool font_ram_readable() const
+    {
+        return (graphics[GC_READ_MAP_SELECT] & 0x03) == 2 && (graphics[GC_MODE] & GC_MODE_ODD_EVEN) == 0 &&
+               plane_window_at_a000();
+    }
+    bool plane_window_at_a000() const { return (graphics[GC_MISCELLANEOUS] & GC_MEMORY_MAP_BITS) <= 0x04; }
+
     // Derived state, for the BIOS and for whoever looks at the screen.
+    unsigned dots_per_character() const
+    {
+        return (sequencer[SEQ_CLOCKING_MODE] & SEQ_CLOCKING_8_DOTS) != 0 ? 8u : 9u;
+    }
+    // The character block a cell's glyph comes from: attribute bit 3 set
+    // chooses map A (select bits 5, 3-2), clear map B (bits 4, 1-0).
+    unsigned character_map(bool attribute_bit_3) const
+    {
+        const unsigned select = sequencer[SEQ_CHARACTER_MAP_SELECT];
+        return attribute_bit_3 ? ((select >> 2) & 3u) | ((select >> 5) & 1u) << 2
+                               : (select & 3u) | ((select >> 4) & 1u) << 2;
+    }
+    // Where a block starts in plane 2: blocks 0-3 16 KiB apart, 4-7 in the
+    // second 8 KiB of each.
+    static uint32_t font_block_offset(unsigned block)
+    {
+        return (block & 3u) * 0x4000u + ((block >> 2) & 1u) * 0x2000u;
+    }
+    const uint8_t* glyph(unsigned block, uint8_t character) const
+    {
+        return &font_ram[font_block_offset(block) + character * FONT_SLOT_LINES];
+    }
     uint8_t character_height() const
     {
         return static_cast<uint8_t>((crtc[CRTC_MAXIMUM_SCAN_LINE] & 0x1F) + 1);

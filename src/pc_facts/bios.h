@@ -20,6 +20,14 @@ constexpr uint8_t VIDEO_GET_MODE = 0x0F;       // the mode in AL, the columns in
 constexpr uint8_t VIDEO_PALETTE = 0x10;
 constexpr uint8_t PALETTE_SELECT_BLINK = 0x03; // AL; BL 1 blink, 0 bright backgrounds
 constexpr uint8_t VIDEO_CHARACTER_GENERATOR = 0x11;
+// AL of the character generator: a font into block BL; with SETS_HEIGHT
+// added, the cells become its height and the rows as many as fit.
+constexpr uint8_t CHARACTER_GENERATOR_USER_FONT = 0x00; // ES:BP, CX glyphs from DX, BH lines each
+constexpr uint8_t CHARACTER_GENERATOR_ROM_8X14 = 0x01;
+constexpr uint8_t CHARACTER_GENERATOR_ROM_8X8 = 0x02;
+constexpr uint8_t CHARACTER_GENERATOR_SET_BLOCK_SPECIFIER = 0x03; // BL: the character map select
+constexpr uint8_t CHARACTER_GENERATOR_ROM_8X16 = 0x04;
+constexpr uint8_t CHARACTER_GENERATOR_SETS_HEIGHT = 0x10;
 constexpr uint8_t CHARACTER_GENERATOR_LOAD_ROM_8X8 = 0x12; // AL
 constexpr uint8_t VIDEO_ALTERNATE_SELECT = 0x12;
 constexpr uint8_t ALTERNATE_SELECT_EGA_INFORMATION = 0x10; // BL

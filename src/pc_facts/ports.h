@@ -14,9 +14,15 @@ constexpr uint16_t SYSTEM_CONTROL_B = 0x61; // bit 7 pulsed: keyboard acknowledg
 
 constexpr uint16_t VGA_ATTRIBUTE_CONTROL = 0x3C0; // attribute controller index and value, alternating
 constexpr uint16_t VGA_ATTRIBUTE_READ = 0x3C1;
+constexpr uint16_t VGA_MISC_OUTPUT_WRITE = 0x3C2; // bits 3-2: the dot clock
+constexpr uint16_t VGA_SEQUENCER_INDEX = 0x3C4;
+constexpr uint16_t VGA_SEQUENCER_DATA = 0x3C5;
 constexpr uint16_t VGA_DAC_READ_INDEX = 0x3C7;
 constexpr uint16_t VGA_DAC_WRITE_INDEX = 0x3C8;
-constexpr uint16_t VGA_DAC_DATA = 0x3C9;   // red, green, blue, then the next register
+constexpr uint16_t VGA_DAC_DATA = 0x3C9; // red, green, blue, then the next register
+constexpr uint16_t VGA_MISC_OUTPUT_READ = 0x3CC;
+constexpr uint16_t VGA_GRAPHICS_INDEX = 0x3CE;
+constexpr uint16_t VGA_GRAPHICS_DATA = 0x3CF;
 constexpr uint16_t MDA_CRTC_INDEX = 0x3B4; // of an MDA or Hercules card
 constexpr uint16_t VGA_CRTC_INDEX = 0x3D4; // of the colour adapter
 constexpr uint16_t VGA_CRTC_DATA = 0x3D5;

@@ -58,9 +58,16 @@ uint8_t bios_read_attribute_at_cursor(uint8_t page); // AH=08h, the AH it return
 VideoModeInfo bios_get_video_mode();                 // AH=0Fh
 void bios_set_blink(bool blink);                     // AX=1003h: BL=1 blink, BL=0 bright backgrounds
 void bios_load_rom_8x8_font(uint8_t block);          // AX=1112h
-void bios_select_alternate_print_screen();           // AX=1200h, BL=20h
-uint8_t bios_ega_information();                      // AH=12h, BL=10h; returns BL
-uint8_t bios_display_combination();                  // AX=1A00h; returns AL
+// AX=1110h (or 1100h without `set_height`): `count` glyphs of `height` lines
+// from `glyphs` (ES:BP) into font block `block` from character `first`; with
+// `set_height` the cells become `height` lines and the rows as many as the
+// mode's scan lines hold.
+void bios_load_font(FarPointer glyphs, uint16_t count, uint16_t first, uint8_t height, uint8_t block,
+                    bool set_height);
+void bios_set_character_maps(uint8_t block_specifier); // AX=1103h: the character map select
+void bios_select_alternate_print_screen();             // AX=1200h, BL=20h
+uint8_t bios_ega_information();                        // AH=12h, BL=10h; returns BL
+uint8_t bios_display_combination();                    // AX=1A00h; returns AL
 
 // ---- BIOS data area (segment 0040h) ----------------------------------------
 uint8_t bios_data_read(uint16_t offset);
@@ -80,6 +87,7 @@ FarPointer keyboard_interrupt_entry();
 // Copies `words` 16-bit words, ascending, from `source` to `destination`.
 void far_copy_words(FarPointer destination, FarPointer source, uint16_t words);
 void far_write_byte(FarPointer destination, uint8_t value);
+uint8_t far_read_byte(FarPointer source);
 
 // ---- Where the images are -----------------------------------------------------
 // The menu and the fourteen pages are stored back to back from paragraph 0 of

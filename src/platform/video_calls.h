@@ -71,6 +71,21 @@ constexpr VideoRegisters load_rom_8x8_font(uint8_t block)
     return {pair(VIDEO_CHARACTER_GENERATOR, CHARACTER_GENERATOR_LOAD_ROM_8X8), block, 0, 0};
 }
 
+// The font's far pointer goes in ES:BP beside these.
+constexpr VideoRegisters load_font(uint16_t count, uint16_t first, uint8_t height, uint8_t block,
+                                   bool set_height)
+{
+    return {pair(VIDEO_CHARACTER_GENERATOR,
+                 set_height ? CHARACTER_GENERATOR_USER_FONT | CHARACTER_GENERATOR_SETS_HEIGHT
+                            : CHARACTER_GENERATOR_USER_FONT),
+            pair(height, block), count, first};
+}
+
+constexpr VideoRegisters set_character_maps(uint8_t block_specifier)
+{
+    return {pair(VIDEO_CHARACTER_GENERATOR, CHARACTER_GENERATOR_SET_BLOCK_SPECIFIER), block_specifier, 0, 0};
+}
+
 constexpr VideoRegisters select_alternate_print_screen()
 {
     return {pair(VIDEO_ALTERNATE_SELECT, 0), ALTERNATE_SELECT_PRINT_SCREEN, 0, 0};

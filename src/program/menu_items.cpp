@@ -45,7 +45,9 @@ const FarPointer menu_screen = {0, CONTENT_SEGMENT};
 const ContentFacts content_facts = {LAST_ITEM, {{0x00, 0x10, 0, 0, 0, 0}}, {{0, 0, 0, 0, 0, 0}}};
 static_assert(ITEM_50_LINES == 12 && ITEM_FLAG_BYTES == 6, "the flags above name entry 12 in byte 1, bit 4");
 
-const Content shipped_content = {&menu_screen, menu_items, &content_facts};
+const Content shipped_content = {&menu_screen, menu_items, &content_facts, page_looks};
+
+const PageLook page_looks[ITEM_TABLE_ROOM] = {};
 
 const MenuItem menu_items[ITEM_TABLE_ROOM] = {
     ITEM_TABLE[0],  ITEM_TABLE[1],  ITEM_TABLE[2],  ITEM_TABLE[3],  ITEM_TABLE[4],

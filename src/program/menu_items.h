@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "program/page_looks.h"
 
 #include <stdint.h>
 
@@ -47,12 +48,14 @@ struct ContentFacts {
     ItemFlags ice_colours; // pages shown with bright backgrounds in place of blink
 };
 
-// The content the program shows: its menu image, item table and facts.
-// Program data holds a pointer to one; on DOS it is always the shipped one.
+// The content the program shows: its menu image, item table, facts and
+// look table (one look an entry). Program data holds a pointer to one; on
+// DOS it is always the shipped one.
 struct Content {
     const FarPointer* menu_screen;
     const MenuItem* items;
     const ContentFacts* facts;
+    const PageLook* looks;
 };
 
 // Page heights in item order; each page ends with one row of zero cells.
@@ -88,6 +91,7 @@ constexpr uint8_t ITEM_TABLE_ROOM = ITEM_COUNT;
 // word naming an image lies in data, where the DOS loader relocates it.
 extern const FarPointer menu_screen;
 extern const MenuItem menu_items[ITEM_TABLE_ROOM];
+extern const PageLook page_looks[ITEM_TABLE_ROOM]; // the shipped pages have none
 extern const ContentFacts content_facts;
 extern const Content shipped_content;
 

@@ -17,14 +17,14 @@ void set_color5(uint8_t red, uint8_t green, uint8_t blue)
 }
 
 // `pan` counts the pixels of 9-dot text shifted left, modulo 9, so 9 means
-// no shift; the register takes pan - 1. The row scan moves the picture up
-// by `offset` mod 16 scan lines.
-void set_scroll_registers(uint16_t pan, uint16_t offset)
+// no shift; the register takes pan - 1. The row scan moves the picture
+// up by `row_scan` scan lines, 0-31.
+void set_scroll_registers(uint16_t pan, uint16_t row_scan)
 {
     const uint16_t panning = static_cast<uint16_t>(pan - 1) % 9;
     port_write(VGA_ATTRIBUTE_CONTROL, ATTR_PALETTE_ADDRESS_SOURCE | ATTR_PEL_PANNING);
     port_write(VGA_ATTRIBUTE_CONTROL, static_cast<uint8_t>(panning | ATTR_PALETTE_ADDRESS_SOURCE));
-    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_PRESET_ROW_SCAN | ((offset & 0x0F) << 8)));
+    port_write16(VGA_CRTC_INDEX, static_cast<uint16_t>(CRTC_PRESET_ROW_SCAN | ((row_scan & 0x1F) << 8)));
 }
 
 } // namespace cellview

@@ -62,6 +62,10 @@ inline const ContentFacts& content_facts_shown()
 {
     return *program_data.content->facts;
 }
+inline const PageLook& page_look(uint8_t item)
+{
+    return program_data.content->looks[item];
+}
 inline FarPointer menu_screen_shown()
 {
     return *program_data.content->menu_screen;

@@ -36,7 +36,13 @@ void copy_rows(FarPointer from, uint8_t rows);
 void paint_bar(uint8_t col, uint8_t row, int16_t width, uint8_t attribute);
 
 void set_text_mode_25();
+// A mode set whatever the mode: the ROM font, the default palette and
+// 9-dot characters come back with 80x25 text.
+void reset_text_mode_25();
 void set_text_mode_50();
+// Notes the extent that clear_screen blanks: the columns and rows the BIOS
+// says the text mode has.
+void record_screen_extent();
 void clear_screen();
 void set_cursor_shape(uint8_t start, uint8_t end);
 
@@ -48,6 +54,19 @@ void capture_startup_screen();
 bool colour_display_present();
 
 void set_color5(uint8_t red, uint8_t green, uint8_t blue);
-void set_scroll_registers(uint16_t pan, uint16_t offset);
+// `glyphs` glyphs of `height` lines (256, or 512 for two character maps
+// that attribute bit 3 chooses between) into font RAM, the cells `height`
+// lines tall and the rows as many as 400 scan lines hold.
+void load_font(FarPointer font, uint8_t height, uint16_t glyphs);
+// The 16 text colours, red, green and blue at 6 bits, into the DAC
+// registers mode 3's palette sends them to.
+void load_palette(FarPointer palette);
+// 640 dots a line: 8-dot characters on the 25 MHz dot clock. A VGA only:
+// an EGA's text is 8 dots wide already, and its clock register cannot be
+// read back.
+void set_8_dot_characters();
+// Whether the display is a VGA (the display combination call answers).
+bool vga_present();
+void set_scroll_registers(uint16_t pan, uint16_t row_scan);
 
 } // namespace cellview

@@ -13,7 +13,7 @@ static bool ega_or_vga_present()
     return bios_ega_information() != EGA_INFORMATION_NOT_PRESENT;
 }
 
-static bool vga_present()
+bool vga_present()
 {
     return bios_display_combination() == DISPLAY_COMBINATION_SUPPORTED;
 }
@@ -31,8 +31,7 @@ static bool many_row_text(uint8_t mode)
            bios_data_read(BDA_ROWS_MINUS_ONE) != ROWS_80X25_MINUS_ONE;
 }
 
-// Records the extent that clear_screen blanks.
-static void record_screen_extent()
+void record_screen_extent()
 {
     const VideoModeInfo info = bios_get_video_mode();
     program_data.screen_columns = info.columns;
@@ -52,14 +51,21 @@ void set_text_mode_25()
 {
     const VideoModeInfo info = bios_get_video_mode();
     const bool already_80x25 = info.mode == VIDEO_MODE_COLOR_TEXT_80 && !many_row_text(info.mode);
-    if (!already_80x25) {
-        if (!vga_present()) {
-            bios_data_write(BDA_VIDEO_CONTROL, static_cast<uint8_t>(bios_data_read(BDA_VIDEO_CONTROL) &
-                                                                    ~VIDEO_CONTROL_CURSOR_EMULATION_OFF));
-        }
-        set_cursor_shape(CURSOR_NORMAL_START, CURSOR_NORMAL_END);
-        bios_set_video_mode(VIDEO_MODE_COLOR_TEXT_80);
+    if (already_80x25) {
+        record_screen_extent();
+    } else {
+        reset_text_mode_25();
     }
+}
+
+void reset_text_mode_25()
+{
+    if (!vga_present()) {
+        bios_data_write(BDA_VIDEO_CONTROL, static_cast<uint8_t>(bios_data_read(BDA_VIDEO_CONTROL) &
+                                                                ~VIDEO_CONTROL_CURSOR_EMULATION_OFF));
+    }
+    set_cursor_shape(CURSOR_NORMAL_START, CURSOR_NORMAL_END);
+    bios_set_video_mode(VIDEO_MODE_COLOR_TEXT_80);
     record_screen_extent();
 }
 

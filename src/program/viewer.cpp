@@ -22,31 +22,42 @@ static void wait_leave_keys_released()
     }
 }
 
-// The scroll position of one page: the registers are written as soon as a
-// retrace is under way, and the 25 rows from the new top row are copied
-// right after when the top row changes.
+// The scroll position of one page, in scan lines: each step moves half a
+// row (for an odd cell height the larger half first), the registers are
+// written as soon as a retrace is under way, and the rows from the new top
+// row are copied right after when the top row changes.
 struct ScrollingPage {
     FarPointer page;
     uint16_t offset;
     uint16_t max_offset;
+    uint8_t cell_height;
 
-    void show_top_rows() const { copy_rows(image_row(page, offset / TEXT_ROW_SCAN_LINES), TEXT_ROWS); }
+    uint16_t row_scan() const { return static_cast<uint16_t>(offset % cell_height); }
+
+    void show_top_rows() const { copy_rows(image_row(page, offset / cell_height), program_data.screen_rows); }
+
+    // The part of a row the first step down from its top moves.
+    uint16_t first_half() const { return static_cast<uint16_t>((cell_height + 1) / 2); }
 
     void step_down()
     {
         wait_in_retrace();
-        offset += SCROLL_STEP;
-        set_scroll_registers(NO_PANNING, offset);
-        if (offset % TEXT_ROW_SCAN_LINES == 0) show_top_rows();
+        offset = static_cast<uint16_t>(offset + (row_scan() == 0 ? first_half() : cell_height - row_scan()));
+        set_scroll_registers(NO_PANNING, row_scan());
+        if (row_scan() == 0) show_top_rows();
         wait_retrace_end();
     }
 
     void step_up()
     {
         wait_in_retrace();
-        offset -= SCROLL_STEP;
-        set_scroll_registers(NO_PANNING, offset);
-        if (offset % TEXT_ROW_SCAN_LINES == SCROLL_STEP) show_top_rows();
+        const bool from_row_top = row_scan() == 0;
+        const uint16_t rest = static_cast<uint16_t>(cell_height - first_half());
+        offset = static_cast<uint16_t>(offset - (!from_row_top ? row_scan()
+                                                 : rest != 0   ? rest
+                                                               : cell_height));
+        set_scroll_registers(NO_PANNING, row_scan());
+        if (from_row_top) show_top_rows();
         wait_retrace_end();
     }
 
@@ -70,12 +81,14 @@ static void show_still_page(FarPointer page, uint8_t rows)
     wait_leave_keys_released();
 }
 
-static void show_scrolling_page(FarPointer page, uint8_t rows)
+static void show_scrolling_page(FarPointer page, uint8_t rows, const PageLook& look)
 {
+    const uint8_t cell_height = (look.flags & LOOK_OWN_FONT) != 0 ? look.font_height : TEXT_ROW_SCAN_LINES;
+    const uint16_t page_step = static_cast<uint16_t>(program_data.screen_rows * cell_height);
     clear_screen();
     wait_retrace_start();
-    copy_rows(page, TEXT_ROWS);
-    ScrollingPage view{page, 0, static_cast<uint16_t>(rows * TEXT_ROW_SCAN_LINES - PAGE_STEP)};
+    copy_rows(page, program_data.screen_rows);
+    ScrollingPage view{page, 0, static_cast<uint16_t>(rows * cell_height - page_step), cell_height};
 
     while (!leave_key_held()) {
         wait_retrace_start();
@@ -86,10 +99,10 @@ static void show_scrolling_page(FarPointer page, uint8_t rows)
         if (key_held(SC_DOWN) && !key_held(SC_UP) && view.offset < view.max_offset) view.step_down();
         if (key_held(SC_UP) && !key_held(SC_DOWN) && view.offset > 0) view.step_up();
         if (key_held(SC_PGUP) && view.offset > 0) {
-            view.jump_to(view.offset > PAGE_STEP ? static_cast<uint16_t>(view.offset - PAGE_STEP) : 0);
+            view.jump_to(view.offset > page_step ? static_cast<uint16_t>(view.offset - page_step) : 0);
         }
         if (key_held(SC_PGDN) && view.offset < view.max_offset) {
-            const uint16_t target = static_cast<uint16_t>(view.offset + PAGE_STEP);
+            const uint16_t target = static_cast<uint16_t>(view.offset + page_step);
             view.jump_to(target < view.max_offset ? target : view.max_offset);
         }
         if (key_held(SC_HOME) && view.offset > 0) view.jump_to(0);
@@ -100,15 +113,28 @@ static void show_scrolling_page(FarPointer page, uint8_t rows)
     set_scroll_registers(NO_PANNING, 0);
 }
 
-void view_page(FarPointer page, uint8_t rows)
+void view_page(FarPointer page, uint8_t rows, const PageLook& look)
 {
     wait_retrace_start();
-    set_color5(STANDARD_MAGENTA_RED, 0, STANDARD_MAGENTA_BLUE);
+    if ((look.flags & LOOK_OWN_PALETTE) != 0) {
+        load_palette(look.palette);
+    } else {
+        set_color5(STANDARD_MAGENTA_RED, 0, STANDARD_MAGENTA_BLUE);
+    }
     if (rows <= program_data.screen_rows) {
         show_still_page(page, rows);
     } else {
-        show_scrolling_page(page, rows);
+        show_scrolling_page(page, rows, look);
     }
+}
+
+// A page's own font and dot width go on before its rows are drawn; its
+// palette with the page's first frame.
+static void put_on_page_look(const PageLook& look)
+{
+    if ((look.flags & LOOK_OWN_FONT) != 0)
+        load_font(look.font, look.font_height, (look.flags & LOOK_512_GLYPHS) != 0 ? 512 : 256);
+    if ((look.flags & LOOK_8_DOTS) != 0 && vga_present()) set_8_dot_characters();
 }
 
 void open_page_on_enter(uint8_t current)
@@ -117,10 +143,15 @@ void open_page_on_enter(uint8_t current)
     while (key_held(SC_ENTER)) {
     }
     const ContentFacts& facts = content_facts_shown();
+    const PageLook& look = page_look(current);
     if (facts.lines_50.has(current)) set_text_mode_50();
+    put_on_page_look(look);
     if (facts.ice_colours.has(current)) bios_set_blink(false);
-    view_page(menu_item(current).page, menu_item(current).rows);
+    view_page(menu_item(current).page, menu_item(current).rows, look);
     if (facts.ice_colours.has(current)) bios_set_blink(true);
+    // A mode set takes the page's look off: the ROM font, the default
+    // palette, 9-dot characters. The bar's colour goes back after it.
+    if (look.flags != 0) reset_text_mode_25();
     set_color5(0, pulse_level, 0);
     set_text_mode_25();
     set_cursor_shape(CURSOR_HIDDEN_START, CURSOR_HIDDEN_END);

@@ -60,14 +60,17 @@ pc::Machine& before_operation()
     return machine();
 }
 
-// One interrupt 10h call, the registers as the BIOS leaves them.
-pc::Registers video_interrupt(const VideoRegisters& in)
+// One interrupt 10h call, the registers as the BIOS leaves them; `far`
+// is ES:BP for the calls that take a pointer.
+pc::Registers video_interrupt(const VideoRegisters& in, FarPointer far = {0, 0})
 {
     pc::Registers r;
     r.ax = in.ax;
     r.bx = in.bx;
     r.cx = in.cx;
     r.dx = in.dx;
+    r.es = far.segment;
+    r.bp = far.offset;
     return before_operation().bios_video(r);
 }
 
@@ -90,7 +93,8 @@ namespace {
 // data, one copy for the one machine bound.
 struct LoadedIssue {
     FarPointer menu_screen = {0, CONTENT_SEGMENT};
-    Content content = {nullptr, nullptr, nullptr};
+    PageLook no_looks[ITEM_CAPACITY] = {};
+    Content content = {nullptr, nullptr, nullptr, nullptr};
 };
 LoadedIssue loaded_issue;
 
@@ -102,6 +106,8 @@ void check_issue(const IssueContent& issue)
         throw std::invalid_argument("the issue's images do not fit in conventional memory");
     if (issue.facts.last_item + 1u != issue.items.size())
         throw std::invalid_argument("the issue's last entry is not the last of its item table");
+    if (!issue.looks.empty() && issue.looks.size() != issue.items.size())
+        throw std::invalid_argument("the issue's look table is not as long as its item table");
 }
 
 } // namespace
@@ -114,7 +120,8 @@ void start_process(pc::Machine& machine, const IssueContent* issue)
     } else {
         check_issue(*issue);
         machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), issue->images.data(), issue->images.size());
-        loaded_issue.content = Content{&loaded_issue.menu_screen, issue->items.data(), &issue->facts};
+        const PageLook* looks = issue->looks.empty() ? loaded_issue.no_looks : issue->looks.data();
+        loaded_issue.content = Content{&loaded_issue.menu_screen, issue->items.data(), &issue->facts, looks};
         program_data.content = &loaded_issue.content;
     }
     capture_startup_screen();
@@ -191,6 +198,17 @@ void bios_load_rom_8x8_font(uint8_t block)
     sim::video_interrupt(video_call::load_rom_8x8_font(block));
 }
 
+void bios_load_font(FarPointer glyphs, uint16_t count, uint16_t first, uint8_t height, uint8_t block,
+                    bool set_height)
+{
+    sim::video_interrupt(video_call::load_font(count, first, height, block, set_height), glyphs);
+}
+
+void bios_set_character_maps(uint8_t block_specifier)
+{
+    sim::video_interrupt(video_call::set_character_maps(block_specifier));
+}
+
 void bios_select_alternate_print_screen()
 {
     sim::video_interrupt(video_call::select_alternate_print_screen());
@@ -245,6 +263,11 @@ void far_copy_words(FarPointer destination, FarPointer source, uint16_t words)
 void far_write_byte(FarPointer destination, uint8_t value)
 {
     before_operation().write_byte(sim::to_machine(destination), value);
+}
+
+uint8_t far_read_byte(FarPointer source)
+{
+    return before_operation().read_byte(sim::to_machine(source));
 }
 
 uint8_t read_key_entry(const uint8_t& entry)

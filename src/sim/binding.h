@@ -33,12 +33,15 @@ class MachineBinding {
 constexpr uint32_t CONTENT_CAPACITY_BYTES = 0xA0000 - CONTENT_SEGMENT * 16u;
 
 // An issue to show in place of the shipped one: its images as they lie from
-// paragraph 0 of CONTENT_SEGMENT (the menu image first), and the item table
-// and facts that name them. The menu image is at CONTENT_SEGMENT:0000.
+// paragraph 0 of CONTENT_SEGMENT (the menu image first, the pages, then
+// the fonts and palettes of the pages that bring them), and the item
+// table, facts and look table that name them. The menu image is at
+// CONTENT_SEGMENT:0000.
 struct IssueContent {
     std::vector<uint8_t> images; // at most CONTENT_CAPACITY_BYTES
     std::vector<MenuItem> items; // 1 to ITEM_CAPACITY entries
     ContentFacts facts{};
+    std::vector<PageLook> looks; // one an entry, or none: no page has a look of its own
 };
 
 // What the start-up does before `main`: a fresh copy of the program's data,

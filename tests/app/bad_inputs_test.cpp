@@ -170,8 +170,14 @@ TEST_F(BadInputs, EachIsRefusedInOneSafeLineWithStatus2ByEveryCommand)
              fs::resize_file(t.in_folder("big.ans"), 200u << 20); // sparse: no disk taken
          },
          "big.ans: is larger than 16 MiB"},
+        // Alone in its folder: a file that is not art beside one that is
+        // would be left out and the other shown.
         {"a file whose name is a terminal's title and clear",
-         [&esc_name](BadInputs& t) { t.write(esc_name, ""); }, "a\\x1b]2;PWNED\\x07\\x1b[2J.ans: is empty"},
+         [&esc_name](BadInputs& t) {
+             fs::remove(t.in_folder("a.ans"));
+             t.write(esc_name, "");
+         },
+         "a\\x1b]2;PWNED\\x07\\x1b[2J.ans: is empty"},
         {"a manifest option of escape sequences",
          [](BadInputs& t) { t.write("issue.manifest", "title T\na.ans | A | \x1b]2;PWNED\x07\x1b[2J\n"); },
          "unknown option '\\x1b]2;PWNED\\x07\\x1b[2J'"},

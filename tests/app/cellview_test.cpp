@@ -84,6 +84,8 @@ struct PtyStart {
     bool under_parent = false;
     // "NAME=value" sets a variable, a bare "NAME" removes it.
     std::vector<std::string> environment;
+    // The art to show; none: the shipped issue.
+    std::vector<std::string> art_paths;
 };
 
 // Stands in for make: runs cellview as its child in the same process group
@@ -110,7 +112,7 @@ void set_environment(const std::vector<std::string>& settings)
 // kitty protocol would.
 class PtyRun {
   public:
-    explicit PtyRun(bool kitty) : PtyRun(PtyStart{kitty, false, {}}) {}
+    explicit PtyRun(bool kitty) : PtyRun(PtyStart{kitty, false, {}, {}}) {}
 
     explicit PtyRun(const PtyStart& start) : kitty_(start.kitty)
     {
@@ -134,8 +136,13 @@ class PtyRun {
             set_environment(start.environment);
             if (start.under_parent)
                 execl("/bin/sh", "sh", "-c", PARENT_SCRIPT, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
-            else
-                execl(CELLVIEW_COMMAND, CELLVIEW_COMMAND, static_cast<char*>(nullptr));
+            else {
+                std::vector<char*> arguments{const_cast<char*>(CELLVIEW_COMMAND)};
+                for (const std::string& art : start.art_paths)
+                    arguments.push_back(const_cast<char*>(art.c_str()));
+                arguments.push_back(nullptr);
+                execv(CELLVIEW_COMMAND, arguments.data());
+            }
             _exit(127);
         }
     }
@@ -365,7 +372,7 @@ TEST(TerminalGivenBackWhileSuspended, ASuspendGivesTheTerminalBackAndAContinueTa
 // the parent too, or the shell never gets the terminal back.
 TEST(CellviewUnderAParent, CtrlZStopsTheWholeJobAndAContinueOfTheJobResumesIt)
 {
-    PtyRun run(PtyStart{false, true, {}});
+    PtyRun run(PtyStart{false, true, {}, {}});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.menu_shown());
     run.send("\x1a");
@@ -384,7 +391,7 @@ TEST(CellviewUnderAParent, CtrlZStopsTheWholeJobAndAContinueOfTheJobResumesIt)
 
 TEST(CellviewUnderAParent, CtrlCTwiceIsADeliberateQuitThatTheParentTakesForSuccess)
 {
-    PtyRun run(PtyStart{false, true, {}});
+    PtyRun run(PtyStart{false, true, {}, {}});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.menu_shown());
     const size_t before = run.output().size();
@@ -428,7 +435,7 @@ TEST_F(CellviewRefusesTheTerminal, WithoutCursorAddressingOrUtf8)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PtyRun run(PtyStart{false, false, c.environment});
+        PtyRun run(PtyStart{false, false, c.environment, {}});
         ASSERT_TRUE(run.started());
         const std::optional<int> status = run.wait_for_end();
         ASSERT_TRUE(status.has_value());
@@ -457,7 +464,7 @@ TEST(CellviewColours, TwentyFourBitWhereColortermSaysSoElseThe256ColourPalette)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment.front());
-        PtyRun run(PtyStart{false, false, c.environment});
+        PtyRun run(PtyStart{false, false, c.environment, {}});
         ASSERT_TRUE(run.started());
         ASSERT_TRUE(run.menu_shown());
         const size_t first_frame = run.output().size();
@@ -542,6 +549,31 @@ TEST_F(CellviewAlone, AskedForAWindowItNamesTheMissingModuleAndWhereItLooked)
 
 } // namespace
 
+class CellviewOwnArt : public test::ScratchFolderTest {};
+
+// The art that opens is shown; a file that is not art is said once the
+// terminal is given back, and the run succeeds.
+TEST_F(CellviewOwnArt, OneOddFileIsListedAfterTheTerminalIsGivenBack)
+{
+    std::ofstream(path("a_good.ans"), std::ios::binary) << "\x1b[1;33mGood art\r\n";
+    std::ofstream(path("b_tune.ans"), std::ios::binary)
+        << std::string(1080, ' ') << "M.K." << std::string(64, '\0');
+    PtyRun run(PtyStart{false, false, {}, {path("a_good.ans"), path("b_tune.ans")}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until("a_good.ans")) << testing::PrintToString(run.output());
+    EXPECT_TRUE(run.read_until("1 left out"));
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    const size_t given_back = run.output().rfind(LEGACY_GIVE_BACK);
+    const size_t said = run.output().find("cellview: " + path("b_tune.ans") + ": is a MOD music module");
+    ASSERT_NE(given_back, std::string::npos);
+    ASSERT_NE(said, std::string::npos) << testing::PrintToString(run.output().substr(given_back));
+    EXPECT_GT(said, given_back);
+}
+
 TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)
 {
     const std::string missing = "/nonexistent/cellview-test/missing.ans";
@@ -549,7 +581,7 @@ TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("cellview: " + missing + ": no such file or folder\n"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(std::string("cellview: ") + CELLVIEW_COMMAND + ": is not text art"),
+    EXPECT_NE(run.output.find(std::string("cellview: ") + CELLVIEW_COMMAND + ": is an executable (ELF)"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("\x1b["), std::string::npos) << "nothing was drawn";

@@ -1,6 +1,7 @@
 // cellview --exe as a person runs it: the shipped folder written to the
 // very bytes the build makes, each limit refused with one line and status
-// 2 and nothing written, and an existing file replaced only with --force.
+// 2 and nothing written, a folder of loose art written with what is not
+// art listed, and an existing file replaced only with --force.
 #include "command_run.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,34 @@ TEST_F(WriteExe, RefusesWhatBreaksALimitWithOneLineAndStatus2)
         EXPECT_FALSE(fs::exists(out));
     }
     EXPECT_TRUE(files_here().empty());
+}
+
+TEST_F(WriteExe, WritesTheArtOfAFolderWithoutAManifestAndListsWhatIsNotArt)
+{
+    write("loose/one.ans", "\x1b[1;32mone\r\n");
+    write("loose/two.ans", "two");
+    write("loose/clip.ans", std::string("\0\0\0\x18"
+                                        "ftypM4A \0\0\0\0",
+                                        16));
+    const std::string out = path("LOOSE.EXE");
+    const test::CommandRun run = run_cellview({"--exe", out, path("loose")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("2 entries"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cellview: " + path("loose/clip.ans") + ": is an MP4/M4A audio file\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(test::read_file(out).substr(0, 2), "MZ");
+
+    // With a manifest the folder is an issue, built strictly: the same file refuses it.
+    write("strict/clip.ans", std::string("\0\0\0\x18"
+                                         "ftypM4A \0\0\0\0",
+                                         16));
+    write("strict/one.ans", "one");
+    write("strict/issue.manifest", "title Strict\none.ans | One\nclip.ans | Clip\n");
+    const test::CommandRun strict = run_cellview({"--exe", path("STRICT.EXE"), path("strict")});
+    EXPECT_EQ(strict.status, 2) << strict.output;
+    EXPECT_NE(strict.output.find("clip.ans: is an MP4/M4A audio file"), std::string::npos) << strict.output;
+    EXPECT_FALSE(fs::exists(path("STRICT.EXE")));
 }
 
 TEST_F(WriteExe, ReplacesAnExistingFileOnlyWithForce)

@@ -216,7 +216,10 @@ TEST(AnsiView, ReadsBinaryTextAsCharacterAndAttributePairs)
     EXPECT_EQ(by_sauce.look.width, 40);
     EXPECT_EQ(by_sauce.image.rows(), 5);
     EXPECT_EQ(by_sauce.image.at(1, 0), make_cell('a' + 40 % 26, 0x1E));
-    EXPECT_EQ(by_sauce.image.at(0, 40), 0);
+    // The image is as wide as the art.
+    EXPECT_EQ(by_sauce.image.columns(), 40);
+    EXPECT_EQ(by_name.image.columns(), 160);
+    EXPECT_EQ(by_name.image.at(0, 159), make_cell('a' + 159 % 26, 0x1E));
 }
 
 // Bytes that look like compressed data: every value about as often.
@@ -255,17 +258,57 @@ TEST(AnsiView, TellsTextArtFromOtherFiles)
         {"CP437 text with a few glyphs below 20h", "\x01 smile \x02 and \x03 hearts, then plain words",
          "a.nfo", nullptr},
         {"binary text, whatever its bytes", std::string(64, '\x01'), "a.bin", nullptr},
+        {"ANSI art that draws its blanks as NUL bytes", "\x1b[44m" + std::string(300, '\0') + "\xdb\r\n",
+         "a.ans", nullptr},
+        {"control characters as glyphs among words",
+         "\x01\x02 happy faces, \x0e notes and \x10 arrows, drawn in a line of plain words as art has "
+         "them\r\n",
+         "a.ans", nullptr},
+        {"words that begin as a signature would", "BMX riders and MZ letters\r\n", "a.asc", nullptr},
         {"an empty file", "", "a.ans", "is empty"},
+        {"a picture", "\x89PNG\r\n\x1a\n" + std::string(200, '\0'), "a.ans", "is a PNG image"},
+        {"a GIF", "GIF89a" + std::string(40, '\x01'), "a.ans", "is a GIF image"},
+        {"a JPEG", "\xff\xd8\xff\xe0" + std::string(40, '\0'), "a.ans", "is a JPEG image"},
+        {"a bitmap", "BM" + std::string(12, '\0') + std::string("\x28\0\0\0", 4) + std::string(40, '\0'),
+         "a.ans", "is a BMP image"},
+        {"a music module named .ans", std::string(1080, ' ') + "M.K." + std::string(100, '\0'), "a.ans",
+         "is a MOD music module"},
+        {"an XM module", "Extended Module: tune" + std::string(100, '\0'), "a.ans", "is an XM music module"},
+        {"an M4A",
+         std::string("\0\0\0\x20"
+                     "ftypM4A \0\0\0\0",
+                     16) +
+             std::string(40, '\0'),
+         "a.ans", "is an MP4/M4A audio file"},
+        {"an MP3", "ID3\x03" + std::string(40, '\0'), "a.ans", "is an MP3 audio file"},
+        {"a WAV", std::string("RIFF\x10\0\0\0WAVEfmt ", 16), "a.ans", "is a WAV audio file"},
+        {"a DOS program", "MZ" + std::string(6, '\x01') + std::string("\x04\0", 2) + std::string(80, '\0'),
+         "a.ans", "is an executable"},
+        {"a Linux program",
+         "\x7f"
+         "ELF\x02\x01" +
+             std::string(60, '\0'),
+         "a.ans", "is an executable"},
+        {"a PDF", "%PDF-1.4\n%\xe2\xe3", "a.ans", "is a PDF document"},
+        {"a Word document", std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + std::string(40, '\0'),
+         "a.ans", "is a Microsoft Office document"},
+        {"a gzip archive", "\x1f\x8b\x08" + std::string(40, '\0'), "a.ans", "is a gzip archive"},
+        {"SAUCE naming a bitmap", "data" + sauce_with(0, 0, "", 2), "a.ans", "bitmap image"},
+        {"SAUCE naming an executable", "data" + sauce_with(0, 0, "", 8), "a.ans", "executable"},
         {"art with NUL for its blanks", art_with_nul_blanks(), "a.ans", nullptr},
         {"NUL bytes alone, blank cells", std::string(200, '\0'), "a.ans", nullptr},
-        {"a picture", "\x89PNG\r\n\x1a\n" + scrambled_bytes(400), "a.ans", "control bytes"},
-        {"compressed data", scrambled_bytes(4000), "a.ans", "control bytes"},
+        {"a picture with no more than its signature", "\x89PNG\r\n\x1a\n" + scrambled_bytes(400), "a.ans",
+         "is a PNG image"},
+        {"compressed data, which has no signature", scrambled_bytes(4000), "a.ans", "control bytes"},
         {"a program",
          "\x7f"
          "ELF\x02\x01\x01" +
              std::string(9, '\0') + "\x03\x00\x3e\x00\x01" + std::string(7, '\0') + scrambled_bytes(600),
-         "a.ans", "control bytes"},
-        {"SAUCE naming a bitmap", "data" + sauce_with(0, 0, "", 2), "a.ans", "data type 2"},
+         "a.ans", "is an executable"},
+        {"XBin, whose bytes are binary", "XBIN\x1a\x02\x00\x01\x00\x10\x00" + scrambled_bytes(400), "a.ans",
+         nullptr},
+        {"Avatar, made of commands", std::string(40, '\x16') + "\x01\x1f" + scrambled_bytes(20), "a.avt",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -124,7 +124,8 @@ class ExecutableTest : public ::testing::Test {
     static constexpr uint32_t MENU_SCREEN = 0x0100;
     static constexpr uint32_t CONTENT_FACTS = 0x0110;
     static constexpr uint32_t MENU_ITEMS = 0x0200;
-    static constexpr uint32_t FILE_BYTES = 0x0600;
+    static constexpr uint32_t PAGE_LOOKS = 0x0440;
+    static constexpr uint32_t FILE_BYTES = 0x0800;
     static constexpr uint32_t STACK_TOP = 0x0A00;
     static constexpr size_t ROOM = ITEM_CAPACITY;
     static constexpr uint8_t PAGE_ROWS[] = {3, 30, 255};
@@ -146,6 +147,8 @@ class ExecutableTest : public ::testing::Test {
         program.symbols["_ZN8cellview11menu_screenE"] = {MENU_SCREEN, 4};
         program.symbols["_ZN8cellview13content_factsE"] = {CONTENT_FACTS, sizeof(ContentFacts)};
         program.symbols["_ZN8cellview10menu_itemsE"] = {MENU_ITEMS, static_cast<uint32_t>(13 * ROOM)};
+        program.symbols["_ZN8cellview10page_looksE"] = {PAGE_LOOKS,
+                                                        static_cast<uint32_t>(sizeof(PageLook) * ROOM)};
         program.symbols["__stack_top"] = {STACK_TOP, 0};
 
         issue.images.assign(MENU_IMAGE_ROWS * TEXT_ROW_BYTES, 0x07);
@@ -210,6 +213,46 @@ TEST_F(ExecutableTest, PutsTheImagesFirstWritesTheTableAndFactsAndRelocatesEvery
                                                 page_segment_word(2)}));
 }
 
+// A look's font and palette are far pointers into the images like a page:
+// written into the look table and relocated, only where the look has them.
+TEST_F(ExecutableTest, WritesTheLookTableAndRelocatesEachFontAndPalette)
+{
+    const uint16_t font_paragraph = static_cast<uint16_t>(issue.images.size() / 16);
+    issue.images.resize(issue.images.size() + 256 * 14 + 48, 0x33);
+    issue.looks.resize(3);
+    issue.looks[1] = PageLook{LOOK_OWN_FONT | LOOK_OWN_PALETTE | LOOK_8_DOTS,
+                              14,
+                              {0, font_paragraph},
+                              {0, static_cast<uint16_t>(font_paragraph + 224)}};
+    issue.looks[2] = PageLook{LOOK_8_DOTS, 0, {0, 0}, {0, 0}};
+    const Executable exe = build_executable(program, issue);
+    const std::vector<uint8_t>& file = exe.bytes;
+    const uint16_t program_segment = static_cast<uint16_t>(issue.images.size() / 16);
+    const size_t segment_start = exe.header_bytes + issue.images.size();
+    EXPECT_EQ(
+        0, std::memcmp(file.data() + segment_start + PAGE_LOOKS, issue.looks.data(), 3 * sizeof(PageLook)));
+    for (size_t at = 3 * sizeof(PageLook); at < ROOM * sizeof(PageLook); ++at)
+        ASSERT_EQ(file.at(segment_start + PAGE_LOOKS + at), 0) << "unused look byte " << at;
+
+    ASSERT_EQ(word_at(file, RELOCATION_COUNT), 1 + 3 + 2);
+    std::vector<uint32_t> relocated;
+    for (uint16_t i = 4; i < word_at(file, RELOCATION_COUNT); ++i) {
+        const size_t entry = word_at(file, RELOCATION_TABLE) + 4u * i;
+        relocated.push_back(word_at(file, entry + 2) * 16u + word_at(file, entry) - program_segment * 16u);
+    }
+    const uint32_t look_1 = PAGE_LOOKS + static_cast<uint32_t>(sizeof(PageLook));
+    EXPECT_EQ(relocated, (std::vector<uint32_t>{look_1 + 2 + 2, look_1 + 6 + 2}));
+
+    // A font or a palette past the images, or a table of another length, is refused.
+    IssueImage changed = issue;
+    changed.looks[1].palette.segment = static_cast<uint16_t>(font_paragraph + 230);
+    ASSERT_EQ(limits_broken(program, changed).size(), 1u);
+    EXPECT_EQ(limits_broken(program, changed).front(), "entry 2: a font or palette lies outside the images");
+    changed = issue;
+    changed.looks.resize(2);
+    EXPECT_EQ(limits_broken(program, changed).front(), "the look table is not as long as the item table");
+}
+
 TEST_F(ExecutableTest, RefusesAProgramLaidOutOtherwise)
 {
     struct Case {
@@ -224,6 +267,9 @@ TEST_F(ExecutableTest, RefusesAProgramLaidOutOtherwise)
          "no symbol _ZN8cellview11menu_screenE"},
         {"facts of another size", [](ElfProgram& p) { p.symbols["_ZN8cellview13content_factsE"].size = 7; },
          "content_facts is not"},
+        {"a look table shorter than the item table",
+         [](ElfProgram& p) { p.symbols["_ZN8cellview10page_looksE"].size -= sizeof(PageLook); },
+         "page_looks does not have one"},
         {"a table outside the file data",
          [](ElfProgram& p) { p.symbols["_ZN8cellview10menu_itemsE"].address = FILE_BYTES - 13; },
          "outside the program's file data"},

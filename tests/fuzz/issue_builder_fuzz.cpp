@@ -2,13 +2,14 @@
 // manifest with them through the issue folder builder: never a crash,
 // never a file asked for outside the folder, never a message a terminal
 // would obey; a built issue always fits the simulated PC's memory and the
-// menu, and every entry's page lies inside the images.
+// menu, and every entry's page, font and palette lie inside the images.
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_builder.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/manifest.h"
 #include "host/issue/message_text.h"
 #include "pc_facts/text_mode.h"
+#include "program/page_looks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,29 @@ void check_lines(const std::vector<std::string>& lines)
     }
 }
 
+// Taken by value: the tables are packed.
+size_t image_offset(cellview::FarPointer at)
+{
+    return (size_t{at.segment} - cellview::CONTENT_SEGMENT) * 16 + at.offset;
+}
+
+// No look table, or a look an entry whose blocks lie inside the images.
+void check_looks(const cellview::sim::IssueContent& content)
+{
+    if (content.looks.empty()) return;
+    if (content.looks.size() != content.items.size()) __builtin_trap();
+    for (const cellview::PageLook& look : content.looks) {
+        if ((look.flags & cellview::LOOK_OWN_FONT) != 0) {
+            if (look.font_height < 1 || look.font_height > 32) __builtin_trap();
+            const size_t glyphs = (look.flags & cellview::LOOK_512_GLYPHS) != 0 ? 512 : 256;
+            if (image_offset(look.font) + glyphs * look.font_height > content.images.size()) __builtin_trap();
+        }
+        if ((look.flags & cellview::LOOK_OWN_PALETTE) != 0 &&
+            image_offset(look.palette) + cellview::PALETTE_BYTES > content.images.size())
+            __builtin_trap();
+    }
+}
+
 void check_built(const host::issue::BuiltIssue& built)
 {
     check_lines(built.errors);
@@ -40,9 +64,10 @@ void check_built(const host::issue::BuiltIssue& built)
     if (content.items.empty() || content.items.size() > static_cast<size_t>(host::issue::MENU_CAPACITY))
         __builtin_trap();
     for (const cellview::MenuItem& item : content.items) {
-        const size_t start = (size_t{item.page.segment} - cellview::CONTENT_SEGMENT) * 16 + item.page.offset;
-        if (start + size_t{item.rows} * cellview::TEXT_ROW_BYTES > content.images.size()) __builtin_trap();
+        if (image_offset(item.page) + size_t{item.rows} * cellview::TEXT_ROW_BYTES > content.images.size())
+            __builtin_trap();
     }
+    check_looks(content);
 }
 
 } // namespace
@@ -62,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<host::issue::ArtFile> files;
     for (size_t i = 1; i < pieces.size(); ++i)
         files.push_back({"f" + std::to_string(i) + (i % 3 == 0 ? ".bin" : ".ans"),
-                         std::vector<uint8_t>(pieces[i].begin(), pieces[i].end())});
+                         std::vector<uint8_t>(pieces[i].begin(), pieces[i].end()),
+                         {}});
     check_built(host::issue::build_issue(files, pieces.front()));
 
     // The first piece as the manifest of a folder that holds the others.

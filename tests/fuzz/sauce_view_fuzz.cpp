@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const ViewedArt viewed = view_art(file, choice & 1 ? "fuzz.bin" : "fuzz.ans");
     if (viewed.image.rows() < 1 || viewed.image.rows() > TALLEST_VIEWED_ROWS) __builtin_trap();
-    if (viewed.image.bytes().size() != static_cast<size_t>(viewed.image.rows()) * COLUMNS * 2)
+    // As wide as the art, within the widest a file may describe.
+    if (viewed.image.columns() < 1 || viewed.image.columns() > WIDEST_ART_COLUMNS) __builtin_trap();
+    if (viewed.image.bytes().size() !=
+        static_cast<size_t>(viewed.image.rows()) * static_cast<size_t>(viewed.image.columns()) * 2)
         __builtin_trap();
     if (viewed.warnings.size() > FAULTS_SHOWN_PER_FILE + 1) __builtin_trap();
     if (viewed.look.width < 1 || viewed.look.width > WIDEST_ART_COLUMNS * 2) __builtin_trap();

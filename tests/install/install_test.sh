@@ -64,7 +64,7 @@ else
         printf '%s\n' "$contents" | grep -qx "$file" || fail "$file not in the package"
     done
     depends=$(dpkg-deb -f "$deb" Depends)
-    libraries="libc6 libstdc++6 libpng16-16"
+    libraries="libc6 libstdc++6 libpng16-16 libarchive13"
     grep -q '^CELLVIEW_WINDOW:INTERNAL=ON' "$build/CMakeCache.txt" && libraries="$libraries libsdl2-2.0-0"
     for library in $libraries; do
         case $depends in *"$library"*) ;; *) fail "Depends [$depends] lacks $library" ;; esac

@@ -18,7 +18,7 @@ using host::issue::BuiltIssue;
 
 ArtFile art(const std::string& name, const std::string& text)
 {
-    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end())};
+    return ArtFile{name, std::vector<uint8_t>(text.begin(), text.end()), {}};
 }
 
 // `rows` rows of text, each ending in CR LF.
@@ -82,6 +82,44 @@ TEST(IssueBuilder, MakesOneEntryPerFileLabelledByTitleOrFileName)
     EXPECT_EQ(first_character(built, 0), 'F');
     EXPECT_EQ(first_character(built, 1), 'r');
     EXPECT_EQ(built.content.images.size(), (26u + 1 + 30) * 160);
+}
+
+TEST(IssueBuilder, LabelsTellFilesApartByTitleArtistGroupAndPathShortenedInTheMiddle)
+{
+    const std::string long_name =
+        "a_very_long_file_name_that_goes_on_and_on_and_on_and_on_and_on_and_still_on_number_7.ans";
+    std::string grouped = sauce("Grouped", "Artist");
+    grouped.replace(1 + 62, 5, "Crew1");
+    std::vector<ArtFile> files = {art("p/one/FILE_ID.DIZ", "first"), art("p/two/FILE_ID.DIZ", "second"),
+                                  art("p/" + long_name, "x"), art("p/g.ans", "g" + grouped),
+                                  art("p/t.ans", "t" + sauce(std::string(35, 'T'), std::string(20, 'A')))};
+    files[0].label = "one/FILE_ID.DIZ";
+    files[1].label = "two/FILE_ID.DIZ";
+    struct Case {
+        size_t item;
+        std::string bar;
+    };
+    const Case cases[] = {
+        {0, "one/FILE_ID.DIZ"},
+        {1, "two/FILE_ID.DIZ"},
+        {2, "a_very_long_file_name_that_goes_on_a...on_and_on_and_still_on_number_7.ans"},
+        {3, "Grouped" + std::string(55, ' ') + "Artist/Crew1"},
+        {4, std::string(35, 'T') + std::string(19, ' ') + std::string(20, 'A')},
+    };
+    const BuiltIssue built = build_issue(files, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        EXPECT_EQ(bar_text(built, c.item), c.bar);
+    }
+
+    // In half a bar, a title long enough to meet the artist is shortened,
+    // a blank kept between them, and the group gives way.
+    files.resize(22, art("p/more.ans", "m" + grouped));
+    files[21] = art("p/w.ans", "w" + sauce(std::string(30, 'W'), "Someone", 0));
+    files[21].bytes[1 + 1 + 62] = 'C';
+    const BuiltIssue halves = build_issue(files, "");
+    EXPECT_EQ(bar_text(halves, 3), "Grouped" + std::string(17, ' ') + "Artist/Crew1");
+    EXPECT_EQ(bar_text(halves, 21), std::string(13, 'W') + "..." + std::string(12, 'W') + " Someone");
 }
 
 TEST(IssueBuilder, OpensASingleFileAsAPage)
@@ -268,17 +306,29 @@ TEST(IssueBuilder, ReadsOnlyTheFilesItShows)
     }
 }
 
-// What a reader refuses is said as it says it, and nothing is shown.
-TEST(IssueBuilder, GivesTheReadersRefusalAndShowsNothing)
+// What a reader refuses is said as it says it, and the rest is shown; with
+// nothing else to show, it is the error.
+TEST(IssueBuilder, SaysTheReadersRefusalAndShowsTheRest)
 {
     const host::issue::ReadArtFile read = [](size_t index) {
         if (index == 1) return host::issue::FileBytes{std::nullopt, "b.ans: is a FIFO, not a regular file"};
         return host::issue::FileBytes{std::vector<uint8_t>{'x'}, {}};
     };
     const BuiltIssue built = build_issue({"a.ans", "b.ans", "c.ans"}, read, "");
-    ASSERT_EQ(built.errors.size(), 1u);
-    EXPECT_EQ(built.errors[0], "b.ans: is a FIFO, not a regular file");
-    EXPECT_TRUE(built.content.items.empty());
+    EXPECT_TRUE(built.errors.empty());
+    ASSERT_EQ(built.not_opened.size(), 1u);
+    EXPECT_EQ(built.not_opened[0], "b.ans: is a FIFO, not a regular file");
+    EXPECT_EQ(built.content.items.size(), 2u);
+
+    const BuiltIssue alone = build_issue(
+        {"b.ans"},
+        [](size_t) {
+            return host::issue::FileBytes{std::nullopt, "b.ans: is a FIFO, not a regular file"};
+        },
+        "");
+    ASSERT_EQ(alone.errors.size(), 1u);
+    EXPECT_EQ(alone.errors[0], "b.ans: is a FIFO, not a regular file");
+    EXPECT_TRUE(alone.content.items.empty());
 }
 
 TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
@@ -297,14 +347,60 @@ TEST(IssueBuilder, ShowsAsMuchOfASingleFileTooTallForMemoryAsFits)
                                          " rows fit in memory; the rest is left out");
 }
 
-TEST(IssueBuilder, RefusesFilesThatAreNotTextArtOneLineEach)
+TEST(IssueBuilder, LeavesOutFilesThatAreNotArtAndSaysWhyOneLineEach)
+{
+    const BuiltIssue built =
+        build_issue({art("good.ans", "x"), art("empty.ans", ""),
+                     art("program.ans", "\x7f"
+                                        "ELF\x02\x01\x01"),
+                     art("blanks.ans", std::string(100, '\0'))},
+                    "cellview  5 files", {"gone.ans: cannot be read: Permission denied"});
+    EXPECT_TRUE(built.errors.empty());
+    ASSERT_EQ(built.not_opened.size(), 3u);
+    EXPECT_EQ(built.not_opened[0], "gone.ans: cannot be read: Permission denied");
+    EXPECT_EQ(built.not_opened[1], "empty.ans: is empty");
+    EXPECT_EQ(built.not_opened[2], "program.ans: is an executable (ELF)");
+    ASSERT_EQ(built.content.items.size(), 2u);
+    EXPECT_EQ(bar_text(built, 1), "blanks.ans");
+    EXPECT_FALSE(built.opens_first_page);
+    std::string heading;
+    for (int column = 1; column < 40; ++column)
+        heading += static_cast<char>(built.content.images.at(column * 2u));
+    EXPECT_EQ(heading.substr(0, heading.find_last_not_of(' ') + 1), "cellview  5 files, 3 left out");
+}
+
+TEST(IssueBuilder, RefusesOnlyWhenNoFileIsArt)
+{
+    const BuiltIssue built = build_issue({art("empty.ans", ""), art("picture.ans", "\x89PNG\r\n\x1a\n")}, "",
+                                         {"gone.ans: no such file"});
+    ASSERT_EQ(built.errors.size(), 3u);
+    EXPECT_EQ(built.errors[0], "gone.ans: no such file");
+    EXPECT_EQ(built.errors[1], "empty.ans: is empty");
+    EXPECT_EQ(built.errors[2], "picture.ans: is a PNG image");
+    EXPECT_EQ(build_issue(std::vector<ArtFile>{}, "").errors,
+              std::vector<std::string>{"no art files to show"});
+    EXPECT_TRUE(built.not_opened.empty());
+    EXPECT_TRUE(built.content.items.empty());
+}
+
+TEST(IssueBuilder, TakesAFileOfMostlyControlBytesWithNoSignatureForSomethingElse)
 {
     const BuiltIssue built = build_issue(
         {art("good.ans", "x"), art("empty.ans", ""), art("program.ans", std::string(100, '\x01'))}, "");
-    ASSERT_EQ(built.errors.size(), 2u);
-    EXPECT_EQ(built.errors[0], "empty.ans: is empty");
-    EXPECT_EQ(built.errors[1].rfind("program.ans: is not text art", 0), 0u) << built.errors[1];
-    EXPECT_TRUE(built.content.items.empty());
+    EXPECT_TRUE(built.errors.empty());
+    ASSERT_EQ(built.not_opened.size(), 2u);
+    EXPECT_EQ(built.not_opened[0], "empty.ans: is empty");
+    EXPECT_EQ(built.not_opened[1].rfind("program.ans: is not text art", 0), 0u) << built.not_opened[1];
+    EXPECT_EQ(built.content.items.size(), 1u);
+}
+
+TEST(IssueBuilder, KeepsTheLeftOutCountOnTheHeadingRowHoweverLongTheHeading)
+{
+    const BuiltIssue built = build_issue({art("good.ans", "x"), art("empty.ans", "")}, std::string(120, 'h'));
+    std::string heading;
+    for (int column = 1; column < 79; ++column)
+        heading += static_cast<char>(built.content.images.at(column * 2u));
+    EXPECT_EQ(heading.substr(heading.size() - 12), ", 1 left out");
 }
 
 TEST(IssueBuilder, NamesEachWarningByFileRowAndColumn)

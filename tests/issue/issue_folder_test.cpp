@@ -184,6 +184,28 @@ TEST_F(IssueFolder, BuildsEachPageAtItsHeightWithTheFactsAndAGeneratedMenu)
     EXPECT_NE(row_text(issue.items[2].row).find("bright.ans"), std::string::npos);
 }
 
+TEST_F(IssueFolder, BuildsPcboardAvatarAndUtf8PagesFromWhatTheirCodesDraw)
+{
+    write("issue.manifest", "title Codes\n"
+                            "board.pcb | Board\n"
+                            "avatar.avt | Avatar\n"
+                            "unicode.ans | Unicode\n");
+    write("board.pcb", "@X1Fboard");
+    write("avatar.avt", "\x16\x01\x4e\x19\xdb\x03");
+    write("unicode.ans", "\xe2\x95\x94\xe2\x95\x90");
+    const host::issue::FolderBuild built = build();
+    ASSERT_TRUE(built.issue) << built.errors.front();
+    const cellview::mzexe::IssueImage& issue = *built.issue;
+    ASSERT_EQ(issue.items.size(), 3u);
+    const auto cell = [&issue](size_t item, size_t column) {
+        const size_t at = issue.items[item].page.segment * 16u + column * 2;
+        return std::pair<int, int>{issue.images[at], issue.images[at + 1]};
+    };
+    EXPECT_EQ(cell(0, 0), (std::pair<int, int>{'b', 0x1F}));
+    EXPECT_EQ(cell(1, 2), (std::pair<int, int>{0xDB, 0x4E}));
+    EXPECT_EQ(cell(2, 1), (std::pair<int, int>{0xCD, 0x07}));
+}
+
 TEST_F(IssueFolder, RefusesArtThatBreaksTheRulesNamingFileRowAndColumn)
 {
     struct Case {

@@ -28,8 +28,8 @@ BuiltIssue thirty_files()
             for (int row = 0; row < 600; ++row)
                 text += "\r\nrow " + std::to_string(row);
         }
-        files.push_back(
-            ArtFile{"f" + std::to_string(10 + i) + ".ans", std::vector<uint8_t>(text.begin(), text.end())});
+        files.push_back(ArtFile{
+            "f" + std::to_string(10 + i) + ".ans", std::vector<uint8_t>(text.begin(), text.end()), {}});
     }
     return host::issue::build_issue(files, "thirty files");
 }

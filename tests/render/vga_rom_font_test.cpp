@@ -45,10 +45,14 @@ Table table(unsigned height, unsigned upper_lines)
     return bytes;
 }
 
-// The VGA's own splits: 4 over 4 lines, 7 over 9.
+// The VGA's own splits: 4 over 4 lines, 7 over 7, 7 over 9.
 Table table_8x8()
 {
     return table(8, 4);
+}
+Table table_8x14()
+{
+    return table(14, 7);
 }
 Table table_8x16()
 {
@@ -135,13 +139,14 @@ class Font2cpp : public test::ScratchFolderTest {
     }
 };
 
-TEST_F(Font2cpp, writes_both_tables_as_cpp_from_a_rom_that_holds_them)
+TEST_F(Font2cpp, writes_the_three_tables_as_cpp_from_a_rom_that_holds_them)
 {
-    const std::string image = write_rom("vga.bin", rom({table_8x16(), table_8x8()}));
+    const std::string image = write_rom("vga.bin", rom({table_8x16(), table_8x14(), table_8x8()}));
     const test::CommandRun run = test::run_command(FONT2CPP_COMMAND, {path("fonts.cpp"), image});
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string source = test::read_file(path("fonts.cpp"));
     EXPECT_NE(source.find("const uint8_t font_8x16[256][16] = {"), std::string::npos);
+    EXPECT_NE(source.find("const uint8_t font_8x14[256][14] = {"), std::string::npos);
     EXPECT_NE(source.find("const uint8_t font_8x8[256][8] = {"), std::string::npos);
     // Glyph 41h of the 8x8 table is 42h, 43h, ... 49h.
     EXPECT_NE(source.find("{0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49}, // 41h"), std::string::npos);
@@ -154,11 +159,12 @@ TEST_F(Font2cpp, refuses_a_rom_without_the_tables_and_writes_nothing)
         std::vector<uint8_t> image;
         const char* error;
     };
-    std::vector<uint8_t> unsigned_rom = rom({table_8x16(), table_8x8()});
+    std::vector<uint8_t> unsigned_rom = rom({table_8x16(), table_8x14(), table_8x8()});
     unsigned_rom[0] = 0x4D;
     const Case cases[] = {
-        {"no 8x16 table", rom({table_8x8()}), "rom.bin: no 8x16 character table"},
-        {"no 8x8 table", rom({table_8x16()}), "rom.bin: no 8x8 character table"},
+        {"no 8x16 table", rom({table_8x14(), table_8x8()}), "rom.bin: no 8x16 character table"},
+        {"no 8x14 table", rom({table_8x16(), table_8x8()}), "rom.bin: no 8x14 character table"},
+        {"no 8x8 table", rom({table_8x16(), table_8x14()}), "rom.bin: no 8x8 character table"},
         {"no ROM signature", unsigned_rom, "rom.bin: not a ROM image (it does not start with 55h AAh)"},
     };
     for (const Case& c : cases) {

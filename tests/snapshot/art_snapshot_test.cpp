@@ -78,7 +78,9 @@ TEST_F(ArtSnapshot, a_folder_lists_its_art_sorted_by_name_and_says_what_it_split
 TEST_F(ArtSnapshot, what_cannot_be_shown_is_refused_one_line_each_with_status_2)
 {
     fs::create_directory(path("no_art"));
-    std::ofstream(path("program.ans"), std::ios::binary) << std::string(200, '\x02');
+    std::ofstream(path("program.ans"), std::ios::binary) << "\x7f"
+                                                            "ELF"
+                                                         << std::string(200, '\0');
     const test::CommandRun run = run_snapshot(
         {"--cells", path("cells.txt"), path("missing.ans"), path("no_art"), path("program.ans")});
     EXPECT_EQ(run.status, 2);
@@ -86,8 +88,31 @@ TEST_F(ArtSnapshot, what_cannot_be_shown_is_refused_one_line_each_with_status_2)
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("snapshot: " + path("no_art") + ": holds no art files"), std::string::npos);
-    EXPECT_NE(run.output.find("snapshot: " + path("program.ans") + ": is not text art"), std::string::npos);
+    EXPECT_NE(run.output.find("snapshot: " + path("program.ans") + ": is an executable"), std::string::npos)
+        << run.output;
     EXPECT_FALSE(fs::exists(path("cells.txt")));
+}
+
+TEST_F(ArtSnapshot, one_odd_file_leaves_the_rest_shown_and_is_said_after_them)
+{
+    fs::create_directory(path("pack"));
+    std::ofstream(path("pack/a_good.ans"), std::ios::binary) << "\x1b[1;33mGood art\r\n";
+    std::ofstream(path("pack/b_tune.ans"), std::ios::binary)
+        << std::string(1080, ' ') << "M.K." << std::string(64, '\0');
+    std::ofstream(path("pack/c_blanks.ans"), std::ios::binary) << std::string(40, '\0') << "after NULs\r\n";
+    const test::CommandRun run = run_snapshot({"--frame", "40", "--cells", path("cells.txt"), path("pack")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("snapshot: " + path("pack/b_tune.ans") + ": is a MOD music module\n"),
+              std::string::npos)
+        << run.output;
+    const std::vector<std::string> lines = capture({path("pack")});
+    ASSERT_GE(lines.size(), 4u);
+    // A long folder name is cut; the count stays at the end of the heading.
+    const std::string heading = characters(lines[0]);
+    EXPECT_NE(heading.find(" 3 files from "), std::string::npos) << heading;
+    EXPECT_EQ(heading.substr(heading.find_last_not_of(' ') - 11, 12), ", 1 left out") << heading;
+    EXPECT_NE(characters(lines[2]).find("a_good.ans"), std::string::npos) << characters(lines[2]);
+    EXPECT_NE(characters(lines[3]).find("c_blanks.ans"), std::string::npos) << characters(lines[3]);
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "host/terminal/picture.h"
 #include "host/terminal/screen.h"
 #include "pc/screen_changes.h"
+#include "pc/vga_fonts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -532,6 +534,74 @@ TEST_F(TerminalOutput, ANoteUnderThePictureIsComposedWholeAgainNotRecoloured)
     const pc::ScreenView view = pc::view_screen(screen.vga, screen.memory, 0);
     host::RowSpan picture;
     EXPECT_FALSE(host::recompose_terminal_colours(view, 1u << 5, shapes_, grid, picture));
+}
+
+} // namespace
+
+namespace {
+
+// A terminal cannot load a font: each glyph of font RAM that is not the
+// ROM's shows as the ROM character nearest it by its dots, or as the half
+// blocks its halves' shades give where none is near; the second character
+// map's glyphs too. The ROM's own glyphs are left as they are.
+TEST_F(TerminalOutput, APagesOwnFontShowsAsTheNearestVgaCharactersOrItsHalfShades)
+{
+    struct Case {
+        const char* what;
+        unsigned height;
+        uint8_t block;
+        uint8_t character;
+        std::vector<uint8_t> lines;
+        char32_t shown;
+    };
+    const auto rom = [](const uint8_t* glyph, unsigned height) {
+        return std::vector<uint8_t>(glyph, glyph + height);
+    };
+    std::vector<uint8_t> b_with_a_dot_off = rom(pc::font_8x16[0x42], 16);
+    b_with_a_dot_off[3] ^= 0x01;
+    std::vector<uint8_t> noisy_top(16, 0);
+    std::vector<uint8_t> noisy_bottom(16, 0);
+    for (unsigned line = 0; line < 8; ++line) {
+        noisy_top[line] = line % 2 == 0 ? 0xAB : 0xD5;
+        noisy_bottom[line + 8] = line % 2 == 0 ? 0x7B : 0xDE;
+    }
+    const Case cases[] = {
+        {"the ROM's glyph of B in the place of A", 16, 0, 'A', rom(pc::font_8x16[0x42], 16), U'B'},
+        {"B with a dot off", 16, 0, 'A', b_with_a_dot_off, U'B'},
+        {"dots near nothing, over the upper half", 16, 0, 'A', noisy_top, U'\u2580'},
+        {"dots near nothing, over the lower half", 16, 0, 'A', noisy_bottom, U'\u2584'},
+        {"the 8x14 ROM glyph of its own character", 14, 0, 'A', rom(pc::font_8x14[0x41], 14), U'A'},
+        {"an 8x14 glyph of Z for A", 14, 0, 'A', rom(pc::font_8x14[0x5A], 14), U'Z'},
+        {"the second map's glyph, through attribute bit 3", 16, 1, 'A', rom(pc::font_8x16[0x51], 16), U'Q'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc::Machine machine;
+        std::vector<uint8_t> glyphs(256u * c.height);
+        for (unsigned code = 0; code < 256; ++code)
+            std::copy_n(c.height == 14 ? pc::font_8x14[code] : pc::font_8x16[code], c.height,
+                        &glyphs[code * c.height]);
+        std::copy(c.lines.begin(), c.lines.end(), &glyphs[c.character * c.height]);
+        machine.load({0x3000, 0}, glyphs.data(), glyphs.size());
+        pc::Registers load;
+        load.ax = 0x1110;
+        load.bx = static_cast<uint16_t>(c.height << 8 | c.block);
+        load.cx = 256;
+        load.es = 0x3000;
+        machine.bios_video(load);
+        if (c.block == 1) {
+            pc::Registers select;
+            select.ax = 0x1103;
+            select.bx = 0x04;
+            machine.bios_video(select);
+        }
+        Screen screen{machine.vga(), machine.memory(), 0};
+        screen.set_cell(0, 0, c.character, c.block == 1 ? 0x0F : 0x07);
+        screen.set_cell(0, 1, 'M', 0x07);
+        const host::TerminalGrid picture = compose(screen, {80, 400 / c.height});
+        EXPECT_EQ(picture.at(0, 0).character, c.shown);
+        EXPECT_EQ(picture.at(0, 1).character, U'M') << "a glyph left as the ROM's";
+    }
 }
 
 } // namespace

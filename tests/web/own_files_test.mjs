@@ -1,7 +1,9 @@
 // A visitor's own art on the page: a dropped file opens as its page and
 // several chosen files as a menu of them, both as the snapshot command
 // shows the same files; files that make no issue get the messages the
-// cellview command prints, and the running issue goes on; a run of your
+// cellview command prints, and the running issue goes on; a file that is
+// not art among others is listed and the others open; a dropped .zip
+// opens as its art; a run of your
 // own files starts again as it began; the built-in issue link comes back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -32,6 +34,19 @@ after(() => {
 });
 
 const startPage = () => startRealTimePage(shared.chromium.browser, shared.server.url);
+
+// The lines of the page's picture that differ from the picture `menu`,
+// once they are no more than a bar's worth (the pulsing bar); null while
+// the picture is not 720x400.
+async function linesDifferingOnlyInABar(page, menu) {
+  let differing;
+  for (let tries = 0; tries < 40; ++tries) {
+    differing = await linesDifferingFrom(page, menu);
+    if (differing !== null && differing.length <= ROW_PIXELS) break;
+    await sleep(50);
+  }
+  return differing;
+}
 
 // Drops files on the page's drop area as a browser does, with their bytes.
 async function dropFiles(page, folder, names) {
@@ -79,12 +94,7 @@ test('several chosen files open a menu of them, and Enter opens the one under th
   const names = ['sunset.ans', 'bright_tiles.ans', 'note.nfo'];
   await chooseFiles(page, ART_DIR, names);
   const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: ART_DIR });
-  let differing;
-  for (let tries = 0; tries < 40; ++tries) {
-    differing = await linesDifferingFrom(page, menu);
-    if (differing !== null && differing.length <= ROW_PIXELS) break;
-    await sleep(50);
-  }
+  const differing = await linesDifferingOnlyInABar(page, menu);
   const bar = await changingLines(page);
   assert.ok(bar.length > 0 && bar.at(-1) - bar[0] < ROW_PIXELS, `the bar pulses on one row: ${bar}`);
   assert.notEqual(differing, null, 'the menu is 720x400');
@@ -101,12 +111,12 @@ test('several chosen files open a menu of them, and Enter opens the one under th
 });
 
 test('files that make no issue get the messages cellview prints, and the issue shown goes on', async () => {
-  writeFileSync(path.join(scratch, 'not_art.ans'), Buffer.from(Array.from({ length: 256 }, (_, i) => 1 + (i % 31))));
+  writeFileSync(path.join(scratch, 'not_art.ans'),
+    Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), Buffer.alloc(64)]));
   writeFileSync(path.join(scratch, 'empty.ans'), Buffer.alloc(0));
-  writeFileSync(path.join(scratch, 'sunset.ans'), readFileSync(path.join(ART_DIR, 'sunset.ans')));
   const { page, said } = await startPage();
   const barTop = (await changingLines(page))[0];
-  for (const names of [['not_art.ans'], ['sunset.ans', 'empty.ans', 'not_art.ans']]) {
+  for (const names of [['not_art.ans'], ['empty.ans', 'not_art.ans']]) {
     const viewer = commandSays(settings.viewer, names, scratch);
     assert.equal(viewer.status, 2, `cellview refuses ${names}`);
     await page.evaluate(() => { document.getElementById('messages').textContent = ''; });
@@ -115,6 +125,28 @@ test('files that make no issue get the messages cellview prints, and the issue s
     assert.equal(await messageShown(page), viewer.said);
     assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
   }
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('one odd file among art is listed in the messages and the rest opens, as the snapshot shows it', async () => {
+  writeFileSync(path.join(scratch, 'tune.ans'),
+    Buffer.concat([Buffer.alloc(1080, 0x20), Buffer.from('M.K.'), Buffer.alloc(64)]));
+  writeFileSync(path.join(scratch, 'sunset.ans'), readFileSync(path.join(ART_DIR, 'sunset.ans')));
+  const names = ['sunset.ans', 'tune.ans'];
+  const { page, said } = await startPage();
+  await dropFiles(page, scratch, names);
+  const picture = path.join(scratch, 'odd.png');
+  const snapshot = commandSays(settings.snapshot, ['--frame', '2', '--png', picture, ...names], scratch);
+  assert.equal(snapshot.status, 0);
+  const messages = snapshot.said.replace(/^snapshot: /gm, 'cellview: ');
+  assert.equal(messages, 'cellview: tune.ans: is a MOD music module');
+  await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
+  assert.equal(await messageShown(page), messages);
+  const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: scratch });
+  const differing = await linesDifferingOnlyInABar(page, menu);
+  assert.notEqual(differing, null, 'the menu is 720x400');
+  assert.ok(differing.length <= ROW_PIXELS, 'the menu of the art that opens, but for its pulsing bar');
   assert.deepEqual(said, []);
   await page.close();
 });
@@ -146,6 +178,36 @@ test('files too large to be art are refused by their size, as cellview refuses t
     assert.equal(await messageShown(page), viewer.said);
     assert.equal((await changingLines(page))[0], barTop, 'the built-in menu still pulses, its bar where it was');
   }
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+test('a dropped .zip opens as a menu of its art, as the snapshot shows the same pack', async () => {
+  // The pack is made by Python's zipfile, a writer other than the page's reader.
+  const made = spawnSync('python3', ['-c', `
+import sys, zipfile
+art = sys.argv[1]
+with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('FILE_ID.DIZ', 'Our own pack\\r\\nof test art\\r\\n')
+    z.write(art + '/sunset.ans', 'art/sunset.ans')
+    z.write(art + '/note.nfo', 'note.nfo')
+    z.writestr('picture.ans', b'\\x89PNG\\r\\n\\x1a\\n' + bytes(32))
+    z.writestr('readme.md', 'not art, not listed')
+`, ART_DIR, path.join(scratch, 'pack.zip')], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const { page, said } = await startPage();
+  await dropFiles(page, scratch, ['pack.zip']);
+  const picture = path.join(scratch, 'pack.png');
+  const snapshot = commandSays(settings.snapshot, ['--frame', '2', '--png', picture, 'pack.zip'], scratch);
+  assert.equal(snapshot.status, 0);
+  const messages = snapshot.said.replace(/^snapshot: /gm, 'cellview: ');
+  assert.equal(messages, 'cellview: pack.zip/picture.ans: is a PNG image');
+  await waitFor(page, 'the messages', `document.getElementById('messages').textContent !== ''`);
+  assert.equal(await messageShown(page), messages);
+  const menu = snapshotPng('', OPENED_FRAME, { artFiles: ['pack.zip'], artDir: scratch });
+  const differing = await linesDifferingOnlyInABar(page, menu);
+  assert.notEqual(differing, null, 'the menu is 720x400');
+  assert.ok(differing.length <= ROW_PIXELS, `the pack's menu, but for its pulsing bar: ${differing.length} lines differ`);
   assert.deepEqual(said, []);
   await page.close();
 });
@@ -218,6 +280,41 @@ test('the built-in issue link comes back from your own art', async () => {
   assert.notEqual(differing, null, 'the built-in menu is 720x400');
   assert.ok(differing.every((line) => line >= bar[0] && line <= bar.at(-1)), 'the built-in menu, outside the bar');
   assert.equal(await page.evaluate(() => location.hash), '#issue');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+// A page in the ROM's 8x14 font (SAUCE font IBM EGA), 8-dot letters and
+// the stretched pixels of a CRT: the canvas is 640 dots wide, drawn in
+// that font as snapshot draws it, and shown at 4:3 from the start.
+test('an 8-dot page in the EGA font drawn for a CRT shows 640 wide at 4:3, as snapshot draws it', async () => {
+  const rows = [];
+  for (let row = 0; row < 30; ++row) rows.push(`\x1b[1;3${1 + (row % 7)}m` + `EGA row ${row} `.repeat(5));
+  const record = Buffer.alloc(128);
+  record.write('SAUCE00', 0, 'latin1');
+  record.write('A CRT page', 7, 'latin1');
+  record[94] = 1;
+  record[95] = 1;
+  record[96] = 80;
+  record[105] = 0x02 | 0x08; // 8-dot letters, legacy aspect
+  record.write('IBM EGA', 106, 'latin1');
+  writeFileSync(path.join(scratch, 'crt.ans'),
+    Buffer.concat([Buffer.from(rows.join('\r\n'), 'latin1'), Buffer.from([0x1a]), record]));
+  const { page, said } = await startPage();
+  assert.equal(await page.$eval('#aspect', (box) => box.checked), false, 'square pixels for the built-in issue');
+  await dropFiles(page, scratch, ['crt.ans']);
+  const expected = snapshotPng('', OPENED_FRAME, { artFiles: ['crt.ans'], artDir: scratch });
+  assert.deepEqual(await compareUntilSame(page, expected), { size: 'same', differing: 0, first: null });
+  const shown = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    return { width: screen.width, height: screen.height, aspect: document.getElementById('aspect').checked,
+      styleWidth: parseFloat(screen.style.width), styleHeight: parseFloat(screen.style.height) };
+  });
+  assert.equal(shown.width, 640);
+  assert.equal(shown.height, 392, '28 rows of 14 lines');
+  assert.equal(shown.aspect, true);
+  assert.equal(shown.styleWidth % 640, 0, 'each dot a whole number of the page\'s pixels wide');
+  assert.equal(shown.styleHeight * 4, shown.styleWidth * 3, 'at 4:3');
   assert.deepEqual(said, []);
   await page.close();
 });

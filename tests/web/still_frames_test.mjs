@@ -64,8 +64,9 @@ test('a run that ends before the frame says when it ended', async () => {
   await page.close();
 });
 
-test('the page is its three files, under 400 KB gzipped, and asks for nothing else', async () => {
-  const files = ['index.html', 'cellview.js', 'cellview.wasm'];
+test('the page is its four files, under 400 KB gzipped, and asks for nothing else', async () => {
+  // jszip.js is Debian's JSZip, which opens a dropped .zip.
+  const files = ['index.html', 'cellview.js', 'cellview.wasm', 'jszip.js'];
   const gzipped = files.reduce(
     (sum, file) => sum + gzipSync(readFileSync(path.join(process.env.CELLVIEW_WEB_DIR, file)), { level: 9 }).length, 0);
   assert.ok(gzipped < 400 * 1024, `${gzipped} bytes gzipped`);

@@ -36,11 +36,11 @@ Uint32 pixel_at(const SDL_Surface& surface, int x, int y)
     return static_cast<const Uint32*>(surface.pixels)[y * surface.pitch / 4 + x];
 }
 
-// Each pixel a colour of its own, from its position.
-pc::RgbImage numbered_picture()
+// Each pixel a colour of its own, from its position; 640 wide for 8-dot text.
+pc::RgbImage numbered_picture(unsigned width = host::VGA_PICTURE_WIDTH)
 {
     pc::RgbImage picture;
-    picture.width = host::VGA_PICTURE_WIDTH;
+    picture.width = width;
     picture.height = host::VGA_PICTURE_HEIGHT;
     picture.rgb.resize(size_t{picture.width} * picture.height * 3);
     for (unsigned y = 0; y < picture.height; ++y) {
@@ -117,6 +117,43 @@ TEST(WindowPicture, FourThirdsStretchesTheFourHundredLinesOverFiveHundredAndFort
         EXPECT_EQ(pixel_at(*surface, 5, y), colour_of(picture, 5, static_cast<unsigned>(y * 400 / 540)));
     }
     EXPECT_EQ(pixel_at(*surface, 5, 539), colour_of(picture, 5, 399));
+}
+
+// 8-dot text, 640 dots a line, at 4:3: 480 lines, in a window that has room
+// for one scale of it.
+TEST(WindowPicture, FourThirdsOf640DotsIs480Lines)
+{
+    const SurfacePointer surface = make_surface(700, 500);
+    host::WindowPicture window(true);
+    const pc::RgbImage picture = numbered_picture(640);
+    window.draw(picture, *surface, true);
+    const int left = (700 - 640) / 2;
+    const int top = (500 - 480) / 2;
+    for (int y = 0; y < 480; y += 7) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(pixel_at(*surface, left + 639, top + y),
+                  colour_of(picture, 639, static_cast<unsigned>(y * 400 / 480)));
+    }
+    EXPECT_EQ(pixel_at(*surface, left + 5, top - 1), 0u) << "black above the picture";
+    EXPECT_EQ(pixel_at(*surface, left + 5, top + 480), 0u) << "and below it";
+}
+
+// 28 rows of a 14-line font are 392 lines: drawn unstretched where the
+// 400 lines' picture would start, the last 8 lines black.
+TEST(WindowPicture, A392LinePictureIsNotStretchedOverThe400Lines)
+{
+    const SurfacePointer surface = make_surface(1280, 800);
+    host::WindowPicture window(false);
+    pc::RgbImage picture = numbered_picture(640);
+    picture.height = 392;
+    picture.rgb.resize(size_t{picture.width} * picture.height * 3);
+    window.draw(picture, *surface, true);
+    for (int y = 0; y < 784; y += 5) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(pixel_at(*surface, 1279, y), colour_of(picture, 639, static_cast<unsigned>(y / 2)));
+    }
+    for (int y = 784; y < 800; ++y)
+        EXPECT_EQ(pixel_at(*surface, 700, y), 0u) << "line " << y << " is below the picture";
 }
 
 // Windows narrower or shorter than the picture, down to one pixel: the

@@ -1,7 +1,8 @@
-// font2cpp: takes the VGA's two code page 437 character sets, 8x16 and
-// 8x8, from a VGA BIOS ROM image and writes them as a C++ source that
-// defines pc::font_8x16 and pc::font_8x8 (see src/pc/vga_fonts.h). These
-// are the glyphs a VGA shows before any program loads a font of its own.
+// font2cpp: takes the VGA's three code page 437 character sets, 8x16, 8x14
+// and 8x8, from a VGA BIOS ROM image and writes them as a C++ source that
+// defines pc::font_8x16, pc::font_8x14 and pc::font_8x8 (see
+// src/pc/vga_fonts.h). These are the glyphs a VGA shows before any program
+// loads a font of its own, and the ones its BIOS loads on request.
 #include "output_file/output_file.h"
 #include "vga_rom_font.h"
 
@@ -19,8 +20,8 @@ constexpr int EXIT_BAD_FONT = 1;
 constexpr int EXIT_USAGE = 2;
 
 constexpr const char* USAGE = "usage: font2cpp OUTPUT.cpp VGA_ROM\n"
-                              "  VGA_ROM  a VGA BIOS ROM image that holds the 8x16 and 8x8 character\n"
-                              "           tables of code page 437\n";
+                              "  VGA_ROM  a VGA BIOS ROM image that holds the 8x16, 8x14 and 8x8\n"
+                              "           character tables of code page 437\n";
 
 // Finds the table of glyphs `height` lines high, or says why there is none.
 bool find_table(const std::vector<uint8_t>& rom, unsigned height, const std::string& path,
@@ -76,8 +77,10 @@ int main(int argc, char** argv)
         return EXIT_BAD_FONT;
     }
     CharacterTable font_8x16;
+    CharacterTable font_8x14;
     CharacterTable font_8x8;
-    if (!find_table(rom, 16, rom_path, font_8x16) || !find_table(rom, 8, rom_path, font_8x8))
+    if (!find_table(rom, 16, rom_path, font_8x16) || !find_table(rom, 14, rom_path, font_8x14) ||
+        !find_table(rom, 8, rom_path, font_8x8))
         return EXIT_BAD_FONT;
 
     std::ostringstream out;
@@ -85,6 +88,8 @@ int main(int argc, char** argv)
            "#include \"pc/vga_fonts.h\"\n\n"
            "namespace pc {\n\n";
     write_table(out, "font_8x16", font_8x16);
+    out << '\n';
+    write_table(out, "font_8x14", font_8x14);
     out << '\n';
     write_table(out, "font_8x8", font_8x8);
     out << "\n} // namespace pc\n";

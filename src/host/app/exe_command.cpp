@@ -3,6 +3,7 @@
 #include "exe/cellview_exe.h"
 #include "exe/elf_program.h"
 #include "host/app/dos_program.h"
+#include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
 #include "host/issue/message_text.h"
 #include "output_file/output_file.h"
@@ -29,11 +30,13 @@ void say(std::ostream& err, const std::string& line)
 int write_dos_executable(const std::string& output, const std::vector<std::string>& paths, bool force,
                          std::ostream& out, std::ostream& err)
 {
-    const issue::BuiltIssue built = issue::build_issue_from_paths(paths);
+    const issue::BuiltIssue built = issue::build_issue_from_paths(paths, issue::read_pack);
     for (const std::string& line : built.errors)
         say(err, line);
     if (!built.errors.empty()) return EXIT_REFUSED;
     for (const std::string& line : built.warnings)
+        say(err, line);
+    for (const std::string& line : built.not_opened)
         say(err, line);
     // An executable shows every file it was given, or is not written.
     if (built.files_left_out > 0) {

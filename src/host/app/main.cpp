@@ -2,6 +2,7 @@
 // in a window; the shipped issue, or one built from art files.
 #include "host/app/exe_command.h"
 #include "host/app/options.h"
+#include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
 #include "host/issue/message_text.h"
 #include "host/keys/key_script.h"
@@ -55,10 +56,11 @@ int main(int argc, char** argv)
 
     // Everything is read, converted and checked against the simulated PC's
     // memory before the front end takes over the terminal, so that an error
-    // shows nothing half-way.
+    // shows nothing half-way; what was left out is said once the terminal is
+    // given back.
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_to_view(options.art_paths);
+        issue = host::issue::build_issue_to_view(options.art_paths, host::issue::read_pack);
         for (const std::string& line : issue->errors)
             say(line);
         if (!issue->errors.empty()) return EXIT_USAGE;
@@ -66,8 +68,11 @@ int main(int argc, char** argv)
 
     std::string error;
     bool unsuitable_terminal = false;
+    // Art drawn for a CRT's taller pixels is shown at 4:3 in the window.
+    host::CellviewOptions shown = options;
+    if (issue && issue->legacy_aspect) shown.aspect = true;
     const std::unique_ptr<host::FrontEnd> front_end =
-        window ? host::load_window_front_end(host::WindowOptions{options.aspect, options.scale}, error)
+        window ? host::load_window_front_end(host::WindowOptions{shown.aspect, shown.scale}, error)
                : host::open_terminal_front_end(error, unsuitable_terminal);
     if (!front_end) {
         say(error);
@@ -94,6 +99,8 @@ int main(int argc, char** argv)
     front_end->close();
     if (issue) {
         for (const std::string& line : issue->warnings)
+            say(line);
+        for (const std::string& line : issue->not_opened)
             say(line);
     }
     if (!failure.empty()) {

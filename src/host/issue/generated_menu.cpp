@@ -43,16 +43,34 @@ class MenuImage {
     std::vector<uint8_t> cells_;
 };
 
-// The label inside a bar of `width`: a blank, the label, the artist at the
-// right, a blank; cut where it does not fit.
+// `text` in at most `room` columns: a long one keeps its beginning and its
+// end, where file names say what they are, with "..." between them.
+std::string shortened_in_the_middle(const std::string& text, size_t room)
+{
+    constexpr size_t DOTS = 3;
+    if (text.size() <= room) return text;
+    if (room <= DOTS) return text.substr(0, room);
+    const size_t end = (room - DOTS) / 2;
+    const size_t begin = room - DOTS - end;
+    return text.substr(0, begin) + "..." + text.substr(text.size() - end);
+}
+
+// The label inside a bar of `width`: a blank, the label, the artist (and
+// the group where the whole label still fits) at the right, a blank. The
+// artist takes at most half the bar; a label that does not fit beside it
+// is shortened, never run into it.
 std::string bar_text(const MenuEntry& entry, int width)
 {
     const size_t inside = static_cast<size_t>(width - 2);
-    std::string artist = entry.artist.substr(0, inside / 2);
-    const size_t label_room = artist.empty() ? inside : inside - artist.size() - 1;
-    std::string label = entry.label.substr(0, label_room);
-    std::string text = label + std::string(inside - label.size() - artist.size(), ' ') + artist;
-    return text;
+    std::string credit = entry.artist;
+    if (!entry.group.empty()) {
+        const std::string with_group = credit.empty() ? entry.group : credit + "/" + entry.group;
+        if (entry.label.size() + 1 + with_group.size() <= inside) credit = with_group;
+    }
+    credit = credit.substr(0, inside / 2);
+    const size_t label_room = credit.empty() ? inside : inside - credit.size() - 1;
+    const std::string label = shortened_in_the_middle(entry.label, label_room);
+    return label + std::string(inside - label.size() - credit.size(), ' ') + credit;
 }
 
 uint8_t clamp_index(int index, int count)
@@ -71,7 +89,7 @@ GeneratedMenu generate_menu(const std::vector<MenuEntry>& entries, const std::st
     MenuImage image;
     for (int column = 0; column < pc_facts::TEXT_COLUMNS; ++column)
         image.put(0, column, ' ', ATTR_HEADING);
-    image.text(0, 1, heading.substr(0, pc_facts::TEXT_COLUMNS - 2), ATTR_HEADING);
+    image.text(0, 1, heading.substr(0, MENU_HEADING_COLUMNS), ATTR_HEADING);
     image.text(KEYS_ROW, 1,
                two_columns ? "Up/Down choose  Left/Right other column  Enter open  Esc back, and quit"
                            : "Up/Down choose  Enter open  Esc back, and quit",

@@ -16,10 +16,13 @@ constexpr int ENTRIES_PER_COLUMN = 21;
 constexpr int MENU_COLUMNS = 2;
 constexpr int MENU_CAPACITY = ENTRIES_PER_COLUMN * MENU_COLUMNS;
 static_assert(MENU_CAPACITY <= cellview::ITEM_CAPACITY, "the item table cannot hold a full menu");
+// The heading row's text, a blank at either end.
+constexpr size_t MENU_HEADING_COLUMNS = 78;
 
 struct MenuEntry {
-    std::string label;  // CP437; cut to fit the bar
+    std::string label;  // CP437; shortened in the middle to fit the bar
     std::string artist; // CP437; empty when not known
+    std::string group;  // CP437; shown after the artist where there is room
 };
 
 struct GeneratedMenu {

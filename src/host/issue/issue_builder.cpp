@@ -4,6 +4,7 @@
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/message_text.h"
+#include "host/issue/page_look.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@ using cellview::ansi::ViewedArt;
 struct Part {
     std::string label;
     std::string artist;
+    std::string group;
     int first_row;
     int rows;
     bool lines_50;
@@ -25,6 +27,7 @@ struct Part {
 struct ConvertedFile {
     ViewedArt art;
     std::vector<Part> parts;
+    PageLookBlocks look; // shared by all its parts
 };
 
 std::string base_name(const std::string& path)
@@ -45,21 +48,25 @@ std::string printable(const std::string& name)
     return shown;
 }
 
-ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
+ConvertedFile convert(const ArtFile& file, const ArtViewer& view, std::vector<std::string>& warnings)
 {
-    ConvertedFile converted{cellview::ansi::view_art(file.bytes, file.name), {}};
+    ConvertedFile converted{view ? view(file) : cellview::ansi::view_art(file.bytes, file.name), {}, {}};
     const ViewedArt& art = converted.art;
     for (const cellview::ansi::Diagnostic& warning : art.warnings)
         warnings.push_back(cellview::ansi::format_diagnostic(file.name, warning));
+    converted.look = look_of(art, file.bytes, file.name, warnings);
 
     const int rows = art.image.rows();
-    bool lines_50 = art.look.lines_50;
+    // A font of the page's own sets the cell height, and with it the rows.
+    bool lines_50 = art.look.lines_50 && (converted.look.look.flags & cellview::LOOK_OWN_FONT) == 0;
     if (lines_50 && rows > ROWS_80X50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
                            " rows tall; shown in 80x25, scrolling");
         lines_50 = false;
     }
-    const std::string label = art.look.title.empty() ? printable(base_name(file.name)) : art.look.title;
+    const std::string label = !art.look.title.empty()
+                                  ? art.look.title
+                                  : printable(file.label.empty() ? base_name(file.name) : file.label);
     const int parts = (rows + TALLEST_PAGE_ROWS - 1) / TALLEST_PAGE_ROWS;
     if (parts > 1) {
         warnings.push_back(file.name + ": " + std::to_string(rows) + " rows tall; shown as " +
@@ -70,11 +77,37 @@ ConvertedFile convert(const ArtFile& file, std::vector<std::string>& warnings)
         const int first_row = part * TALLEST_PAGE_ROWS;
         const std::string number =
             parts > 1 ? " " + std::to_string(part + 1) + "/" + std::to_string(parts) : std::string();
-        converted.parts.push_back(Part{label + number, art.look.author, first_row,
+        converted.parts.push_back(Part{label + number, art.look.author, art.look.group, first_row,
                                        std::min(TALLEST_PAGE_ROWS, rows - first_row), lines_50,
                                        art.look.ice_colours});
     }
     return converted;
+}
+
+// The image as the item table's pages hold it: 80 columns, the rest of a
+// wider one cut.
+std::vector<uint8_t> rows_of_80_columns(const cellview::ansi::CellImage& image)
+{
+    if (image.columns() == cellview::ansi::COLUMNS) return image.bytes();
+    std::vector<uint8_t> cells;
+    cells.reserve(static_cast<size_t>(image.rows()) * cellview::TEXT_ROW_BYTES);
+    for (int row = 0; row < image.rows(); ++row) {
+        for (int column = 0; column < cellview::ansi::COLUMNS; ++column) {
+            const uint16_t cell = column < image.columns() ? image.at(row, column) : 0;
+            cells.push_back(cellview::ansi::character_of(cell));
+            cells.push_back(cellview::ansi::attribute_of(cell));
+        }
+    }
+    return cells;
+}
+
+// The heading with how many files it leaves out at its end, where a long
+// heading cannot push it off the row.
+std::string heading_with(const std::string& heading, size_t left_out)
+{
+    if (left_out == 0) return heading;
+    const std::string note = ", " + std::to_string(left_out) + " left out";
+    return heading.substr(0, MENU_HEADING_COLUMNS - std::min(note.size(), MENU_HEADING_COLUMNS)) + note;
 }
 
 bool fits(const std::vector<Part>& parts, size_t entries_left, size_t room)
@@ -113,24 +146,61 @@ BuiltIssue with_message_text(BuiltIssue built)
         line = message_text(line);
     for (std::string& line : built.warnings)
         line = message_text(line);
+    for (std::string& line : built.not_opened)
+        line = message_text(line);
     return built;
+}
+
+// What is left of the simulated PC's memory for the issue once `used`
+// bytes of it are taken.
+size_t room_after(size_t used)
+{
+    return used < cellview::sim::CONTENT_CAPACITY_BYTES ? cellview::sim::CONTENT_CAPACITY_BYTES - used : 0;
+}
+
+// A block among the images, from the next paragraph; returns where.
+cellview::FarPointer append_block(std::vector<uint8_t>& images, const std::vector<uint8_t>& block)
+{
+    const cellview::FarPointer at{0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + images.size() / 16)};
+    images.insert(images.end(), block.begin(), block.end());
+    images.resize((images.size() + 15) / 16 * 16, 0);
+    return at;
+}
+
+// The fonts and palettes after the pages, and the look table that names
+// them; an issue with no looks has no table.
+void lay_looks(std::vector<ConvertedFile>& shown, cellview::sim::IssueContent& content)
+{
+    const bool any =
+        std::any_of(shown.begin(), shown.end(), [](const ConvertedFile& file) { return file.look.any(); });
+    if (!any) return;
+    for (ConvertedFile& file : shown) {
+        PageLookBlocks& blocks = file.look;
+        if (!blocks.font.empty()) blocks.look.font = append_block(content.images, blocks.font);
+        if (!blocks.palette.empty()) blocks.look.palette = append_block(content.images, blocks.palette);
+        content.looks.insert(content.looks.end(), file.parts.size(), blocks.look);
+    }
 }
 
 } // namespace
 
 cellview::sim::IssueContent placed_at_content_segment(cellview::mzexe::IssueImage issue)
 {
-    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts};
+    cellview::sim::IssueContent content{std::move(issue.images), std::move(issue.items), issue.facts, {}};
     for (cellview::MenuItem& item : content.items)
         item.page.segment = static_cast<uint16_t>(item.page.segment + cellview::CONTENT_SEGMENT);
+    for (const cellview::PageLook& look : issue.looks)
+        content.looks.push_back(cellview::mzexe::moved_by(look, cellview::CONTENT_SEGMENT));
     return content;
 }
 
 cellview::mzexe::IssueImage counted_from_the_images(const cellview::sim::IssueContent& content)
 {
-    cellview::mzexe::IssueImage issue{content.images, {}, content.facts};
+    cellview::mzexe::IssueImage issue{content.images, {}, content.facts, {}};
     for (const cellview::MenuItem& item : content.items)
         issue.items.push_back(cellview::mzexe::counted_from_the_images(item));
+    for (const cellview::PageLook& look : content.looks)
+        issue.looks.push_back(cellview::mzexe::moved_by(look, -static_cast<int>(cellview::CONTENT_SEGMENT)));
     return issue;
 }
 
@@ -145,38 +215,45 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     return built;
 }
 
-BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
-                       const std::string& heading)
+BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading,
+                       const ArtViewer& view)
 {
+    const std::vector<std::string>& names = listed.names;
     BuiltIssue built;
-    if (names.empty()) built.errors.push_back("no art files to show");
+    built.not_opened = listed.errors;
 
     // The files that fit, in order: every part an entry of the menu, every
     // row in conventional memory.
     const size_t menu_bytes = cellview::MENU_IMAGE_ROWS * cellview::TEXT_ROW_BYTES;
     size_t page_bytes = 0;
+    size_t look_bytes = 0; // fonts and palettes, each in whole paragraphs
     std::vector<ConvertedFile> shown;
     size_t entries = 0;
     for (size_t index = 0; index < names.size(); ++index) {
         const std::string& name = names[index];
-        const size_t room = cellview::sim::CONTENT_CAPACITY_BYTES - menu_bytes - page_bytes;
         const size_t entries_left = MENU_CAPACITY - entries;
-        const bool full = !shown.empty() && (entries_left == 0 || room < cellview::TEXT_ROW_BYTES);
+        const size_t used = menu_bytes + page_bytes + look_bytes;
+        const bool full =
+            !shown.empty() && (entries_left == 0 || room_after(used) < cellview::TEXT_ROW_BYTES);
         if (built.files_left_out > 0 || full) {
             ++built.files_left_out;
             continue;
         }
         FileBytes file = read(index);
         if (!file.bytes) {
-            built.errors.push_back(file.error);
+            built.not_opened.push_back(file.error);
             continue;
         }
-        const std::string why = cellview::ansi::not_text_art(*file.bytes, name);
-        if (!why.empty()) built.errors.push_back(name + ": " + why);
-        if (!built.errors.empty()) continue;
+        if (const std::string why = cellview::ansi::not_text_art(*file.bytes, name); !why.empty()) {
+            built.not_opened.push_back(name + ": " + why);
+            continue;
+        }
 
         std::vector<std::string> warnings;
-        ConvertedFile converted = convert(ArtFile{name, std::move(*file.bytes)}, warnings);
+        const std::string label = index < listed.labels.size() ? listed.labels[index] : std::string();
+        ConvertedFile converted = convert(ArtFile{name, std::move(*file.bytes), label}, view, warnings);
+        // Its font and palette take room beside its rows.
+        const size_t room = room_after(used + converted.look.bytes_in_paragraphs());
         if (!fits(converted.parts, entries_left, room)) {
             if (!shown.empty()) {
                 ++built.files_left_out;
@@ -191,35 +268,40 @@ BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile&
         entries += converted.parts.size();
         for (const Part& part : converted.parts)
             page_bytes += static_cast<size_t>(part.rows) * cellview::TEXT_ROW_BYTES;
+        look_bytes += converted.look.bytes_in_paragraphs();
+        built.legacy_aspect = built.legacy_aspect || converted.art.look.legacy_aspect;
         shown.push_back(std::move(converted));
     }
-    if (!built.errors.empty()) {
+    if (shown.empty()) {
+        // Why each file is not shown, or that there were none.
         BuiltIssue failed;
-        failed.errors = std::move(built.errors);
+        failed.errors = std::move(built.not_opened);
+        if (failed.errors.empty()) failed.errors.push_back("no art files to show");
         return with_message_text(std::move(failed));
     }
     built.files_shown = shown.size();
-    built.opens_first_page = names.size() == 1;
+    built.opens_first_page = names.size() == 1 && listed.errors.empty();
     if (built.files_left_out > 0) {
         built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
-                                 std::to_string(names.size()) + " files left out: the menu holds the first " +
-                                 std::to_string(shown.size()));
+                                 std::to_string(shown.size() + built.files_left_out) +
+                                 " files left out: the menu holds the first " + std::to_string(shown.size()));
     }
 
     std::vector<MenuEntry> menu_entries;
     for (const ConvertedFile& file : shown) {
         for (const Part& part : file.parts)
-            menu_entries.push_back(MenuEntry{part.label, part.artist});
+            menu_entries.push_back(MenuEntry{part.label, part.artist, part.group});
     }
-    GeneratedMenu menu = generate_menu(menu_entries, heading);
+    GeneratedMenu menu =
+        generate_menu(menu_entries, heading_with(heading, built.files_left_out + built.not_opened.size()));
 
     cellview::sim::IssueContent& content = built.content;
     content.images = std::move(menu.image);
-    content.images.reserve(menu_bytes + page_bytes);
+    content.images.reserve(menu_bytes + page_bytes + look_bytes);
     content.facts = cellview::ContentFacts{static_cast<uint8_t>(entries - 1), {}, {}};
     size_t item = 0;
     for (const ConvertedFile& file : shown) {
-        const std::vector<uint8_t> cells = file.art.image.bytes();
+        const std::vector<uint8_t> cells = rows_of_80_columns(file.art.image);
         for (const Part& part : file.parts) {
             cellview::MenuItem entry = menu.items[item];
             entry.rows = static_cast<uint8_t>(part.rows);
@@ -235,38 +317,45 @@ BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile&
             ++item;
         }
     }
+    lay_looks(shown, content);
     return with_message_text(std::move(built));
 }
 
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading)
+BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
+                       const std::string& heading, const ArtViewer& view)
 {
-    std::vector<std::string> names;
-    for (const ArtFile& file : files)
-        names.push_back(file.name);
-    const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
-    return build_issue(names, from_memory, heading);
+    ListedArt listed;
+    listed.names = names;
+    return build_issue(listed, read, heading, view);
 }
 
-BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths)
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const std::vector<std::string>& not_read, const ArtViewer& view)
+{
+    ListedArt listed;
+    for (const ArtFile& file : files) {
+        listed.names.push_back(file.name);
+        listed.labels.push_back(file.label);
+    }
+    listed.errors = not_read;
+    const ReadArtFile from_memory = [&files](size_t index) { return FileBytes{files[index].bytes, {}}; };
+    return build_issue(listed, from_memory, heading, view);
+}
+
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackReader read_pack)
 {
     if (paths.size() == 1 && has_manifest(paths.front())) return build_issue_from_folder(paths.front());
-    ListedArt listed = list_art_paths(paths);
+    ListedArt listed = list_art_paths(paths, read_pack);
     const ReadArtFile from_disk = [&listed](size_t index) {
+        if (listed.held[index]) return FileBytes{std::move(listed.held[index]), {}};
         return read_regular_file(listed.names[index], LARGEST_ART_FILE_BYTES);
     };
-    BuiltIssue built = build_issue(listed.names, from_disk, menu_heading(paths, listed.names.size()));
-    if (listed.errors.empty()) return built;
-    // The paths that cannot be read first, then what is wrong with the files.
-    BuiltIssue failed;
-    failed.errors = std::move(listed.errors);
-    if (!listed.names.empty())
-        failed.errors.insert(failed.errors.end(), built.errors.begin(), built.errors.end());
-    return with_message_text(std::move(failed));
+    return build_issue(listed, from_disk, menu_heading(paths, listed.names.size() + listed.errors.size()));
 }
 
-BuiltIssue build_issue_to_view(const std::vector<std::string>& paths)
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths, PackReader read_pack)
 {
-    BuiltIssue built = build_issue_from_paths(paths);
+    BuiltIssue built = build_issue_from_paths(paths, read_pack);
     const size_t bytes = built.content.images.size();
     if (built.errors.empty() && bytes > cellview::sim::CONTENT_CAPACITY_BYTES) {
         BuiltIssue refused;

@@ -3,6 +3,7 @@
 // as consecutive parts, a generated menu listing them all.
 #pragma once
 
+#include "art/art_view.h"
 #include "exe/issue_image.h"
 #include "host/issue/art_files.h"
 #include "host/issue/file_reading.h"
@@ -23,23 +24,40 @@ struct BuiltIssue {
     // Every line is safe to print (message_text.h).
     std::vector<std::string> warnings; // file:row:column lines, then what the command should say
     std::vector<std::string> errors;   // one line each; any error: nothing to show
+    // A line for each file that is not shown because it is not art or could
+    // not be read: "name: why". Said after the viewer gives the screen back.
+    std::vector<std::string> not_opened;
     size_t files_shown = 0;
     size_t files_left_out = 0;     // more than the menu or the memory holds
     bool opens_first_page = false; // one file: shown at once as a page
+    bool legacy_aspect = false;    // a file shown is drawn for the stretched pixels of a CRT
 };
 
 // Gives the bytes of the `index`th file named, or an error naming it.
 using ReadArtFile = std::function<FileBytes(size_t index)>;
 
-// Builds from the files named, in order, each read by `read` only when the
+// How a file is viewed; without one, cellview::ansi::view_art of its bytes.
+using ArtViewer = std::function<cellview::ansi::ViewedArt(const ArtFile&)>;
+
+// Builds from the files listed, in order, each read by `read` only when the
 // builder comes to it: the files past those the menu and the memory hold
-// are counted, never read. `heading` tops the menu.
+// are counted, never read. `heading` tops the menu, with how many files
+// were left out. A file that cannot be read or is not art is left out and
+// said in `not_opened`, after the lines of listed.errors (paths that could
+// not be listed); only when no file is art is nothing built, and then these
+// lines are the errors.
+BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const std::string& heading,
+                       const ArtViewer& view = {});
+
+// The same for names alone, each file labelled by its name.
 BuiltIssue build_issue(const std::vector<std::string>& names, const ReadArtFile& read,
-                       const std::string& heading);
+                       const std::string& heading, const ArtViewer& view = {});
 
 // The same from bytes at hand, so that anything that has the bytes (a web
-// page, a test) can use it.
-BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading);
+// page, a test) can use it; `not_read` are the lines of files that could
+// not be read.
+BuiltIssue build_issue(const std::vector<ArtFile>& files, const std::string& heading,
+                       const std::vector<std::string>& not_read = {}, const ArtViewer& view = {});
 
 // What tops the menu of the files named in `paths` (files, or one
 // folder), `file_count` of them in all.
@@ -48,15 +66,15 @@ std::string menu_heading(const std::vector<std::string>& paths, size_t file_coun
 // Builds an issue folder from its manifest (see issue_folder.h), strictly.
 BuiltIssue build_issue_from_folder(const std::string& folder);
 
-// Reads the files and folders named and builds the issue from them; the
-// listing errors come first. One folder with a manifest is built as an
-// issue folder.
-BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths);
+// Lists the files and folders named and builds the issue from them, packs
+// opened with `read_pack`. One folder with a manifest is built as an issue
+// folder, strictly.
+BuiltIssue build_issue_from_paths(const std::vector<std::string>& paths, PackReader read_pack = nullptr);
 
 // The same for the simulated PC to show: an issue folder whose pages do
 // not fit in its memory is refused, naming the folder (a DOS executable,
 // which lays them out differently, may still hold them).
-BuiltIssue build_issue_to_view(const std::vector<std::string>& paths);
+BuiltIssue build_issue_to_view(const std::vector<std::string>& paths, PackReader read_pack = nullptr);
 
 // An issue's page pointers moved from paragraphs counted from the images to
 // the segments where the simulated PC loads them, and back.

@@ -138,7 +138,8 @@ class FolderBuilder {
         options.closing_row = !lines_50;
         options.width = look.width;
         options.ice_colours = has_sauce ? look.ice_colours : entry.ice_colours.value_or(false);
-        const cellview::ansi::ImageResult result = cellview::ansi::convert_ansi_image(*bytes, options);
+        const cellview::ansi::ImageResult result =
+            cellview::ansi::convert_ansi_image(cellview::ansi::character_art_as_ansi(*bytes, path), options);
         if (!keep_faults(path, result.faults)) return std::nullopt;
 
         std::string label = entry.label;
@@ -150,7 +151,7 @@ class FolderBuilder {
     {
         std::vector<MenuEntry> entries;
         for (const Page& page : pages)
-            entries.push_back(MenuEntry{page.label, page.artist});
+            entries.push_back(MenuEntry{page.label, page.artist, {}});
         return generate_menu(entries, manifest.title);
     }
 

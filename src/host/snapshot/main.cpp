@@ -2,6 +2,7 @@
 // at given frames, and writes what the screen shows at one frame as a PNG
 // picture, as text, or both.
 #include "host/headless/headless.h"
+#include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
 #include "host/issue/message_text.h"
 #include "host/snapshot/options.h"
@@ -57,11 +58,13 @@ int main(int argc, char** argv)
 
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
-        issue = host::issue::build_issue_to_view(options.art_paths);
+        issue = host::issue::build_issue_to_view(options.art_paths, host::issue::read_pack);
         for (const std::string& line : issue->errors)
             say(line);
         if (!issue->errors.empty()) return EXIT_USAGE;
         for (const std::string& line : issue->warnings)
+            say(line);
+        for (const std::string& line : issue->not_opened)
             say(line);
     }
 

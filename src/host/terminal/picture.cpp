@@ -21,7 +21,7 @@ struct TextCell {
 // The screen view in terminal colours.
 class TextScreen {
   public:
-    explicit TextScreen(const pc::ScreenView& view) : view_(view)
+    TextScreen(const pc::ScreenView& view, const ShownCodes& codes) : view_(view), codes_(codes)
     {
         for (unsigned colour = 0; colour < colours_.size(); ++colour)
             colours_[colour] = terminal_colour(view.colours[colour]);
@@ -37,12 +37,14 @@ class TextScreen {
     TextCell cell(unsigned row, unsigned column) const
     {
         const pc::ShownCell& shown = view_.cell(row, column);
-        return TextCell{shown.blinked_out ? pc::BLANK_CHARACTER : shown.character, colours_[shown.foreground],
+        const uint8_t code = codes_[shown.map * pc::FONT_BLOCK_GLYPHS + shown.character];
+        return TextCell{shown.blinked_out ? pc::BLANK_CHARACTER : code, colours_[shown.foreground],
                         colours_[shown.background]};
     }
 
   private:
     const pc::ScreenView& view_;
+    const ShownCodes& codes_;
     std::array<TerminalColour, 16> colours_{};
 };
 
@@ -108,7 +110,7 @@ void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes&
                   unsigned top, unsigned left, uint16_t colours)
 {
     const bool all = colours == ALL_TEXT_COLOURS;
-    const TextScreen screen(view);
+    const TextScreen screen(view, shapes.shown_codes(view));
     const unsigned height = view.cell_height;
     const GlyphShapeTable& shape = shapes.for_height(height);
     const unsigned scan = view.preset_row_scan;

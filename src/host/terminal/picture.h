@@ -16,6 +16,11 @@
 // row, each text cell reduced to one colour, its foreground and background
 // mixed by how much of the cell its character lights.
 //
+// A terminal cannot load a font: a glyph of font RAM that is not the ROM's
+// (a page's own font) shows as the VGA font's character nearest to it by
+// its dots, or by its halves' shades where none is near (see
+// glyph_shapes.h).
+//
 // Left out: the hardware cursor (the viewer keeps it hidden) and horizontal
 // pel panning.
 #pragma once

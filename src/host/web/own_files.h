@@ -14,9 +14,10 @@ namespace host {
 using OwnFile = issue::ArtFile;
 
 // Builds an issue from `files` for the next run of the program to show
-// (own_issue()); returns false when the files make none. `messages` gets
-// what `cellview FILE...` prints for the same files, a line each: the
-// errors, or the warnings of the issue built.
+// (own_issue()); a file named "pack.zip/member" is a member of a pack the
+// page unpacked, taken as the command takes a pack's members.; returns false when the files make none.
+// `messages` gets what `cellview FILE...` prints for the same files, a line each: the errors, or the warnings
+// of the issue built.
 bool open_own_files(const std::vector<OwnFile>& files, std::string& messages);
 
 // The page reads all the files it is given before it builds an issue of

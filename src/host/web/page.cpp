@@ -245,7 +245,7 @@ int cellview_refuse_files_together(double bytes)
 
 void cellview_add_file(const char* name, const uint8_t* bytes, uint32_t length)
 {
-    own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length)});
+    own_files.push_back(host::OwnFile{name, std::vector<uint8_t>(bytes, bytes + length), {}});
 }
 
 // Opens the files added so far as an issue of their own for the next run;
@@ -258,6 +258,14 @@ int cellview_open_own_files()
     const bool opened = host::open_own_files(files, messages);
     if (!messages.empty()) say(messages);
     return opened ? 1 : 0;
+}
+
+// Whether the issue opened last is art drawn for the stretched pixels of
+// a CRT, to be shown at 4:3 unless the visitor says otherwise.
+int cellview_own_files_legacy_aspect()
+{
+    const host::issue::BuiltIssue* issue = host::own_issue();
+    return issue && issue->legacy_aspect ? 1 : 0;
 }
 
 } // extern "C"

@@ -36,15 +36,17 @@
   // Whole-number scaling only, so that every VGA pixel is a square of
   // screen pixels; at 4:3 the lines are stretched by the browser's
   // nearest-neighbour scaling, as the window repeats them.
+  // 8-dot text is 640 pixels wide, and 4:3 of it 480 lines high.
   function layout() {
     const aspect = !still && aspectChoice.checked;
-    const height = aspect ? ASPECT_HEIGHT : screen.height;
+    const width = screen.width;
+    const height = aspect ? (ASPECT_HEIGHT * width) / VGA_WIDTH : screen.height;
     let scale = still ? 1 : Number(scaleChoice.value);
     if (scale === 0) {
-      const room = Math.min((window.innerWidth - 24) / VGA_WIDTH, (window.innerHeight - 140) / height);
+      const room = Math.min((window.innerWidth - 24) / width, (window.innerHeight - 140) / height);
       scale = Math.max(1, Math.floor(room));
     }
-    screen.style.width = VGA_WIDTH * scale + 'px';
+    screen.style.width = width * scale + 'px';
     screen.style.height = height * scale + 'px';
   }
 
@@ -149,6 +151,24 @@
     if (!event.ctrlKey && !event.metaKey) event.preventDefault();
   }
 
+  // A dropped .zip as the files in it, each named "pack.zip/member", read
+  // by the JSZip built into the page; one it cannot read is passed on as it
+  // is, for the program to name.
+  async function unpacked(file, bytes) {
+    const isZip = bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 3 && bytes[3] === 4;
+    if (!isZip || typeof JSZip === 'undefined') return [{ name: file.name, bytes: bytes }];
+    try {
+      const zip = await JSZip.loadAsync(bytes);
+      const members = [];
+      for (const entry of Object.values(zip.files)) {
+        if (!entry.dir) members.push({ name: file.name + '/' + entry.name, bytes: await entry.async('uint8array') });
+      }
+      return members;
+    } catch (error) {
+      return [{ name: file.name, bytes: bytes }];
+    }
+  }
+
   async function openFiles(fileList) {
     const files = Array.from(fileList);
     if (files.length === 0) return;
@@ -171,13 +191,13 @@
       return;
     }
     const contents = await Promise.all(files.map((file) => file.arrayBuffer()));
-    files.forEach((file, i) => {
-      const bytes = new Uint8Array(contents[i]);
+    const given = (await Promise.all(files.map((file, i) => unpacked(file, new Uint8Array(contents[i]))))).flat();
+    for (const { name: fileName, bytes } of given) {
       const pointer = module._malloc(Math.max(1, bytes.length));
       module.HEAPU8.set(bytes, pointer);
-      withString(module, file.name, (name) => module._cellview_add_file(name, pointer, bytes.length));
+      withString(module, fileName, (name) => module._cellview_add_file(name, pointer, bytes.length));
       module._free(pointer);
-    });
+    }
     // Files that make no issue leave the run that was showing as it was;
     // the messages, errors or warnings, stay on the page.
     if (module._cellview_open_own_files() === 0) {
@@ -186,6 +206,12 @@
     }
     startOnKey = false;
     ownFiles = files;
+    // Art drawn for a monitor's taller pixels is shown so unless the
+    // visitor says otherwise.
+    if (module._cellview_own_files_legacy_aspect() === 1) {
+      aspectChoice.checked = true;
+      layout();
+    }
     // The address leaves #issue, so that following it again comes back.
     if (location.hash === '#issue') history.replaceState(null, '', location.pathname + location.search);
     adopt(instance);

@@ -21,9 +21,14 @@ int first_surface_line(int line, int lines, int height)
 
 } // namespace
 
-WindowLayout window_layout(int picture_width, bool aspect, int width, int height)
+// The 350 lines of an EGA's modes, which a monitor stretches to fill.
+constexpr int SHORTER_MODE_LINES = 350;
+
+WindowLayout window_layout(int picture_width, int picture_lines, bool aspect, int width, int height)
 {
-    const int logical_height = aspect ? ASPECT_PICTURE_HEIGHT : VGA_PICTURE_HEIGHT;
+    // At 4:3 the height follows the width: 540 for 720 dots, 480 for 640.
+    const int logical_height =
+        aspect ? ASPECT_PICTURE_HEIGHT * picture_width / VGA_PICTURE_WIDTH : VGA_PICTURE_HEIGHT;
     WindowLayout layout;
     layout.scale = std::min(width / picture_width, height / logical_height);
     if (layout.scale >= 1) {
@@ -40,12 +45,18 @@ WindowLayout window_layout(int picture_width, bool aspect, int width, int height
     }
     layout.left = std::max(0, (width - layout.width) / 2);
     layout.top = std::max(0, (height - layout.height) / 2);
+    // Rows of a font whose height does not divide 400 end the picture a
+    // few lines short of the 400-line mode's: those lines stay black below
+    // it, as a monitor shows them, rather than the picture being stretched.
+    if (picture_lines > SHORTER_MODE_LINES && picture_lines < VGA_PICTURE_HEIGHT)
+        layout.height = std::max(1, layout.height * picture_lines / VGA_PICTURE_HEIGHT);
     return layout;
 }
 
 WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
 {
-    return window_layout(static_cast<int>(picture.width), aspect_, surface.w, surface.h);
+    return window_layout(static_cast<int>(picture.width), static_cast<int>(picture.height), aspect_,
+                         surface.w, surface.h);
 }
 
 bool WindowPicture::takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything)

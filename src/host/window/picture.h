@@ -38,7 +38,7 @@ struct WindowLayout {
     }
 };
 
-WindowLayout window_layout(int picture_width, bool aspect, int width, int height);
+WindowLayout window_layout(int picture_width, int picture_lines, bool aspect, int width, int height);
 
 class WindowPicture {
   public:

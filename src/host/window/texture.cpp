@@ -50,7 +50,8 @@ bool WindowTexture::show(const pc::RgbImage& picture, pc::PictureArea area, bool
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(&renderer_, &width, &height);
-    const WindowLayout layout = window_layout(static_cast<int>(picture.width), aspect_, width, height);
+    const WindowLayout layout = window_layout(static_cast<int>(picture.width),
+                                              static_cast<int>(picture.height), aspect_, width, height);
     const SDL_Rect shown{layout.left, layout.top, layout.width, layout.height};
     SDL_SetRenderDrawColor(&renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(&renderer_);

@@ -1,5 +1,4 @@
 // The BIOS video services (interrupt 10h) and the BIOS data area.
-#include "platform/dos/far_memory.h"
 #include "platform/platform.h"
 #include "platform/video_calls.h"
 
@@ -29,6 +28,30 @@ VideoRegisters video_interrupt(VideoRegisters in)
                  : "esi", "edi", "cc", "memory");
     return VideoRegisters{static_cast<uint16_t>(ax), static_cast<uint16_t>(bx), static_cast<uint16_t>(cx),
                           static_cast<uint16_t>(dx)};
+}
+
+// The same with ES:BP pointing at `far`, for the font load. SI and DI carry
+// the pointer in; the BIOS may change them, so they are outputs too.
+void video_interrupt_with_pointer(VideoRegisters in, FarPointer far)
+{
+    uint32_t ax = in.ax;
+    uint32_t bx = in.bx;
+    uint32_t cx = in.cx;
+    uint32_t dx = in.dx;
+    uint32_t segment = far.segment;
+    uint32_t offset = far.offset;
+    asm volatile("pushl %%ebp\n\t"
+                 "pushw %%ds\n\t"
+                 "pushw %%es\n\t"
+                 "movw %%si, %%es\n\t"
+                 "movw %%di, %%bp\n\t"
+                 "int $0x10\n\t"
+                 "popw %%es\n\t"
+                 "popw %%ds\n\t"
+                 "popl %%ebp"
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(segment), "+D"(offset)
+                 :
+                 : "cc", "memory");
 }
 
 uint8_t high_byte(uint16_t value)
@@ -85,6 +108,17 @@ void bios_load_rom_8x8_font(uint8_t block)
     video_interrupt(video_call::load_rom_8x8_font(block));
 }
 
+void bios_load_font(FarPointer glyphs, uint16_t count, uint16_t first, uint8_t height, uint8_t block,
+                    bool set_height)
+{
+    video_interrupt_with_pointer(video_call::load_font(count, first, height, block, set_height), glyphs);
+}
+
+void bios_set_character_maps(uint8_t block_specifier)
+{
+    video_interrupt(video_call::set_character_maps(block_specifier));
+}
+
 void bios_select_alternate_print_screen()
 {
     video_interrupt(video_call::select_alternate_print_screen());
@@ -102,7 +136,7 @@ uint8_t bios_display_combination()
 
 uint8_t bios_data_read(uint16_t offset)
 {
-    return dos::far_read_byte(FarPointer{offset, BIOS_DATA_SEGMENT});
+    return far_read_byte(FarPointer{offset, BIOS_DATA_SEGMENT});
 }
 
 void bios_data_write(uint16_t offset, uint8_t value)

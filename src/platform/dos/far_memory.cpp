@@ -3,7 +3,7 @@
 // segment registers it needs and puts them back before returning. Offsets
 // are zero-extended: the code addresses memory through 32-bit registers,
 // which in real mode must stay below 64 KiB.
-#include "platform/dos/far_memory.h"
+#include "platform/platform.h"
 
 namespace cellview {
 
@@ -37,8 +37,6 @@ void far_write_byte(FarPointer destination, uint8_t value)
                  : "memory");
 }
 
-namespace dos {
-
 uint8_t far_read_byte(FarPointer source)
 {
     uint8_t value;
@@ -51,7 +49,5 @@ uint8_t far_read_byte(FarPointer source)
                  : "memory");
     return value;
 }
-
-} // namespace dos
 
 } // namespace cellview

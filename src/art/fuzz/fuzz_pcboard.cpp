@@ -1,0 +1,20 @@
+// Arbitrary bytes through the PCBoard codes: translated to ANSI, and as a file
+// named .pcb all the way to an image. It must never crash and must give an
+// image within every bound.
+#include "art/fuzz/viewed_art_holds.h"
+#include "art/pcboard.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+using namespace cellview::ansi;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<uint8_t> file(data, data + size);
+    fuzz::check_viewed_art(view_art(file, "fuzz.pcb"));
+    reads_as_pcboard(file, file.size());
+    pcboard_as_ansi(file, file.size());
+    return 0;
+}
