@@ -23,28 +23,31 @@ BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libarchive-dev
 # What CPack needs to work out the Debian package's dependencies.
 DEB_PACKAGES := dpkg-dev file
 # The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
-# check, the Debian package's test and the converter's reference renderer.
-TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove $(DEB_PACKAGES)
+# check, the Debian packages' test and its lintian, and the converter's
+# reference renderer.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove lintian $(DEB_PACKAGES)
 # The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
-# The web page and its browser tests. emscripten brings Node.js; esbuild
-# bundles node-jszip, which opens a dropped .zip, into the page; the browser
-# tests install puppeteer-core with npm: Debian's npm where the machine has
-# none, but never over an npm that came with another Node.js, which
-# Debian's would replace.
-WEB_PACKAGES := emscripten node-jszip esbuild chromium $(if $(shell command -v npm 2> /dev/null),,npm)
+# The web page and its browser tests, which drive Chromium through its
+# DevTools protocol with Node.js alone (emscripten depends on nodejs too);
+# esbuild bundles node-jszip, which opens a dropped .zip, into the page.
+WEB_PACKAGES := emscripten node-jszip esbuild chromium nodejs
+# make format's formatter, which reads the committed .clang-format.
+FORMAT_PACKAGES := clang-format
 # Where make run-web serves the page.
 WEB_PORT := 8070
 
 # What `packages` makes sure of: each target below sets it for itself and
 # for everything it depends on, so one make command checks once.
 NEEDS = $(BUILD_PACKAGES)
-test test-deps test-sanitize bench: NEEDS = $(BUILD_PACKAGES) $(TEST_PACKAGES) $(DOS_PACKAGES) $(WEB_PACKAGES)
+test test-deps test-sanitize test-terminal-only bench: NEEDS = $(BUILD_PACKAGES) $(TEST_PACKAGES) $(DOS_PACKAGES) $(WEB_PACKAGES)
 web run-web web-deps: NEEDS = $(BUILD_PACKAGES) $(WEB_PACKAGES)
 run-dos dos-deps: NEEDS = $(BUILD_PACKAGES) $(DOS_PACKAGES)
 deb: NEEDS = $(BUILD_PACKAGES) $(DEB_PACKAGES)
+format: NEEDS = $(FORMAT_PACKAGES)
 
-.PHONY: all packages deps test-deps dos-deps web-deps configure build run test test-sanitize dos run-dos \
+.PHONY: all packages deps test-deps dos-deps web-deps configure build run test test-sanitize \
+        test-terminal-only dos run-dos \
         web run-web bench pictures golden install deb format clean
 
 all: build
@@ -54,8 +57,12 @@ packages:
 
 deps test-deps dos-deps web-deps: packages
 
+# SDL_PACKAGES= builds the terminal front end only, even where SDL2 is
+# installed.
+WINDOW_FLAG = -DCELLVIEW_SDL=$(if $(strip $(SDL_PACKAGES)),ON,OFF)
+
 configure: packages
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(WINDOW_FLAG) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -70,20 +77,28 @@ run: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The build without the window, as `make run SDL_PACKAGES=` makes it, in a
+# folder of its own, and its tests but those that run DOSBox, Chromium or
+# the fuzzers, which it shares with the full build.
+test-terminal-only: packages
+	@$(MAKE) build BUILD=$(BUILD)/terminal-only SDL_PACKAGES=
+	@cd $(BUILD)/terminal-only && ctest --output-on-failure -j $(JOBS) -E 'dosbox|web_page|fuzzer'
+
 # The tests once more, built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer: the second compiler's warnings count too.
 test-sanitize: packages
-	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) -DCELLVIEW_SANITIZE=ON > /dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)/sanitize $(CMAKE_FLAGS) $(WINDOW_FLAG) -DCELLVIEW_SANITIZE=ON > /dev/null
 	@cmake --build $(BUILD)/sanitize -j $(JOBS)
 	@cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
 
 # The real-mode executable, build/dos/CELLVIEW.EXE, and a run of it in DOSBox
-# with only the build/dos folder mounted.
+# with only its folder mounted.
 dos: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target cellview_exe
 
+# EXE=FILE runs another, such as one `cellview --exe` wrote.
 run-dos: dos
-	@tools/run_dos.sh $(BUILD)/dos
+	@tools/run_dos.sh $(if $(EXE),$(EXE),$(BUILD)/dos)
 
 # The web page, build/web: index.html, cellview.js and cellview.wasm, built
 # by Emscripten from the same sources, and jszip.js, Debian's JSZip bundled
@@ -122,7 +137,7 @@ deb: build
 	@cd $(BUILD) && cpack -G DEB > cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/*.deb
 
-format:
+format: packages
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:

@@ -36,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -427,7 +428,8 @@ class DosboxRun : public ChildRun {
     }
     ~DosboxRun()
     {
-        if (!home_.empty()) std::system(("rm -rf '" + home_ + "'").c_str());
+        std::error_code ignored;
+        if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
     }
     const std::string& window() const { return window_; }
 

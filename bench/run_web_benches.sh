@@ -13,13 +13,10 @@ if [ -f "$build/bench/frame_cost_bench.js" ]; then
 else
     echo "WebAssembly frame cost skipped: em++ is missing (Debian package emscripten)"
 fi
-packages=$build/tests/web/node
 chromium=${CELLVIEW_CHROMIUM:-$(command -v chromium || true)}
-if [ -z "$chromium" ] || [ ! -f "$build/web/cellview.wasm" ] ||
-    [ ! -f "$packages/node_modules/puppeteer-core/package.json" ]; then
-    echo "web page benchmark skipped: it needs Chromium, the built page (make web) and the"
-    echo "browser tests' puppeteer-core (make test installs it)"
+if [ -z "$chromium" ] || [ ! -f "$build/web/cellview.wasm" ] || ! command -v node > /dev/null; then
+    echo "web page benchmark skipped: it needs Chromium, Node.js and the built page (make web)"
     exit 0
 fi
 CELLVIEW_WEB_DIR=$build/web CELLVIEW_SNAPSHOT=$build/snapshot CELLVIEW_CHROMIUM=$chromium \
-    CELLVIEW_NODE_PACKAGES=$packages exec timeout 600 node "$here/web_page_bench.mjs"
+    exec timeout 600 node "$here/web_page_bench.mjs"

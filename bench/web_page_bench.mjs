@@ -102,11 +102,11 @@ const FLOOR_PAGE = `<!DOCTYPE html>
 // The renderer's and the whole browser's share of a core over
 // CPU_SECONDS, as percentages.
 async function cpuShares(browser) {
-  const before = cpuSeconds(browser.process().pid);
+  const before = cpuSeconds(browser.pid);
   const started = performance.now();
   await sleep(CPU_SECONDS * 1000);
   const wallSeconds = (performance.now() - started) / 1000;
-  const after = cpuSeconds(browser.process().pid);
+  const after = cpuSeconds(browser.pid);
   return {
     renderer: (100 * (after.renderer - before.renderer)) / wallSeconds,
     all: (100 * (after.all - before.all)) / wallSeconds,
@@ -141,10 +141,9 @@ try {
 
   const { page } = await openPage(chromium.browser, `${server.url}index.html`);
   await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
-  const session = await page.createCDPSession();
-  await session.send('Performance.enable');
+  await page.send('Performance.enable');
   const metric = async (name) =>
-    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
   const frameBefore = await page.$eval('#screen', (screen) => Number(screen.dataset.frame));
   const scriptBefore = await metric('ScriptDuration');
   const started = performance.now();

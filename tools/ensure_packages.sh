@@ -6,7 +6,7 @@
 # lists first when they are missing or older than a day; apt's and dpkg's
 # output goes to the log file, and the terminal gets one line of what was
 # installed. Otherwise it prints the one command that installs them (with
-# sudo, or with su where sudo is missing) and exits with status 2.
+# sudo where this user may use it, else with su) and exits with status 2.
 #
 # Usage: ensure_packages.sh [--log FILE] PACKAGE...
 # APT_LISTS_DIR names where apt keeps its package lists (a test points it
@@ -31,9 +31,22 @@ for package in "$@"; do
 done
 [ -z "$missing" ] && exit 0
 
+# Whether this user may use sudo: without a password, or as a member of
+# the group that Debian's sudoers lets in (sudo; admin and wheel
+# elsewhere). Installed is not enough: sudo then only says the user is
+# not in the sudoers file.
+may_sudo() {
+    command -v sudo >/dev/null 2>&1 || return 1
+    sudo -n true >/dev/null 2>&1 && return 0
+    for group in $(id -nG 2>/dev/null); do
+        case $group in sudo | admin | wheel) return 0 ;; esac
+    done
+    return 1
+}
+
 if [ "$(id -u)" -ne 0 ]; then
     echo "Some Debian packages this needs are missing. Install them as root with:" >&2
-    if command -v sudo >/dev/null 2>&1; then
+    if may_sudo; then
         echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$missing" >&2
     else
         echo "  su -c 'apt-get update && apt-get install -y --no-install-recommends$missing'" >&2

@@ -39,25 +39,36 @@ test::CommandRun run_cellview(const std::vector<std::string>& arguments)
     return test::run_command(CELLVIEW_COMMAND, arguments);
 }
 
-TEST(CellviewCommandLine, BadOptionsExitWithStatus2AndSayWhy)
+// A bad command line gets one line, which stays on an 80x25 screen, and
+// status 2; --help and --version take nothing beside them.
+TEST(CellviewCommandLine, BadOptionsExitWithStatus2AndSayWhyInOneLine)
 {
     struct Case {
         std::vector<std::string> arguments;
         const char* says;
     };
     const Case cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--aspect"}, "--aspect and --scale are for --window"},
-        {{"--window", "--terminal"}, "exclude each other"},
-        {{"--window", "--scale", "0"}, "--scale takes a whole number"},
-        {{"--window", "--scale"}, "--scale needs a number"},
+        {{"--bogus"}, "cellview: unknown option --bogus; cellview --help lists the options\n"},
+        {{"--aspect"},
+         "cellview: --aspect and --scale are for --window; cellview --help lists the options\n"},
+        {{"--window", "--terminal"},
+         "cellview: --terminal and --window exclude each other; cellview --help lists the options\n"},
+        {{"--window", "--scale", "0"},
+         "cellview: --scale takes a whole number from 1 to 16, not '0'; "
+         "cellview --help lists the options\n"},
+        {{"--window", "--scale"}, "cellview: --scale needs a number; cellview --help lists the options\n"},
+        {{"--version", "extra"},
+         "cellview: --version takes nothing else on the command line; cellview --help lists the options\n"},
+        {{"--help", "--bogus"},
+         "cellview: --help takes nothing else on the command line; cellview --help lists the options\n"},
+        {{"art.ans", "--version"},
+         "cellview: --version takes nothing else on the command line; cellview --help lists the options\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.front());
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
         const test::CommandRun run = run_cellview(c.arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("usage: cellview"), std::string::npos);
+        EXPECT_EQ(run.output, c.says);
     }
 }
 
@@ -445,6 +456,31 @@ TEST_F(CellviewRefusesTheTerminal, WithoutCursorAddressingOrUtf8)
         EXPECT_EQ(std::count(run.output().begin(), run.output().end(), '\n'), 1) << run.output();
         EXPECT_EQ(run.output().find('\x1b'), std::string::npos) << "nothing drawn";
     }
+}
+
+// With no locale set at all, as in a fresh system or a container, the
+// terminal is sent UTF-8 (the menu's block characters among it), and once
+// it is given back one line says how to set a locale. A locale set to
+// another character set on purpose is refused, above.
+TEST(CellviewLocale, WithNoLocaleSetItShowsTheArtInUtf8AndSaysHowToSetOneAfterwards)
+{
+    PtyRun run(PtyStart{false, false, {"LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"}, {}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.menu_shown()) << run.output();
+    EXPECT_NE(run.output().find("\u2588"), std::string::npos) << "a full block, in UTF-8";
+    const size_t shown = run.output().size();
+    EXPECT_EQ(run.output().find("no locale set"), std::string::npos) << "nothing said while it runs";
+    run.send("\x03");
+    ASSERT_TRUE(run.read_until("press Ctrl+C again to quit", 3000ms, shown));
+    run.send("\x03");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const std::string give_back = LEGACY_GIVE_BACK;
+    const size_t given_back = run.output().rfind(give_back);
+    ASSERT_NE(given_back, std::string::npos);
+    EXPECT_EQ(run.output().substr(given_back + give_back.size()),
+              "cellview: no locale set, so UTF-8 was sent; to set one: export LANG=C.UTF-8\r\n");
 }
 
 // 24-bit colour only where COLORTERM says the terminal takes it; elsewhere

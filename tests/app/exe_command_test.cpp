@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,34 @@ TEST_F(WriteExe, ReplacesAnExistingFileOnlyWithForce)
     const std::string exe = test::read_file(out);
     EXPECT_EQ(exe.substr(0, 2), "MZ");
     EXPECT_EQ(files_here(), std::vector<std::string>{"ART.EXE"});
+}
+
+// The README's figure of what the shipped issue takes once loaded is the
+// one the command prints.
+TEST_F(WriteExe, TheReadmeSaysWhatTheShippedIssueTakesAsTheCommandDoes)
+{
+    const test::CommandRun run = run_cellview({"--exe", path("SHIPPED.EXE"), CONTENT_FOLDER});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_search(run.output, figures,
+                                  std::regex("([0-9,]+) bytes of memory once loaded, ([0-9,]+) left")))
+        << run.output;
+    const std::string expected = "takes " + figures[1].str() + " bytes and leaves " + figures[2].str();
+    // The README wraps its lines; compare with single spaces.
+    const std::string readme = std::regex_replace(test::read_file(README), std::regex("\\s+"), " ");
+    EXPECT_NE(readme.find(expected), std::string::npos) << "README.md should say: " << expected;
+}
+
+// A place the file cannot be written is a failure, not a refusal of the
+// art: status 1, as the manual lists it, one line, and nothing left behind.
+TEST_F(WriteExe, AFileThatCannotBeWrittenIsAFailureWithStatus1)
+{
+    const std::string art = issue_folder("art", 2, 3);
+    const test::CommandRun run = run_cellview({"--exe", path("no_such_folder/ART.EXE"), art});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(run.output.rfind("cellview: ", 0), 0u) << run.output;
+    EXPECT_FALSE(fs::exists(path("no_such_folder")));
 }
 
 TEST(ExeCommandLine, BadOptionsExitWithStatus2AndSayWhy)

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # What the DOSBox tests share, sourced by each after it has set run_dos,
-# exe_folder, machine and shots (and RUN_DOS_OPTIONS, ENTRY_COLUMN and
+# exe_folder (or exe_path, an executable in it), machine and shots (and RUN_DOS_OPTIONS, ENTRY_COLUMN and
 # CHECKED_CELLS where it needs them): the tools checked (exit 77, skipped,
 # when one is missing), Xvfb and DOSBox started and stopped
 # (tools/dosbox_on_xvfb.sh), screenshots, key presses, and tests of what the
@@ -30,7 +30,7 @@ fail() {
 
 # shellcheck source-path=SCRIPTDIR source=../../tools/dosbox_on_xvfb.sh
 . "$(dirname "$run_dos")/dosbox_on_xvfb.sh"
-start_dosbox "$run_dos" "$machine" "$exe_folder"
+start_dosbox "$run_dos" "$machine" "${exe_path:-$exe_folder}"
 
 # Cell geometry from the window's size: DOSBox draws 80x25 text 640 or 720
 # pixels wide and 400 high.

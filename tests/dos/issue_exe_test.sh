@@ -26,7 +26,10 @@ shots=$7
 
 mkdir -p "$exe_folder"
 rm -f "$exe_folder"/*
-"$cellview" --exe "$exe_folder/CELLVIEW.EXE" "$issue_folder" || {
+# Under a name of its own, as a user names theirs: run_dos.sh runs it by
+# its path.
+exe_path=$exe_folder/MYISSUE.EXE
+"$cellview" --exe "$exe_path" "$issue_folder" || {
     echo "FAILED: cellview --exe did not write the executable" >&2
     exit 1
 }

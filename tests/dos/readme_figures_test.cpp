@@ -1,9 +1,10 @@
 // The README's figures for CELLVIEW.EXE are those of the executable the
-// build wrote: its size and how its bytes divide.
+// build wrote: its size, how its bytes divide, and the item table's room.
 #include "command_run.h"
 #include "exe/cellview_exe.h"
 #include "exe/elf_program.h"
 #include "exe/shipped_issue.h"
+#include "program/menu_items.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,14 @@ TEST(ReadmeFigures, AreThoseOfTheExecutableTheBuildWrote)
     const std::string expected =
         "The executable is " + with_commas(static_cast<uint32_t>(exe.bytes.size())) + " bytes: a " +
         with_commas(exe.header_bytes) + "-byte header, " + with_commas(exe.image_bytes) +
-        " bytes of images, which make up the first paragraphs of the load module, then the program's one " +
+        " bytes of images at the start of the program's memory, then its one " +
         "segment of " + with_commas(segment_bytes) + " bytes: " + with_commas(exe.code_bytes) + " of code, " +
         with_commas(exe.data_bytes) + " of data and " + with_commas(padding) +
         " of alignment between them; " + with_commas(exe.extra_memory_bytes) +
-        " bytes more of BSS and stack are only in memory.";
+        " bytes more of zeroed variables and stack are only in memory. Of the data, " +
+        with_commas(cellview::ITEM_CAPACITY * sizeof(cellview::MenuItem)) +
+        " bytes are the item table, with room for the " + std::to_string(cellview::ITEM_CAPACITY) +
+        " entries a menu can show";
 
     // The README wraps its lines; compare with single spaces.
     const std::string readme = std::regex_replace(test::read_file(README), std::regex("\\s+"), " ");

@@ -31,11 +31,11 @@ class ScriptedFrontEnd final : public host::FrontEnd {
         std::this_thread::sleep_until(until);
     }
 
-    bool take_events(Clock::time_point now, host::ScanCodeQueue& keys) override
+    bool take_events(Clock::time_point, host::KeyFeed& keys) override
     {
         if (esc_at && !frames.empty() && frames.back() >= *esc_at && !esc_sent_) {
-            keys.press(host::pc_key::ESC, now);
-            keys.release(host::pc_key::ESC, now);
+            keys.press(host::pc_key::ESC);
+            keys.release(host::pc_key::ESC);
             esc_sent_ = true;
         }
         return false;

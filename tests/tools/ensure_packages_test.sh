@@ -21,8 +21,8 @@ fail() {
 make_fakes() {
     local bin=$1
     mkdir -p "$bin"
-    for tool in sh awk grep sed find head tail wc date mkdir dirname cat; do
-        ln -s "$(command -v $tool)" "$bin/$tool"
+    for tool in sh awk grep sed find head tail wc date mkdir dirname cat true; do
+        ln -s "$(type -P "$tool")" "$bin/$tool"
     done
     cat >"$bin/dpkg-query" <<'FAKE'
 #!/bin/sh
@@ -58,11 +58,26 @@ echo "debconf: delaying package configuration, since apt-utils is not installed"
 FAKE
     cat >"$bin/id" <<'FAKE'
 #!/bin/sh
-echo "$FAKE_UID"
+case $1 in
+-u) echo "$FAKE_UID" ;;
+-nG) echo "user $FAKE_GROUPS" ;;
+*) exit 1 ;;
+esac
 FAKE
-    # Both run the command as root, as they would after asking for a password.
+    # sudo runs the command as root for a member of the group sudo (as it
+    # would after asking for the password) and, with -n, only where no
+    # password is needed; su always, as after root's password.
     cat >"$bin/sudo.fake" <<'FAKE'
 #!/bin/sh
+if [ "$1" = -n ]; then
+    shift
+    [ "$FAKE_SUDO_NOPASSWD" = yes ] || { echo "sudo: a password is required" >&2; exit 1; }
+elif [ "$FAKE_SUDO_NOPASSWD" != yes ]; then
+    case " $FAKE_GROUPS " in
+    *" sudo "*) ;;
+    *) echo "user is not in the sudoers file." >&2; exit 1 ;;
+    esac
+fi
 FAKE_UID=0 exec "$@"
 FAKE
     cat >"$bin/su" <<'FAKE'
@@ -73,7 +88,9 @@ FAKE
     chmod +x "$bin/dpkg-query" "$bin/apt-get" "$bin/id" "$bin/sudo.fake" "$bin/su"
 }
 
-# run_case NAME UID SUDO(yes|no) LISTS(missing|fresh|stale) INSTALL_FAILS PACKAGE...
+# run_case NAME UID SUDO(no|group|nopasswd|refused) LISTS(missing|fresh|stale) INSTALL_FAILS PACKAGE...
+# SUDO: not installed, allowed to the group sudo, allowed without a
+# password, or installed for a user it does not allow.
 # Leaves: status, output (terminal), calls (apt-get's), log (file).
 run_case() {
     case_name=$1
@@ -81,7 +98,11 @@ run_case() {
     shift 5
     dir=$work/$case_name
     make_fakes "$dir/bin"
-    [ "$sudo" = yes ] && mv "$dir/bin/sudo.fake" "$dir/bin/sudo"
+    [ "$sudo" != no ] && mv "$dir/bin/sudo.fake" "$dir/bin/sudo"
+    groups=users
+    [ "$sudo" = group ] && groups="users sudo"
+    nopasswd=no
+    [ "$sudo" = nopasswd ] && nopasswd=yes
     mkdir -p "$dir/lists"
     case $lists in
     fresh) touch "$dir/lists/deb.debian.org_debian_dists_bookworm_main_binary-amd64_Packages.lz4" ;;
@@ -91,7 +112,8 @@ run_case() {
     log=$dir/build/packages.log
     status=0
     output=$(env -i PATH="$dir/bin" APT_LISTS_DIR="$dir/lists" FAKE_CALLS="$dir/calls" FAKE_UID="$uid" \
-        FAKE_INSTALLED="cmake make" FAKE_INSTALL_FAILS="$install_fails" \
+        FAKE_GROUPS="$groups" FAKE_SUDO_NOPASSWD="$nopasswd" FAKE_INSTALLED="cmake make" \
+        FAKE_INSTALL_FAILS="$install_fails" \
         sh "$script" --log "$log" "$@" 2>&1) || status=$?
     calls=$(cat "$dir/calls")
 }
@@ -110,12 +132,13 @@ run_printed_command() {
     local command
     command=$(printf '%s\n' "$output" | sed -n 's/^  //p')
     expect_equal "$(printf '%s\n' "$command" | wc -l)" 1 "one command printed"
-    env -i PATH="$dir/bin" FAKE_CALLS="$dir/calls" FAKE_UID=1000 FAKE_INSTALLED="" FAKE_INSTALL_FAILS=no \
+    env -i PATH="$dir/bin" FAKE_CALLS="$dir/calls" FAKE_UID=1000 FAKE_GROUPS="$groups" \
+        FAKE_SUDO_NOPASSWD="$nopasswd" FAKE_INSTALLED="" FAKE_INSTALL_FAILS=no \
         sh -c "$command" >/dev/null || fail "the printed command failed: $command"
     calls=$(cat "$dir/calls")
 }
 
-run_case nothing_missing_does_nothing 0 yes missing no cmake make
+run_case nothing_missing_does_nothing 0 group missing no cmake make
 expect_equal "$status" 0 "status"
 expect_equal "$output" "" "output"
 expect_equal "$calls" "" "apt-get calls"
@@ -143,20 +166,26 @@ expect_equal "$status" 1 "status"
 expect_contains "$output" "failed: apt-get install" "output"
 expect_contains "$output" "E: Unable to locate package libgtest-dev" "output"
 
-run_case user_with_sudo_gets_a_sudo_command_that_works 1000 yes missing no cmake g++ dosbox
-expect_equal "$status" 2 "status"
-expect_equal "$calls" "" "apt-get calls"
-expect_contains "$output" "  sudo apt-get update && sudo apt-get install -y --no-install-recommends g++ dosbox" "command"
-run_printed_command
-expect_equal "$calls" "apt-get update
+for sudo in group nopasswd; do
+    run_case "user_whom_sudo_allows_($sudo)_gets_a_sudo_command_that_works" 1000 $sudo missing no cmake g++ dosbox
+    expect_equal "$status" 2 "status"
+    expect_equal "$calls" "" "apt-get calls"
+    expect_contains "$output" "  sudo apt-get update && sudo apt-get install -y --no-install-recommends g++ dosbox" \
+        "command"
+    run_printed_command
+    expect_equal "$calls" "apt-get update
 apt-get install -y --no-install-recommends g++ dosbox" "apt-get calls of the printed command"
+done
 
-run_case user_without_sudo_gets_an_su_command_that_works 1000 no missing no g++ dosbox
-expect_equal "$status" 2 "status"
-expect_contains "$output" "  su -c 'apt-get update && apt-get install -y --no-install-recommends g++ dosbox'" "command"
-run_printed_command
-expect_equal "$calls" "apt-get update
+for sudo in no refused; do
+    run_case "user_without_sudo_($sudo)_gets_an_su_command_that_works" 1000 $sudo missing no g++ dosbox
+    expect_equal "$status" 2 "status"
+    expect_contains "$output" "  su -c 'apt-get update && apt-get install -y --no-install-recommends g++ dosbox'" \
+        "command"
+    run_printed_command
+    expect_equal "$calls" "apt-get update
 apt-get install -y --no-install-recommends g++ dosbox" "apt-get calls of the printed command"
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

@@ -1,19 +1,21 @@
 // What the page's browser tests share: build/web served by Python's
 // http.server on a free port of 127.0.0.1, Debian's Chromium started
-// headless with a fresh profile and driven by puppeteer-core, and pixels
-// read back from the page.
+// headless with a fresh profile and driven through its DevTools protocol
+// (chromium.mjs), and pixels read back from the page. The tests wait for
+// what they look for, frames of the page's own counter or a condition in
+// the page, never for a length of time, so that a busy machine only makes
+// them slower.
 import { spawn, execFileSync } from 'node:child_process';
 import { before, after } from 'node:test';
-import { createRequire } from 'node:module';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { launchChromium } from './chromium.mjs';
 
 export const settings = {
   webDir: process.env.CELLVIEW_WEB_DIR,
   snapshot: process.env.CELLVIEW_SNAPSHOT,
   chromium: process.env.CELLVIEW_CHROMIUM,
-  packages: process.env.CELLVIEW_NODE_PACKAGES, // the folder holding node_modules
   viewer: process.env.CELLVIEW_VIEWER, // the cellview command
 };
 
@@ -46,21 +48,8 @@ export async function serve(directory) {
 }
 
 export async function openBrowser() {
-  const puppeteer = createRequire(path.resolve(settings.packages, 'package.json'))('puppeteer-core');
-  const profile = mkdtempSync(path.join(tmpdir(), 'cellview-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  // Chromium's sandbox will not start as root; no one else loses it.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: settings.chromium, headless: true, args: args,
-    protocolTimeout: 30000 });
-  return {
-    browser: browser,
-    async close() {
-      await browser.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  const browser = await launchChromium(settings.chromium);
+  return { browser: browser, close: () => browser.close() };
 }
 
 // build/web served and Chromium started before a test file's tests, and
@@ -95,29 +84,72 @@ export async function openPage(browser, url) {
   return { page: page, said: said, fetched: fetched };
 }
 
-export async function waitFor(page, what, test, ms = 10000) {
-  const started = Date.now();
-  for (;;) {
-    if (await page.evaluate(test)) return;
-    if (Date.now() - started > ms) throw new Error(`${what}: not within ${ms} ms`);
-    await sleep(50);
-  }
+// Until the expression `test` is true in the page, looked at once a
+// frame the browser paints; a deadline far beyond what a busy machine
+// needs turns a page that never gets there into a failure, not a hang.
+export async function waitFor(page, what, test, ms = 60000) {
+  const reached = await page.evaluate(`new Promise((resolve) => {
+    const started = performance.now();
+    const look = () => {
+      if (${test}) resolve(true);
+      else if (performance.now() - started > ${ms}) resolve(false);
+      else requestAnimationFrame(look);
+    };
+    look();
+  })`);
+  if (!reached) throw new Error(`${what}: not within ${ms} ms`);
+}
+
+const shownFrame = `Number(document.getElementById('screen').dataset.frame)`;
+
+// Until the page has shown `count` more frames of the simulated PC, or its
+// run has ended. Frames of a run that starts meanwhile count from its
+// start.
+export async function framesPass(page, count, ms = 60000) {
+  const passed = await page.evaluate((wanted, limit) => new Promise((resolve) => {
+    const screen = document.getElementById('screen');
+    const ended = () => document.getElementById('messages').textContent.includes('has ended');
+    const started = performance.now();
+    let last = Number(screen.dataset.frame);
+    let passing = 0;
+    const look = () => {
+      const now = Number(screen.dataset.frame);
+      if (now !== last) passing += now > last ? now - last : now;
+      last = now;
+      if (passing >= wanted || ended()) resolve(true);
+      else if (performance.now() - started > limit) resolve(false);
+      else requestAnimationFrame(look);
+    };
+    look();
+  }), count, ms);
+  if (!passed) throw new Error(`${count} frames of the page: not within ${ms} ms`);
 }
 
 // The page in real time, its first frames shown.
 export async function startRealTimePage(browser, serverUrl) {
   const opened = await openPage(browser, `${serverUrl}index.html`);
-  await waitFor(opened.page, 'the first frames', `Number(document.getElementById('screen').dataset.frame) > 20`);
+  await waitFor(opened.page, 'the first frames', `${shownFrame} > 20`);
   return opened;
 }
 
-// A key pressed and released as a person does, and time for the run to
-// show what it did.
+// A key pressed and released as a person taps it. The page holds the
+// release back until the key has been down for a few frames, so the
+// program sees the press; the tap is over once its frames and a few more
+// have been shown.
 export async function tap(page, key) {
   await page.keyboard.down(key);
-  await sleep(60);
   await page.keyboard.up(key);
-  await sleep(250);
+  await framesPass(page, TAP_FRAMES);
+}
+
+// Frames a tap takes to show its effect: the page's shortest press, 40 ms,
+// is three frames, and the frame after it shows what it did.
+const TAP_FRAMES = 8;
+
+// Until a key held down has been seen by `count` frames.
+export async function hold(page, key, count) {
+  await page.keyboard.down(key);
+  await framesPass(page, count);
 }
 
 // The snapshot of the built-in issue, or of the art files named, as paths
@@ -179,14 +211,16 @@ export async function comparePng(page, pngBase64) {
   return compared;
 }
 
-// comparePng until the canvas equals the picture, for at most two seconds:
-// the page in real time gets there in its own time.
+// comparePng until the canvas equals the picture, for at most 140 frames
+// of the page (two seconds of its clock): the page in real time gets there
+// in its own time.
 export async function compareUntilSame(page, pngBase64) {
+  const until = (await page.evaluate(shownFrame)) + 140;
   let compared;
-  for (let tries = 0; tries < 40; ++tries) {
+  for (;;) {
     compared = await comparePng(page, pngBase64);
-    if (compared.differing === 0) break;
-    await sleep(50);
+    if (compared.differing === 0 || (await page.evaluate(shownFrame)) >= until) break;
+    await framesPass(page, 1);
   }
   return compared;
 }
@@ -198,21 +232,27 @@ export async function linesDifferingFrom(page, pngBase64) {
   return compared.size === 'same' ? compared.lines : null;
 }
 
-// The lines whose pixels change from look to look: on the menu, only the
-// bar's background changes, as the pulse rewrites its colour.
-export async function changingLines(page, looks = 4, apartMs = 70) {
+// The lines whose pixels change from look to look, `apartFrames` frames of
+// the page apart: on the menu, only the bar's background changes, as the
+// pulse rewrites its colour.
+export async function changingLines(page, looks = 4, apartFrames = 5) {
   await definePageHelpers(page);
   return page.evaluate(async (count, apart) => {
-    const width = document.getElementById('screen').width;
+    const screen = document.getElementById('screen');
+    const width = screen.width;
+    const framePassed = (frame) => new Promise((resolve) => {
+      const look = () => (Number(screen.dataset.frame) >= frame ? resolve() : requestAnimationFrame(look));
+      look();
+    });
     const first = readScreen();
     const lines = new Set();
     for (let look = 1; look < count; ++look) {
-      await new Promise((resolve) => setTimeout(resolve, apart));
+      await framePassed(Number(screen.dataset.frame) + apart);
       const now = readScreen();
       for (let i = 0; i < now.length; ++i) {
         if (now[i] !== first[i]) lines.add(Math.floor(i / 4 / width));
       }
     }
     return [...lines].sort((a, b) => a - b);
-  }, looks, apartMs);
+  }, looks, apartFrames);
 }

@@ -13,7 +13,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  changingLines, compareUntilSame, linesDifferingFrom, servedPageAndBrowser, settings, sleep, snapshotPng,
+  changingLines, compareUntilSame, framesPass, linesDifferingFrom, servedPageAndBrowser, settings, snapshotPng,
   startRealTimePage, tap, waitFor,
 } from './browser.mjs';
 
@@ -40,10 +40,10 @@ const startPage = () => startRealTimePage(shared.chromium.browser, shared.server
 // the picture is not 720x400.
 async function linesDifferingOnlyInABar(page, menu) {
   let differing;
-  for (let tries = 0; tries < 40; ++tries) {
+  for (let looks = 0; looks < 140; ++looks) {
     differing = await linesDifferingFrom(page, menu);
     if (differing !== null && differing.length <= ROW_PIXELS) break;
-    await sleep(50);
+    await framesPass(page, 1);
   }
   return differing;
 }

@@ -5,8 +5,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  changingLines, comparePng, compareUntilSame, servedPageAndBrowser, sleep, snapshotPng, startRealTimePage, tap,
-  waitFor,
+  changingLines, comparePng, compareUntilSame, framesPass, hold, servedPageAndBrowser, sleep, snapshotPng,
+  startRealTimePage, tap, waitFor,
 } from './browser.mjs';
 
 const FRAMES_PER_SECOND = 70.086;
@@ -30,9 +30,9 @@ async function barTop(page) {
 test('the bar green changes between two screenshots, and only its green', async () => {
   const { page, said } = await startPage();
   const screen = await page.$('#screen');
-  const before = await screen.screenshot({ encoding: 'base64' });
-  await sleep(150);
-  const later = await screen.screenshot({ encoding: 'base64' });
+  const before = await screen.screenshot();
+  await framesPass(page, 10);
+  const later = await screen.screenshot();
   const changed = await page.evaluate(async (shots) => {
     const pixels = [];
     for (const shot of shots) {
@@ -80,23 +80,40 @@ test('keys move the bar, open a page, scroll it while Down is held, and Esc retu
   const top = snapshotPng('Down@10 Down@20 Enter@30', 80);
   assert.equal((await compareUntilSame(page, top)).differing, 0, 'Enter opens the tutorial at its top');
 
-  await page.keyboard.down('ArrowDown');
-  await sleep(300);
-  assert.ok((await changingLines(page, 3, 60)).length > 0, 'the page scrolls while Down is held');
+  await hold(page, 'ArrowDown', 20);
+  assert.ok((await changingLines(page)).length > 0, 'the page scrolls while Down is held');
   await page.keyboard.up('ArrowDown');
-  await sleep(300);
-  assert.deepEqual(await changingLines(page, 3, 60), [], 'the page stops when Down comes up');
+  await framesPass(page, 10);
+  assert.deepEqual(await changingLines(page), [], 'the page stops when Down comes up');
   assert.ok((await comparePng(page, top)).differing > 0, 'the page has moved from its top');
   // Back up to the top, frame by frame as the canvas moves its own lines:
   // what it shows there is the top again, pixel for pixel.
   await page.keyboard.down('ArrowUp');
-  await sleep(1200);
-  await page.keyboard.up('ArrowUp');
   assert.equal((await compareUntilSame(page, top)).differing, 0, 'Up scrolls back to the very top');
+  await page.keyboard.up('ArrowUp');
 
   await tap(page, 'Escape');
-  await sleep(200);
   assert.equal(await barTop(page), first + 2 * ROW_PIXELS, 'Esc returns to the menu, the bar where it was');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+// A page too busy to paint for a while (a slow machine, a long script)
+// still sees a tap as one press: not lost when its release came in before
+// the next paint, nor held for every frame it then catches up.
+test('a tap while the page is too busy to paint moves the bar once', async () => {
+  const { page, said } = await startPage();
+  const first = await barTop(page);
+  await page.keyboard.down('ArrowDown');
+  await page.keyboard.up('ArrowDown');
+  await page.evaluate(() => {
+    const end = performance.now() + 300;
+    while (performance.now() < end) {
+      // no painting meanwhile
+    }
+  });
+  await framesPass(page, 10);
+  assert.equal(await barTop(page), first + ROW_PIXELS, 'the bar moved one entry');
   assert.deepEqual(said, []);
   await page.close();
 });
@@ -106,13 +123,11 @@ test('a key held when the page loses the focus comes up', async () => {
   await tap(page, 'ArrowDown');
   await tap(page, 'ArrowDown');
   await tap(page, 'Enter');
-  await sleep(300);
-  await page.keyboard.down('ArrowDown');
-  await sleep(300);
-  assert.ok((await changingLines(page, 3, 60)).length > 0, 'the page scrolls while Down is held');
+  await hold(page, 'ArrowDown', 20);
+  assert.ok((await changingLines(page)).length > 0, 'the page scrolls while Down is held');
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-  await sleep(300);
-  assert.deepEqual(await changingLines(page, 3, 60), [], 'the page stops with Down still down');
+  await framesPass(page, 10);
+  assert.deepEqual(await changingLines(page), [], 'the page stops with Down still down');
   await page.keyboard.up('ArrowDown');
   assert.deepEqual(said, []);
   await page.close();

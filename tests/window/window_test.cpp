@@ -284,13 +284,38 @@ TEST(CellviewWindow, RunsOnSdlsDummyDriverUntilAskedToEnd)
 }
 
 // Without a display SDL would run on a driver that shows nothing: the
-// viewer says so instead of running unseen.
-TEST(CellviewWindow, WithoutADisplayItSaysSoInsteadOfRunningUnseen)
+// viewer says so instead of running unseen, in its own one line, with
+// nothing from the libraries before it (libwayland speaks up when
+// XDG_RUNTIME_DIR is not set, as in a container). A display named that
+// does not answer is named in the line.
+TEST(CellviewWindow, WithoutADisplayItSaysSoInOneLineInsteadOfRunningUnseen)
 {
-    const test::CommandRun run = test::run_command("env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-                                                           "SDL_VIDEODRIVER", CELLVIEW_COMMAND, "--window"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("no display to open a window on"), std::string::npos) << run.output;
+    struct Case {
+        std::vector<std::string> environment;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{},
+         "cellview: there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n"},
+        {{"DISPLAY=:no-such-display"},
+         "cellview: cannot open a window: no X display answers at "
+         "DISPLAY=:no-such-display\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment.empty() ? "no display" : c.environment.front());
+        // SDL's X11 video, giving up, leaves libdbus's buffer behind for a
+        // sanitizer build to report.
+        const std::string leaks =
+            std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + LEAK_SUPPRESSIONS;
+        std::vector<std::string> arguments = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
+                                              "-u", "SDL_VIDEODRIVER"};
+        arguments.insert(arguments.end(), {"-u", "XDG_RUNTIME_DIR", leaks});
+        arguments.insert(arguments.end(), c.environment.begin(), c.environment.end());
+        arguments.insert(arguments.end(), {CELLVIEW_COMMAND, "--window"});
+        const test::CommandRun run = test::run_command("env", arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, c.says);
+    }
 }
 
 } // namespace

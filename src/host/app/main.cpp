@@ -44,8 +44,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!parsed.error.empty()) {
-        say(parsed.error);
-        std::cerr << host::CELLVIEW_USAGE;
+        // One line, which stays on the screen; the help is a command away.
+        say(parsed.error + "; cellview --help lists the options");
         return EXIT_USAGE;
     }
     const host::CellviewOptions& options = parsed.options;
@@ -68,12 +68,13 @@ int main(int argc, char** argv)
 
     std::string error;
     bool unsuitable_terminal = false;
+    std::string notice;
     // Art drawn for a CRT's taller pixels is shown at 4:3 in the window.
     host::CellviewOptions shown = options;
     if (issue && issue->legacy_aspect) shown.aspect = true;
     const std::unique_ptr<host::FrontEnd> front_end =
         window ? host::load_window_front_end(host::WindowOptions{shown.aspect, shown.scale}, error)
-               : host::open_terminal_front_end(error, unsuitable_terminal);
+               : host::open_terminal_front_end(error, unsuitable_terminal, notice);
     if (!front_end) {
         say(error);
         // Asking a build without SDL2 for a window, or a terminal that cannot
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
         failure = broken.what();
     }
     front_end->close();
+    if (!notice.empty()) say(notice);
     if (issue) {
         for (const std::string& line : issue->warnings)
             say(line);

@@ -60,13 +60,18 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
         parsed.error = std::move(message);
         return parsed;
     };
+    // --help and --version answer alone: anything beside them is a
+    // mistake the user should hear of, not something quietly ignored.
+    for (const std::string& argument : arguments) {
+        if (argument != "--help" && argument != "-h" && argument != "--version") continue;
+        if (arguments.size() > 1) return fail(argument + " takes nothing else on the command line");
+        parsed.help = argument != "--version";
+        parsed.version = argument == "--version";
+        return parsed;
+    }
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            parsed.help = true;
-        } else if (argument == "--version") {
-            parsed.version = true;
-        } else if (argument == "--terminal") {
+        if (argument == "--terminal") {
             terminal_asked = true;
         } else if (argument == "--window") {
             options.display = CellviewOptions::Display::Window;
@@ -89,7 +94,7 @@ ParsedCellviewOptions parse_cellview_options(const std::vector<std::string>& arg
         } else if (argument == "--force") {
             options.force = true;
         } else if (argument.size() > 1 && argument[0] == '-') {
-            return fail("unknown option '" + argument + "'");
+            return fail("unknown option " + argument);
         } else {
             options.art_paths.push_back(argument);
         }

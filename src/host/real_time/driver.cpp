@@ -1,6 +1,7 @@
 #include "host/real_time/driver.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace host {
 
@@ -20,7 +21,6 @@ void RealTimeDriver::pace(pc::Tick target)
     const Clock::time_point due = clock_.deadline(paced_tick(target), Clock::now());
     while (!stopped() && Clock::now() < due) {
         Clock::time_point until = due;
-        if (const auto key_due = keys_.deadline()) until = std::min(until, *key_due);
         if (const auto event_due = front_end_.next_event_due()) until = std::min(until, *event_due);
         front_end_.wait_for_input_until(until);
         take_events();
@@ -36,12 +36,24 @@ void RealTimeDriver::show(const pc::Machine& shown)
     front_end_.show_frame(view_, shown.frame());
 }
 
+// The PC's ticks since power-on as a moment of the keys' clock.
+ScanCodeQueue::Clock::time_point RealTimeDriver::simulated_now() const
+{
+    const std::chrono::duration<double> since_power_on(static_cast<double>(machine_.now()) /
+                                                       pc::TICKS_PER_SECOND);
+    return ScanCodeQueue::Clock::time_point(
+        std::chrono::duration_cast<ScanCodeQueue::Clock::duration>(since_power_on));
+}
+
+// Scan codes that fall due between two takes (a release held for the
+// shortest press) go to the PC at the next take: a frame later at most.
 void RealTimeDriver::take_events()
 {
     const FrontEnd::Clock::time_point now = FrontEnd::Clock::now();
-    if (front_end_.take_events(now, keys_)) clock_.restart(machine_.now(), FrontEnd::Clock::now());
+    feed_.set_time(simulated_now());
+    if (front_end_.take_events(now, feed_)) clock_.restart(machine_.now(), FrontEnd::Clock::now());
     due_.clear();
-    keys_.take_due(now, due_);
+    keys_.take_due(simulated_now(), due_);
     for (uint8_t byte : due_)
         machine_.press_key_now(byte);
     if (front_end_.stopped_the_run() && !stop_asked_) {

@@ -27,12 +27,14 @@ class RealTimeDriver {
     void pace(pc::Tick target);
     void show(const pc::Machine& shown);
     void take_events();
+    ScanCodeQueue::Clock::time_point simulated_now() const;
     bool stopped() const { return stop_asked_; }
 
     pc::Machine& machine_;
     FrontEnd& front_end_;
     RealTimeClock clock_;
-    ScanCodeQueue keys_;
+    ScanCodeQueue keys_; // timed by the simulated PC's clock
+    KeyFeed feed_{keys_};
     std::vector<uint8_t> due_;
     pc::ScreenView view_;
     bool stop_asked_ = false;

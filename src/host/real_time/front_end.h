@@ -13,8 +13,32 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
+
+// Where a front end puts the keys it takes. Each key is timed by the
+// simulated PC's own clock, at the moment the PC has reached when the key
+// is taken, and a release waits until the PC has run the shortest press
+// past its key's press: a tap taken late (a busy machine, a late paint) is
+// still seen for the frames of a tap, not lost between two looks at the
+// key table.
+class KeyFeed {
+  public:
+    explicit KeyFeed(ScanCodeQueue& queue) : queue_(queue) {}
+
+    void press(KeyCode key) { queue_.press(key, at_); }
+    void release(KeyCode key) { queue_.release(key, at_); }
+    // Bytes the front end has timed itself.
+    void send(const std::vector<uint8_t>& bytes) { queue_.send(bytes, at_); }
+
+    // The simulated moment the keys taken now are given.
+    void set_time(ScanCodeQueue::Clock::time_point at) { at_ = at; }
+
+  private:
+    ScanCodeQueue& queue_;
+    ScanCodeQueue::Clock::time_point at_{};
+};
 
 class FrontEnd {
   public:
@@ -24,10 +48,11 @@ class FrontEnd {
 
     // Waits until `until`, or less when input comes in first.
     virtual void wait_for_input_until(Clock::time_point until) = 0;
-    // Takes the events that came in by `now`, their keys into `keys`.
+    // Takes the events that came in by `now` (the wall clock), their keys
+    // into `keys`.
     // True when the run was held meanwhile (the process was stopped), so
     // that the wall clock is matched to the PC again.
-    virtual bool take_events(Clock::time_point now, ScanCodeQueue& keys) = 0;
+    virtual bool take_events(Clock::time_point now, KeyFeed& keys) = 0;
     // When the front end next has an event of its own to take without
     // input (a key it lets go by itself); none when it has none.
     virtual std::optional<Clock::time_point> next_event_due() const { return std::nullopt; }

@@ -11,6 +11,7 @@
 #include "output_file/output_file.h"
 #include "pc/renderer.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -24,18 +25,24 @@ struct Capture {
     std::string cells;
 };
 
-// One line of a message: whatever it quotes from outside is printed with
-// its control bytes escaped.
-void say(const std::string& line)
-{
-    std::cerr << "snapshot: " << host::issue::message_text(line) << '\n';
-}
+// Lines of messages under the command's name, as it was started:
+// snapshot in the build folder, cellview-snapshot where it is installed.
+// Whatever a line quotes from outside is printed with its control bytes
+// escaped.
+struct Voice {
+    std::string name;
 
-bool write_text(const std::string& path, const std::string& text)
+    void say(const std::string& line) const
+    {
+        std::cerr << name << ": " << host::issue::message_text(line) << '\n';
+    }
+};
+
+bool write_text(const std::string& path, const std::string& text, const Voice& voice)
 {
     std::string error;
     if (cellview::write_output_file(path, text, error)) return true;
-    say(error);
+    voice.say(error);
     return false;
 }
 
@@ -43,15 +50,16 @@ bool write_text(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
+    const Voice voice{argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "snapshot"};
     const host::ParsedSnapshotOptions parsed =
         host::parse_snapshot_options(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
-        std::cout << host::SNAPSHOT_USAGE;
+        std::cout << host::snapshot_usage(voice.name);
         return 0;
     }
     if (!parsed.error.empty()) {
-        say(parsed.error);
-        std::cerr << host::SNAPSHOT_USAGE;
+        voice.say(parsed.error);
+        std::cerr << host::snapshot_usage(voice.name);
         return EXIT_USAGE;
     }
     const host::SnapshotOptions& options = parsed.options;
@@ -60,12 +68,12 @@ int main(int argc, char** argv)
     if (!options.art_paths.empty()) {
         issue = host::issue::build_issue_to_view(options.art_paths, host::issue::read_pack);
         for (const std::string& line : issue->errors)
-            say(line);
+            voice.say(line);
         if (!issue->errors.empty()) return EXIT_USAGE;
         for (const std::string& line : issue->warnings)
-            say(line);
+            voice.say(line);
         for (const std::string& line : issue->not_opened)
-            say(line);
+            voice.say(line);
     }
 
     host::HeadlessRun run;
@@ -88,10 +96,10 @@ int main(int argc, char** argv)
 
     if (!capture) {
         if (outcome.program_ended) {
-            std::cerr << "snapshot: the program ended at frame " << outcome.frames << ", before frame "
+            std::cerr << voice.name << ": the program ended at frame " << outcome.frames << ", before frame "
                       << options.frame << '\n';
         } else {
-            std::cerr << "snapshot: the run stopped before frame " << options.frame << ": "
+            std::cerr << voice.name << ": the run stopped before frame " << options.frame << ": "
                       << outcome.stop_report << '\n';
         }
         return EXIT_NOT_CAPTURED;
@@ -100,10 +108,11 @@ int main(int argc, char** argv)
     if (!options.png_path.empty()) {
         std::string error;
         if (!host::write_png(options.png_path, capture->picture, error)) {
-            say(error);
+            voice.say(error);
             written = false;
         }
     }
-    if (!options.cells_path.empty()) written = write_text(options.cells_path, capture->cells) && written;
+    if (!options.cells_path.empty())
+        written = write_text(options.cells_path, capture->cells, voice) && written;
     return written ? 0 : EXIT_NOT_CAPTURED;
 }

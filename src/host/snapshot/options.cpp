@@ -4,8 +4,10 @@
 
 namespace host {
 
-const char* const SNAPSHOT_USAGE =
-    "usage: snapshot [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [FILE... | FOLDER]\n"
+namespace {
+
+const char* const USAGE_AFTER_NAME =
+    " [--keys SCRIPT] [--frame N] [--png FILE] [--cells FILE] [FILE... | FOLDER]\n"
     "Runs the viewer on the simulated PC with no one watching and writes what the\n"
     "screen shows at the start of frame N (70 frames a second): the issue built in,\n"
     "or one built from the art files or the folder named after the options, as\n"
@@ -28,8 +30,6 @@ const char* const SNAPSHOT_USAGE =
     "At least one of --png and --cells is needed. Exit status: 0 written, 1 the\n"
     "program ended before frame N or a file could not be written, 2 bad arguments.\n";
 
-namespace {
-
 bool parse_frame(const std::string& text, uint64_t& frame)
 {
     const char* end = text.data() + text.size();
@@ -38,6 +38,11 @@ bool parse_frame(const std::string& text, uint64_t& frame)
 }
 
 } // namespace
+
+std::string snapshot_usage(const std::string& name)
+{
+    return "usage: " + name + USAGE_AFTER_NAME;
+}
 
 ParsedSnapshotOptions parse_snapshot_options(const std::vector<std::string>& arguments)
 {

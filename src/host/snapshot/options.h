@@ -1,4 +1,4 @@
-// The command line of `snapshot`: which keys to press, which frame to
+// The command line of the snapshot tool: which keys to press, which frame to
 // capture and where to write it.
 #pragma once
 
@@ -12,7 +12,9 @@ namespace host {
 
 constexpr uint64_t DEFAULT_SNAPSHOT_FRAME = 100;
 
-extern const char* const SNAPSHOT_USAGE;
+// The help, for the command as it was named: `snapshot` in the build
+// folder, `cellview-snapshot` where it is installed.
+std::string snapshot_usage(const std::string& name);
 
 struct SnapshotOptions {
     std::vector<KeyEvent> keys;

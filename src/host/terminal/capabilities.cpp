@@ -43,7 +43,9 @@ TerminalCapabilities judge_terminal(const TerminalEnvironment& environment)
                                ") cannot place the cursor, which the viewer needs; " + TRY_WINDOW;
         return capabilities;
     }
-    if (!is_utf8(environment.codeset)) {
+    if (!is_utf8(environment.codeset) && !environment.locale_set) {
+        capabilities.notice = "no locale set, so UTF-8 was sent; to set one: export LANG=C.UTF-8";
+    } else if (!is_utf8(environment.codeset)) {
         capabilities.refusal = "the locale's character set is " + environment.codeset +
                                ", not UTF-8, and the art's characters need UTF-8; start it with "
                                "LC_ALL=C.UTF-8 in a terminal that shows UTF-8, or " +
@@ -65,6 +67,9 @@ TerminalEnvironment read_terminal_environment()
     const std::string saved = previous != nullptr ? previous : "C";
     std::setlocale(LC_CTYPE, "");
     environment.codeset = nl_langinfo(CODESET);
+    environment.locale_set = false;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        environment.locale_set = environment.locale_set || !variable(name).value_or("").empty();
     std::setlocale(LC_CTYPE, saved.c_str());
     if (environment.term && !environment.term->empty())
         environment.cursor_addressing = terminfo_can_address_cursor(*environment.term, terminfo_folders());

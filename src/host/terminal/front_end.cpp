@@ -80,7 +80,7 @@ class TerminalFrontEnd final : public FrontEnd {
 
     std::optional<Clock::time_point> next_event_due() const override { return keyboard_.deadline(); }
 
-    bool take_events(Clock::time_point now, ScanCodeQueue& keys) override
+    bool take_events(Clock::time_point now, KeyFeed& keys) override
     {
         held_ = false;
         service(now, keys);
@@ -119,7 +119,7 @@ class TerminalFrontEnd final : public FrontEnd {
     }
 
     // Signals, keys and the time-outs of the keyboard, as of `now`.
-    void service(Clock::time_point now, ScanCodeQueue& keys)
+    void service(Clock::time_point now, KeyFeed& keys)
     {
         if (terminal_signals::termination() != 0) {
             stop(Stop::Signal, "ended by signal " + std::to_string(terminal_signals::termination()));
@@ -133,7 +133,7 @@ class TerminalFrontEnd final : public FrontEnd {
         }
         read_keys(now);
         keyboard_.advance(now);
-        keys.send(keyboard_.take_scan_codes(), now);
+        keys.send(keyboard_.take_scan_codes());
         if (quit_hint_until_ && now > *quit_hint_until_) quit_hint_until_.reset();
         for (unsigned n = keyboard_.take_interrupts(); n > 0; --n) {
             if (quit_hint_until_) {
@@ -174,7 +174,7 @@ class TerminalFrontEnd final : public FrontEnd {
         }
     }
 
-    void suspend(ScanCodeQueue& keys)
+    void suspend(KeyFeed& keys)
     {
         release_keys(keys);
         terminal_->give_back();
@@ -186,16 +186,16 @@ class TerminalFrontEnd final : public FrontEnd {
     // After a stop from outside (SIGSTOP, which no handler sees): the keys
     // held before it were let go meanwhile, and whoever had the terminal
     // may have set it back to line mode with the cursor shown.
-    void resume(ScanCodeQueue& keys)
+    void resume(KeyFeed& keys)
     {
         release_keys(keys);
         take_terminal_again();
     }
 
-    void release_keys(ScanCodeQueue& keys)
+    void release_keys(KeyFeed& keys)
     {
         keyboard_.release_all(Clock::now());
-        keys.send(keyboard_.take_scan_codes(), Clock::now());
+        keys.send(keyboard_.take_scan_codes());
     }
 
     void take_terminal_again()
@@ -240,10 +240,11 @@ class TerminalFrontEnd final : public FrontEnd {
 
 } // namespace
 
-std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable)
+std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable, std::string& notice)
 {
     unsuitable = false;
     const TerminalCapabilities capabilities = judge_terminal(read_terminal_environment());
+    notice = capabilities.notice;
     // Without a terminal at all, taking over says so below.
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && !capabilities.refusal.empty()) {
         error = capabilities.refusal;

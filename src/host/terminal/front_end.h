@@ -18,6 +18,7 @@ namespace host {
 
 // nullptr, with `error` set, when there is no terminal to run in, or
 // when the terminal cannot show the viewer (then `unsuitable` is set).
-std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable);
+// `notice` is what to say once the terminal is given back, if anything.
+std::unique_ptr<FrontEnd> open_terminal_front_end(std::string& error, bool& unsuitable, std::string& notice);
 
 } // namespace host

@@ -23,7 +23,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,13 +101,13 @@ class PageFrontEnd final : public host::FrontEnd {
         cellview_page_wait_for_paint();
     }
 
-    bool take_events(Clock::time_point now, host::ScanCodeQueue& keys) override
+    bool take_events(Clock::time_point, host::KeyFeed& keys) override
     {
         for (const Key& key : keys_) {
             if (key.down) {
-                keys.press(key.code, now);
+                keys.press(key.code);
             } else {
-                keys.release(key.code, now);
+                keys.release(key.code);
             }
         }
         keys_.clear();

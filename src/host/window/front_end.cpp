@@ -53,8 +53,18 @@ class WindowFrontEnd final : public FrontEnd {
         // window system's, not a texture of SDL's: sending a changed part
         // costs that part only.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Only the display that is named is tried: with DISPLAY alone, X11,
+        // so that a display that does not answer is reported as such, not
+        // by libwayland's complaints on the way to the next driver.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool x11_only =
+            std::getenv("SDL_VIDEODRIVER") == nullptr && (wayland == nullptr || wayland[0] == '\0');
+        if (x11_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+            const char* display = std::getenv("DISPLAY");
+            error = x11_only ? std::string("cannot open a window: no X display answers at DISPLAY=") +
+                                   (display != nullptr ? display : "")
+                             : std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         sdl_started_ = true;
@@ -98,9 +108,9 @@ class WindowFrontEnd final : public FrontEnd {
     // a key's release is due sooner; a key comes in at most a frame late.
     void wait_for_input_until(Clock::time_point until) override { std::this_thread::sleep_until(until); }
 
-    bool take_events(Clock::time_point now, ScanCodeQueue& keys) override
+    bool take_events(Clock::time_point, KeyFeed& keys) override
     {
-        take_events_from_sdl(now, keys);
+        take_events_from_sdl(keys);
         return false;
     }
 
@@ -157,7 +167,7 @@ class WindowFrontEnd final : public FrontEnd {
 
     // One look at the display connection; SDL_PollEvent would look again
     // for every event it returns.
-    void take_events_from_sdl(Clock::time_point now, ScanCodeQueue& keys)
+    void take_events_from_sdl(KeyFeed& keys)
     {
         SDL_PumpEvents();
         SDL_Event event;
@@ -167,13 +177,13 @@ class WindowFrontEnd final : public FrontEnd {
                 stop("the window was closed");
                 break;
             case SDL_KEYDOWN:
-                key(event.key.keysym.scancode, true, now, keys);
+                key(event.key.keysym.scancode, true, keys);
                 break;
             case SDL_KEYUP:
-                key(event.key.keysym.scancode, false, now, keys);
+                key(event.key.keysym.scancode, false, keys);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all(now, keys);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all(keys);
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     exposed_ = true;
@@ -184,7 +194,7 @@ class WindowFrontEnd final : public FrontEnd {
         }
     }
 
-    void key(SDL_Scancode scancode, bool down, Clock::time_point now, ScanCodeQueue& keys)
+    void key(SDL_Scancode scancode, bool down, KeyFeed& keys)
     {
         const auto code = pc_key_for(scancode);
         if (!code) return;
@@ -192,18 +202,18 @@ class WindowFrontEnd final : public FrontEnd {
         if (down && held == held_.end()) held_.push_back(scancode);
         if (!down && held != held_.end()) held_.erase(held);
         if (down) {
-            keys.press(*code, now);
+            keys.press(*code);
         } else {
-            keys.release(*code, now);
+            keys.release(*code);
         }
     }
 
     // Keys held when the window loses the keyboard would never come up.
-    void release_all(Clock::time_point now, ScanCodeQueue& keys)
+    void release_all(KeyFeed& keys)
     {
         const std::vector<SDL_Scancode> held = held_;
         for (SDL_Scancode scancode : held)
-            key(scancode, false, now, keys);
+            key(scancode, false, keys);
     }
 
     void stop(const std::string& reason)

@@ -4,11 +4,20 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace host {
 
+#ifdef CELLVIEW_WINDOW_MODULE
+
 namespace {
+
+bool set(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
 
 // The folder of the running executable, from the kernel's link to it.
 std::string executable_folder()
@@ -21,8 +30,6 @@ std::string executable_folder()
 }
 
 } // namespace
-
-#ifdef CELLVIEW_WINDOW_MODULE
 
 bool window_front_end_built()
 {
@@ -51,6 +58,14 @@ std::unique_ptr<FrontEnd> load_window_front_end(const WindowOptions& options, st
         if (open == nullptr) {
             reasons += "\n  " + path + " is not cellview's window module";
             continue;
+        }
+        // With no display named, SDL would try each of its video drivers
+        // in turn, and the libraries behind them print their own
+        // complaints (libwayland's about XDG_RUNTIME_DIR) before it gives
+        // up. A driver asked for by name is still tried.
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+            error = "there is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
         }
         return std::unique_ptr<FrontEnd>(open(options, error));
     }
