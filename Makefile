@@ -112,11 +112,14 @@ run-web: web
 
 # The headless and per-frame costs, then the real program in real time (about
 # half a minute; the window cases want an X display, xvfb-run gives one),
-# then one frame natively and in WebAssembly and the page in Chromium.
+# then one frame natively and in WebAssembly and the page in Chromium, then
+# pictures of whole files beside ansilove's and the PNG compression choices.
 bench: build
 	@$(BUILD)/bench/cellview_bench
 	@$(BUILD)/bench/cellview_real_time_bench
 	@bench/run_web_benches.sh $(BUILD)
+	@bench/ansilove_speed.sh $(BUILD)
+	@$(BUILD)/bench/png_choices src/content tests/fixtures/art
 
 # The pictures in docs/, made again with build/snapshot.
 pictures: build

@@ -80,6 +80,11 @@ void set_text_mode_data(uint8_t mode, uint16_t crtc_base, Memory& memory)
 
 } // namespace
 
+Rgb default_text_colour(uint8_t colour)
+{
+    return default_dac_colour(MODE_3_ATTRIBUTES[colour & 0x0F] % 64u);
+}
+
 // A monochrome adapter has mode 7 alone, whatever was asked for, and no VGA.
 void BiosVideo::set_monochrome_mode(Memory& memory)
 {

@@ -51,6 +51,10 @@ struct Registers {
     void set_bh(uint8_t v) { bx = static_cast<uint16_t>((bx & 0x00FF) | v << 8); }
 };
 
+// The colour a text colour 0-15 shows after a mode set: through the
+// attribute controller's palette to the BIOS's default DAC registers.
+Rgb default_text_colour(uint8_t colour);
+
 struct BiosVideo {
     Adapter adapter = Adapter::Vga;
     bool alternate_print_screen = false;

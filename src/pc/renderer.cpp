@@ -1,5 +1,7 @@
 #include "pc/renderer.h"
 
+#include "pc/text_painter.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -13,115 +15,30 @@ namespace {
 constexpr unsigned FETCHED_COLUMNS = TEXT_COLUMNS + 1;
 constexpr unsigned BYTES_PER_PIXEL = 3;
 
-constexpr uint8_t FIRST_LINE_GRAPHIC = 0xC0;
-constexpr uint8_t LAST_LINE_GRAPHIC = 0xDF;
-constexpr uint16_t ALL_EIGHT_DOTS = 0xFF;
-
-// The pixels of three dots side by side, red, green and blue each; a cell's
-// line is three of these. Padded so that one 16-byte copy moves it, the
-// next copy overwriting the padding.
-constexpr unsigned DOTS_PER_GROUP = 3;
-constexpr unsigned GROUP_BYTES = DOTS_PER_GROUP * BYTES_PER_PIXEL;
-using DotGroup = std::array<uint8_t, 16>;
-constexpr unsigned GROUP_PATTERNS = 1u << DOTS_PER_GROUP;
-constexpr unsigned MAX_CHARACTER_HEIGHT = FONT_SLOT_LINES;
-
-// Everything about the frame that does not change from cell to cell.
-struct FrameSetup {
-    // For every pair of text colours, background times 16 plus foreground,
-    // and every pattern of three dots, their pixels.
-    std::array<DotGroup, 256 * GROUP_PATTERNS> groups;
-    // The dots of every glyph of both maps on every line of the cell, bit 8
-    // the leftmost, with the ninth dot's rule applied; in 8-dot text bit 0
-    // is never shown.
-    std::array<std::array<uint16_t, MAX_CHARACTER_HEIGHT>, VIEW_GLYPHS> dots;
-    unsigned character_height = 0;
-    unsigned dot_width = CELL_WIDTH;
-    bool line_graphics = false;
-    unsigned cursor_first_line = 0;
-    unsigned cursor_last_line = 0;
-};
-
-unsigned colour_pair(const ShownCell& cell)
+// The look of the frame: the glyphs of the two maps from font RAM, as many
+// lines as the cell is high (a view that holds none draws every glyph
+// blank), 8- or 9-dot characters, and the colours as the palette and the
+// DAC show them.
+TextLook look_of(const ScreenView& view)
 {
-    return cell.background * 16u + cell.foreground;
+    TextLook look;
+    if (view.glyphs.size() >= size_t{VIEW_GLYPHS} * FONT_SLOT_LINES)
+        look.font = TextFont{view.glyphs.data(), VIEW_GLYPHS, FONT_SLOT_LINES, FONT_SLOT_LINES};
+    look.character_height = view.cell_height;
+    look.dot_width = view.dot_width;
+    look.line_graphics = view.line_graphics;
+    look.colours = view.colours;
+    return look;
 }
 
-void set_up_colours(const ScreenView& view, FrameSetup& setup)
+// The dots of one line of one cell. On its lines the cursor takes the place
+// of the glyph's dots.
+uint16_t cell_dots(const TextPainter& painter, const ScreenView& view, const ShownCell& cell, unsigned line)
 {
-    std::array<std::array<uint8_t, BYTES_PER_PIXEL>, 16> colours;
-    for (unsigned colour = 0; colour < colours.size(); ++colour) {
-        const Rgb six_bit = view.colours[colour];
-        colours[colour] = {eight_bit_intensity(six_bit.red), eight_bit_intensity(six_bit.green),
-                           eight_bit_intensity(six_bit.blue)};
-    }
-    for (unsigned pair = 0; pair < 256; ++pair) {
-        const auto& foreground = colours[pair & 0x0F];
-        const auto& background = colours[pair >> 4];
-        for (unsigned pattern = 0; pattern < GROUP_PATTERNS; ++pattern) {
-            DotGroup& group = setup.groups[pair * GROUP_PATTERNS + pattern];
-            for (unsigned dot = 0; dot < DOTS_PER_GROUP; ++dot) {
-                const bool lit = (pattern >> (DOTS_PER_GROUP - 1 - dot)) & 1u;
-                std::memcpy(&group[dot * BYTES_PER_PIXEL], (lit ? foreground : background).data(),
-                            BYTES_PER_PIXEL);
-            }
-        }
-    }
-}
-
-// With line graphics on, the ninth dot of the codes C0h-DFh repeats the
-// eighth, so that their lines join the next cell's; every other ninth dot
-// is background.
-bool ninth_dot_copies_eighth(bool line_graphics, unsigned character)
-{
-    return line_graphics && character >= FIRST_LINE_GRAPHIC && character <= LAST_LINE_GRAPHIC;
-}
-
-// Eight dots of a character line widened to nine, bit 8 the leftmost.
-uint16_t nine_dots(unsigned eight, bool copy_eighth)
-{
-    return static_cast<uint16_t>(eight << 1 | (copy_eighth ? eight & 1u : 0u));
-}
-
-// The glyphs come from font RAM, as many lines as the cell is high; a
-// view that holds none draws every glyph blank.
-void set_up_dots(const ScreenView& view, FrameSetup& setup)
-{
-    setup.line_graphics = view.line_graphics && view.dot_width == CELL_WIDTH;
-    if (view.glyphs.size() < size_t{VIEW_GLYPHS} * FONT_SLOT_LINES) {
-        for (auto& lines : setup.dots)
-            lines.fill(0);
-        return;
-    }
-    for (unsigned glyph = 0; glyph < VIEW_GLYPHS; ++glyph) {
-        const unsigned character = glyph % FONT_BLOCK_GLYPHS;
-        const bool copy_eighth = ninth_dot_copies_eighth(setup.line_graphics, character);
-        const uint8_t* lines = &view.glyphs[glyph * size_t{FONT_SLOT_LINES}];
-        for (unsigned line = 0; line < setup.character_height && line < MAX_CHARACTER_HEIGHT; ++line)
-            setup.dots[glyph][line] = nine_dots(lines[line], copy_eighth);
-    }
-}
-
-void set_up_frame(const ScreenView& view, FrameSetup& setup)
-{
-    setup.character_height = view.cell_height;
-    setup.dot_width = view.dot_width;
-    set_up_colours(view, setup);
-    set_up_dots(view, setup);
-    setup.cursor_first_line = view.cursor.start_line;
-    setup.cursor_last_line = view.cursor.end_line;
-}
-
-// The nine dots of one line of one cell, bit 8 the leftmost. On its lines
-// the cursor takes the place of the glyph's eight dots, and the ninth dot
-// follows the character's rule as a glyph's would: the cursor is nine dots
-// wide on the line-graphics codes only, eight on the rest.
-uint16_t cell_dots(const FrameSetup& setup, const ShownCell& cell, unsigned line)
-{
-    if (cell.under_cursor && line >= setup.cursor_first_line && line <= setup.cursor_last_line)
-        return nine_dots(ALL_EIGHT_DOTS, ninth_dot_copies_eighth(setup.line_graphics, cell.character));
+    if (cell.under_cursor && line >= view.cursor.start_line && line <= view.cursor.end_line)
+        return painter.cursor_dots(cell.character);
     if (cell.blinked_out) return 0;
-    return setup.dots[cell.map * FONT_BLOCK_GLYPHS + cell.character][line];
+    return painter.glyph_dots(cell.map * FONT_BLOCK_GLYPHS + cell.character, line);
 }
 
 } // namespace
@@ -194,17 +111,16 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
         return;
     }
 
-    // Some 48 KiB, rebuilt every frame, so kept off the stack.
-    const auto frame_setup = std::make_unique<FrameSetup>();
-    FrameSetup& setup = *frame_setup;
-    set_up_frame(view, setup);
+    // Some 64 KiB, rebuilt every frame, so kept off the stack.
+    const auto painter = std::make_unique<TextPainter>(look_of(view), PixelFormat::Rgb);
     const unsigned shift = view.panning_dots;
-    const unsigned width = setup.dot_width;
+    const unsigned width = painter->dot_width();
     // The cells the area's pixels come from.
     const unsigned first_column = (area.left + shift) / width;
     const unsigned end_column = std::min(view.cell_columns, (area.right + shift + width - 1) / width);
-    // Room for the padding of the last group.
-    std::array<uint8_t, FETCHED_COLUMNS * CELL_WIDTH * BYTES_PER_PIXEL + sizeof(DotGroup)> line_pixels{};
+    // Room for what painting the last cell writes past it.
+    std::array<uint8_t, FETCHED_COLUMNS * CELL_WIDTH * BYTES_PER_PIXEL + TextPainter::PAINT_OVERRUN>
+        line_pixels{};
     const size_t from = size_t{area.left + shift - first_column * width} * BYTES_PER_PIXEL;
     const size_t span = size_t{area.right - area.left} * BYTES_PER_PIXEL;
 
@@ -212,19 +128,14 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
         // The preset row scan starts the first row that many lines down, so
         // every later line comes from that much further into the text.
         const unsigned text_line = y + view.preset_row_scan;
-        const unsigned row = text_line / setup.character_height;
-        const unsigned line = text_line % setup.character_height;
+        const unsigned row = text_line / view.cell_height;
+        const unsigned line = text_line % view.cell_height;
         uint8_t* out = line_pixels.data();
         const ShownCell* cells = &view.cells[size_t{row} * view.cell_columns];
         for (unsigned column = first_column; column < end_column; ++column) {
             const ShownCell& cell = cells[column];
-            const unsigned dots = cell_dots(setup, cell, line);
-            const DotGroup* groups = &setup.groups[colour_pair(cell) * GROUP_PATTERNS];
-            std::memcpy(out, groups[dots >> 6].data(), sizeof(DotGroup));
-            std::memcpy(out + GROUP_BYTES, groups[(dots >> 3) & 7u].data(), sizeof(DotGroup));
-            std::memcpy(out + 2 * GROUP_BYTES, groups[dots & 7u].data(), sizeof(DotGroup));
-            // An 8-dot cell's ninth dot is overwritten by the next cell's first.
-            out += width * BYTES_PER_PIXEL;
+            out =
+                painter->paint(out, cell.foreground, cell.background, cell_dots(*painter, view, cell, line));
         }
         std::memcpy(&image.rgb[y * line_bytes + size_t{area.left} * BYTES_PER_PIXEL],
                     line_pixels.data() + from, span);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -67,7 +68,8 @@ int main(int argc, char** argv)
     });
     run.run(PAGE_FRAME + 1);
     std::string error;
-    if (picture.width == 0 || !host::write_png(folder + "/page.png", picture, error)) {
+    if (picture.width == 0 ||
+        !host::write_png(folder + "/page.png", *host::image_lines(std::move(picture)), error)) {
         std::cerr << "look_issue_writer: no picture of the page: " << error << '\n';
         return 1;
     }

@@ -5,9 +5,7 @@
 #include "command_run.h"
 #include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
-
-#include <archive.h>
-#include <archive_entry.h>
+#include "pack_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +18,8 @@ namespace {
 
 using host::issue::ReadArt;
 
-using Members = std::vector<std::pair<std::string, std::string>>;
-
-// A pack in libarchive's `format` (ARCHIVE_FORMAT_ZIP, ARCHIVE_FORMAT_7ZIP).
-std::vector<uint8_t> pack_of(int format, const Members& members)
-{
-    std::vector<uint8_t> bytes(1 << 20);
-    size_t used = 0;
-    archive* writer = archive_write_new();
-    archive_write_set_format(writer, format);
-    archive_write_open_memory(writer, bytes.data(), bytes.size(), &used);
-    for (const auto& [name, contents] : members) {
-        archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.c_str());
-        archive_entry_set_filetype(entry, AE_IFREG);
-        archive_entry_set_perm(entry, 0644);
-        archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
-        archive_write_header(writer, entry);
-        archive_write_data(writer, contents.data(), contents.size());
-        archive_entry_free(entry);
-    }
-    archive_write_close(writer);
-    archive_write_free(writer);
-    bytes.resize(used);
-    return bytes;
-}
+using test::Members;
+using test::pack_of;
 
 uint16_t crc16(const std::string& data)
 {

@@ -58,11 +58,12 @@ ConvertedFile convert(const ArtFile& file, const ArtViewer& view, std::vector<st
 
     const int rows = art.image.rows();
     // A font of the page's own sets the cell height, and with it the rows.
-    bool lines_50 = art.look.lines_50 && (converted.look.look.flags & cellview::LOOK_OWN_FONT) == 0;
-    if (lines_50 && rows > ROWS_80X50) {
+    const bool drawn_for_80x50 =
+        art.look.lines_50 && (converted.look.look.flags & cellview::LOOK_OWN_FONT) == 0;
+    const bool lines_50 = shown_in_80x50(drawn_for_80x50, rows);
+    if (drawn_for_80x50 && !lines_50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
                            " rows tall; shown in 80x25, scrolling");
-        lines_50 = false;
     }
     const std::string label = !art.look.title.empty()
                                   ? art.look.title

@@ -19,6 +19,13 @@ namespace host::issue {
 constexpr int TALLEST_PAGE_ROWS = 255;
 constexpr int ROWS_80X50 = 50;
 
+// Whether a page is shown in 80x50 text: art drawn for it, when it fits
+// the screen; taller, it is shown in 80x25, scrolling.
+inline bool shown_in_80x50(bool drawn_for_80x50, int rows)
+{
+    return drawn_for_80x50 && rows <= ROWS_80X50;
+}
+
 struct BuiltIssue {
     cellview::sim::IssueContent content;
     // Every line is safe to print (message_text.h).

@@ -115,8 +115,9 @@ class FolderBuilder {
             errors_.push_back(path + ": binary text can be viewed but not built into an issue");
             return std::nullopt;
         }
+        const EntryShown shown = entry_shown(entry, *bytes, look);
+        const bool lines_50 = shown.lines_50;
         // An 80x50 page is shown whole and still: no closing row to scroll onto.
-        const bool lines_50 = entry.lines_50 || look.lines_50;
         const int art_rows = viewed.image.rows();
         const int rows = entry.rows != 0 ? entry.rows : lines_50 ? art_rows : art_rows + 1;
         if (lines_50 && rows > ROWS_80X50) {
@@ -131,13 +132,11 @@ class FolderBuilder {
                         std::to_string(TALLEST_PAGE - 1) + " and its closing row of zero cells");
             return std::nullopt;
         }
-        // SAUCE's flag decides where the file has a record; the manifest elsewhere.
-        const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
         cellview::ansi::AnsiOptions options;
         options.rows = rows;
         options.closing_row = !lines_50;
         options.width = look.width;
-        options.ice_colours = has_sauce ? look.ice_colours : entry.ice_colours.value_or(false);
+        options.ice_colours = shown.ice_colours;
         const cellview::ansi::ImageResult result =
             cellview::ansi::convert_ansi_image(cellview::ansi::character_art_as_ansi(*bytes, path), options);
         if (!keep_faults(path, result.faults)) return std::nullopt;
@@ -217,6 +216,15 @@ class FolderBuilder {
 };
 
 } // namespace
+
+EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& file,
+                       const cellview::ansi::ArtLook& look)
+{
+    // SAUCE's flag decides where the file has a record; the manifest elsewhere.
+    const bool has_sauce = cellview::ansi::locate_art(file).sauce.has_value();
+    return EntryShown{entry.lines_50 || look.lines_50,
+                      has_sauce ? look.ice_colours : entry.ice_colours.value_or(false)};
+}
 
 bool has_manifest(const std::string& folder)
 {

@@ -4,8 +4,10 @@
 // a file that breaks one is refused with file:row:column.
 #pragma once
 
+#include "art/art_view.h"
 #include "exe/issue_image.h"
 #include "host/issue/file_reading.h"
+#include "host/issue/manifest.h"
 
 #include <functional>
 #include <optional>
@@ -32,5 +34,15 @@ using ReadFolderFile = std::function<FileBytes(const std::string& name, size_t m
 
 // The same with the files read by `read`; `folder` names them in messages.
 FolderBuild build_issue_folder(const std::string& folder, const ReadFolderFile& read);
+
+// How an entry is shown, from its manifest line and the file's bytes and
+// look: in 80x50 where either says so; with iCE colours as the file's SAUCE
+// record says where it has one, else as the manifest says.
+struct EntryShown {
+    bool lines_50;
+    bool ice_colours;
+};
+EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& file,
+                       const cellview::ansi::ArtLook& look);
 
 } // namespace host::issue

@@ -1,6 +1,6 @@
 // snapshot: runs the viewer headless on the simulated PC, with keys pressed
 // at given frames, and writes what the screen shows at one frame as a PNG
-// picture, as text, or both.
+// picture, as text, or both; or draws the whole page of each art file.
 #include "host/headless/headless.h"
 #include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
@@ -8,12 +8,14 @@
 #include "host/snapshot/options.h"
 #include "host/snapshot/png_file.h"
 #include "host/snapshot/screen_cells.h"
+#include "host/snapshot/whole_pages.h"
 #include "output_file/output_file.h"
 #include "pc/renderer.h"
 
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     const host::SnapshotOptions& options = parsed.options;
+    if (options.whole) return host::write_whole_pages(options, voice.name, std::cerr);
 
     std::optional<host::issue::BuiltIssue> issue;
     if (!options.art_paths.empty()) {
@@ -107,7 +110,9 @@ int main(int argc, char** argv)
     bool written = true;
     if (!options.png_path.empty()) {
         std::string error;
-        if (!host::write_png(options.png_path, capture->picture, error)) {
+        const std::unique_ptr<host::PictureLines> picture = host::sized_lines(
+            host::image_lines(std::move(capture->picture)), options.scale, options.thumbnail_width);
+        if (!host::write_png(options.png_path, *picture, error)) {
             voice.say(error);
             written = false;
         }
