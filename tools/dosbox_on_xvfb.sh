@@ -73,8 +73,19 @@ window_geometry() {
     done < <(xdotool getwindowgeometry --shell "$window")
 }
 
-# The window as window_geometry last found it, as a picture in FILE.
+# The window as window_geometry last found it, as a picture in FILE. A
+# picture taken while DOSBox changes its window (a mode set to 8-dot
+# characters does) can be refused by the X server; it is taken again, the
+# window's geometry read anew, until one is whole.
 save_window_picture() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        if xwd -root -silent 2> /dev/null | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$1" 2> /dev/null; then
+            return 0
+        fi
+        sleep 0.1
+        window_geometry
+    done
     xwd -root -silent | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$1"
 }
 

@@ -85,6 +85,12 @@ int main(int argc, char** argv)
     pc::Machine machine;
     machine.trace().enabled = false;
     const host::RealTimeDriver driver(machine, *front_end);
+    if (issue && !issue->captions.empty()) {
+        front_end->caption_pages([&captions = issue->captions]() {
+            const std::optional<uint8_t> open = cellview::sim::open_entry();
+            return open && *open < captions.size() ? captions[*open] : std::string();
+        });
+    }
     if (issue && issue->opens_first_page) {
         for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
             machine.schedule_key_at_frame(event.frame, event.byte);

@@ -11,8 +11,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -67,6 +69,23 @@ class FrontEnd {
     // The exit status after a stop the front end asked for. A run ended by
     // a signal ends the process by that signal here.
     virtual int stop_status() = 0;
+
+    // What is said of the page that is open, asked once a frame: its
+    // title, artist, group and date, or nothing on the menu. A front end
+    // shows it where it can (a status line, a window's title).
+    void caption_pages(std::function<std::string()> open_page_caption)
+    {
+        open_page_caption_ = std::move(open_page_caption);
+    }
+
+  protected:
+    std::string open_page_caption() const
+    {
+        return open_page_caption_ ? open_page_caption_() : std::string();
+    }
+
+  private:
+    std::function<std::string()> open_page_caption_;
 };
 
 } // namespace host

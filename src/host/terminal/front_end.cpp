@@ -19,6 +19,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace host {
@@ -92,7 +93,10 @@ class TerminalFrontEnd final : public FrontEnd {
     void show_frame(const pc::ScreenView& view, uint64_t) override
     {
         const bool hint = quit_hint_until_.has_value();
-        const bool as_painted = painted_ && hint == painted_hint_ && screen_.size() == size_;
+        // The open page's caption on a line of its own: never over the
+        // picture, where a terminal has no row to spare.
+        const std::string status = hint ? QUIT_HINT : size_.rows > view.rows ? open_page_caption() : "";
+        const bool as_painted = painted_ && status == painted_status_ && screen_.size() == size_;
         if (as_painted) changes_.compare(painted_view_, view);
         if (as_painted && changes_.none()) {
             show_frame_end();
@@ -102,14 +106,14 @@ class TerminalFrontEnd final : public FrontEnd {
         // On the menu only the bar's colour changes: only its cells are
         // drawn again.
         const bool recomposed =
-            as_painted && !hint && changes_.only_colours() &&
+            as_painted && status.empty() && changes_.only_colours() &&
             recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture);
         if (!recomposed) {
             if (screen_.size() != size_) screen_.reset(size_);
-            picture = compose_terminal_screen(view, hint ? QUIT_HINT : "", shapes_, screen_);
+            picture = compose_terminal_screen(view, status, shapes_, screen_);
         }
         painted_view_ = view;
-        painted_hint_ = hint;
+        painted_status_ = status;
         painted_ = true;
         show_frame_end();
         output_.clear();
@@ -228,7 +232,7 @@ class TerminalFrontEnd final : public FrontEnd {
     TerminalPainter painter_;
     pc::ScreenChanges changes_;
     pc::ScreenView painted_view_;
-    bool painted_hint_ = false;
+    std::string painted_status_; // the status line of the frame painted last
     bool painted_ = false;
     bool nothing_to_read_ = false; // the last wait ended with no input
     std::string output_;

@@ -120,6 +120,7 @@ class WindowFrontEnd final : public FrontEnd {
     void show_frame(const pc::ScreenView& view, uint64_t) override
     {
         if (stopped_) return;
+        show_caption(open_page_caption());
         changes_.compare(shown_, view);
         if (changes_.none() && !exposed_) return;
         const pc::PictureArea area = pc::changed_area(changes_, view);
@@ -139,6 +140,14 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
   private:
+    // The window's title names the open page by what its SAUCE record says.
+    void show_caption(const std::string& caption)
+    {
+        if (caption == caption_) return;
+        caption_ = caption;
+        SDL_SetWindowTitle(window_, caption.empty() ? "cellview" : ("cellview - " + caption).c_str());
+    }
+
     // A texture where SDL's renderer has a graphics card behind it, else
     // the window's own pixels. The renderer is tried on a hidden window of
     // its own first: one made for the shown window and dropped would leave
@@ -233,6 +242,7 @@ class WindowFrontEnd final : public FrontEnd {
     pc::ScreenChanges changes_;
     pc::ScreenView shown_;
     bool exposed_ = false;
+    std::string caption_; // what the title says of the open page
     std::vector<SDL_Scancode> held_;
     bool stopped_ = false;
     std::string stop_reason_;
