@@ -4,7 +4,9 @@
 // that everything shown is new; which text colours show otherwise; and,
 // row by row, the cells that show otherwise, their character, colours or
 // blink, the colours compared as shown, so that a changed DAC entry takes
-// in just the cells that use it.
+// in just the cells that use it. A move of the start address or a row of
+// another length in memory (the offset register) is found in the cells:
+// the view holds each cell as it shows, wherever in memory it comes from.
 //
 // It counts in the views' own cells, whatever their number and shape, and
 // knows no pixels: the renderer turns it into an area of the picture, the

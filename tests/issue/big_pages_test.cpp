@@ -7,6 +7,8 @@
 #include "host/issue/issue_builder.h"
 #include "host/keys/key_script.h"
 #include "pc/clock.h"
+#include "pc/renderer.h"
+#include "pc/screen_changes.h"
 #include "pc/screen_view.h"
 #include "program/menu.h"
 
@@ -114,6 +116,41 @@ TEST(BigPages, AWidePagePansHalfACellAFrameWhileHeldAndStopsAtEitherEdge)
     EXPECT_EQ(left.line_cells, 80u) << "the menu's rows are 80 cells again";
     EXPECT_EQ(left.start, 0u);
     EXPECT_EQ(left.pel_panning, 8);
+}
+
+// The window and the page keep their picture from frame to frame and draw
+// only what the change tracker finds: through a wide page's pan (start
+// address and pel panning) and scroll the kept picture is at every frame
+// the one drawn anew.
+TEST(BigPages, APictureKeptByItsChangesIsTheWholePictureThroughAPanAndAScroll)
+{
+    const BuiltIssue issue = host::issue::build_issue({binary_text("wide.bin", 160, 60)}, "wide");
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    run.add_keys(
+        host::parse_key_script("Enter@2 +Right@10 -Right@45 +Down@50 -Down@90 +Left@95 -Left@120 Esc@130")
+            .events);
+    pc::ScreenView before;
+    pc::ScreenView now;
+    pc::ScreenChanges changes;
+    pc::RgbImage kept;
+    pc::RgbImage whole;
+    unsigned pans = 0;
+    unsigned wrong = 0;
+    uint16_t start = 0;
+    run.on_frame([&](const pc::Machine& m) {
+        pc::view_screen_into(m.vga(), m.memory(), m.frame(), now);
+        changes.compare(before, now);
+        pc::render_area_into(now, pc::changed_area(changes, now), kept);
+        pc::render_screen_into(now, whole);
+        if (kept.rgb != whole.rgb) ++wrong;
+        if (m.vga().start_address() != start) ++pans;
+        start = m.vga().start_address();
+        std::swap(before, now);
+    });
+    run.run(150);
+    EXPECT_GT(pans, 10u) << "the page panned by whole cells";
+    EXPECT_EQ(wrong, 0u) << "frames whose kept picture is not the picture";
 }
 
 TEST(BigPages, APanStepWritesTheStartAddressWhileDisplayingAndThePanningInTheRetraceAfter)

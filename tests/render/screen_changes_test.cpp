@@ -1,6 +1,7 @@
 // What differs between two views of the screen, as every front end takes
 // it: the placement, the colours, and the cells row by row, a cell counted
-// when it shows otherwise, also through a colour it uses.
+// when it shows otherwise, also through a colour it uses. A pan by whole
+// cells or a row of another length shows in the cells it changes.
 #include "pc/bios_video.h"
 #include "pc/screen_changes.h"
 #include "pc/screen_view.h"
@@ -109,6 +110,39 @@ TEST_F(ScreenChanges, FindsTheRowsAndColumnsOfWhatShowsOtherwiseAndWhetherOnlyCo
          25,
          {0, 80},
          {0, 80}},
+        {"the pel panning a dot: a column more, every dot moved",
+         [](pc::Vga& v, ScreenChanges&) { v.attribute[pc::ATTR_PEL_PANNING] = 0; },
+         false,
+         true,
+         false,
+         0,
+         {0, 25},
+         24,
+         {0, 81},
+         {0, 81}},
+        {"the start address a cell on, the cursor with it: the bar's ends move",
+         [](pc::Vga& v, ScreenChanges&) {
+             v.crtc[pc::CRTC_START_ADDRESS_LOW] = 1;
+             v.crtc[pc::CRTC_CURSOR_LOCATION_LOW] = 1;
+         },
+         false,
+         false,
+         false,
+         0,
+         {7, 8},
+         7,
+         {19, 32},
+         {19, 32}},
+        {"the offset register twice as wide: row 7 shows the blank row 14",
+         [](pc::Vga& v, ScreenChanges&) { v.crtc[pc::CRTC_OFFSET] = 80; },
+         false,
+         false,
+         false,
+         0,
+         {7, 8},
+         7,
+         {20, 32},
+         {20, 32}},
         {"the cursor's place",
          [](pc::Vga& v, ScreenChanges&) { v.crtc[pc::CRTC_CURSOR_LOCATION_LOW] = 7; },
          false,
