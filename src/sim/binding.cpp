@@ -99,32 +99,69 @@ struct LoadedIssue {
 };
 LoadedIssue loaded_issue;
 
-// What the last copy to the screen showed (see open_entry).
-std::optional<uint8_t> shown_entry;
+// What the last copy to the screen showed (see open_entry), and the entry
+// whose rows the last read of the page file put in the row buffer.
+std::optional<uint16_t> shown_entry;
+std::optional<uint16_t> buffered_entry;
 
 uint32_t linear(FarPointer pointer)
 {
     return pointer.segment * 16u + pointer.offset;
 }
 
-// A copy into colour text memory from `source`: from the menu's image, no
-// page is open; from inside an entry's page image, that entry's page is.
+uint32_t page_bytes(const MenuItem& item)
+{
+    return item.rows * uint32_t{item.columns} * 2u;
+}
+
+// The entry whose page image in memory holds the linear address `from`.
+std::optional<uint16_t> entry_in_memory_at(const Content& content, uint32_t from)
+{
+    for (uint16_t item = 0; item <= content.facts->last_item; ++item) {
+        const MenuItem& entry = content.items[item];
+        if (entry.source != PAGE_IN_MEMORY) continue;
+        const uint32_t page = linear(entry.page);
+        if (from >= page && from - page < page_bytes(entry)) return item;
+    }
+    return std::nullopt;
+}
+
+// The entry whose page in the page file holds the byte at `offset`.
+std::optional<uint16_t> entry_in_file_at(const Content& content, uint32_t offset)
+{
+    for (uint16_t item = 0; item <= content.facts->last_item; ++item) {
+        const MenuItem& entry = content.items[item];
+        if (entry.source != PAGE_IN_FILE) continue;
+        if (offset >= entry.file_offset && offset - entry.file_offset < page_bytes(entry)) return item;
+    }
+    return std::nullopt;
+}
+
+// A copy into colour text memory from `source`: from inside an entry's
+// page image, or from the row buffer while it holds an entry's rows, that
+// entry's page is open; from anywhere else (a menu screen, the screen kept
+// from start-up) none is.
 void note_copy_to_screen(FarPointer destination, FarPointer source)
 {
     if (destination.segment != TEXT_SEGMENT || program_data.content == nullptr) return;
     const Content& content = *program_data.content;
     const uint32_t from = linear(source);
-    if (from == linear(*content.menu_screen)) {
-        shown_entry.reset();
+    const ContentFacts& facts = *content.facts;
+    const uint32_t buffer = linear(facts.row_buffer);
+    if (facts.row_buffer_bytes != 0 && from >= buffer && from - buffer < facts.row_buffer_bytes) {
+        shown_entry = buffered_entry;
         return;
     }
-    for (uint8_t item = 0; item <= content.facts->last_item; ++item) {
-        const uint32_t page = linear(content.items[item].page);
-        if (from >= page && from < page + content.items[item].rows * uint32_t{TEXT_ROW_BYTES}) {
-            shown_entry = item;
-            return;
-        }
-    }
+    shown_entry = entry_in_memory_at(content, from);
+}
+
+// What a read of the page file at `offset` leaves in the row buffer.
+void note_page_file_read(uint32_t offset, FarPointer destination, bool read)
+{
+    if (program_data.content == nullptr) return;
+    const ContentFacts& facts = *program_data.content->facts;
+    if (facts.row_buffer_bytes == 0 || linear(destination) != linear(facts.row_buffer)) return;
+    buffered_entry = read ? entry_in_file_at(*program_data.content, offset) : std::nullopt;
 }
 
 void check_issue(const IssueContent& issue)
@@ -164,6 +201,7 @@ void start_process(pc::Machine& machine, const IssueContent* issue)
     program_data = ProgramData{};
     loaded_issue.page_file = nullptr;
     shown_entry.reset();
+    buffered_entry.reset();
     if (issue == nullptr) {
         machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), content_image, CONTENT_IMAGE_BYTES);
     } else {
@@ -177,7 +215,7 @@ void start_process(pc::Machine& machine, const IssueContent* issue)
     capture_startup_screen();
 }
 
-std::optional<uint8_t> open_entry()
+std::optional<uint16_t> open_entry()
 {
     return shown_entry;
 }
@@ -327,9 +365,10 @@ bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
 {
     pc::Machine& pc = before_operation();
     const std::vector<uint8_t>* file = sim::loaded_issue.page_file;
-    if (file == nullptr || offset > file->size() || file->size() - offset < bytes) return false;
-    pc.load(sim::to_machine(destination), file->data() + offset, bytes);
-    return true;
+    const bool read = file != nullptr && offset <= file->size() && file->size() - offset >= bytes;
+    if (read) pc.load(sim::to_machine(destination), file->data() + offset, bytes);
+    sim::note_page_file_read(offset, destination, read);
+    return read;
 }
 
 uint8_t far_read_byte(FarPointer source)

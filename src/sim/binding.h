@@ -61,10 +61,12 @@ void start_process(pc::Machine& machine, const IssueContent* issue = nullptr);
 void run_program(pc::Machine& machine, const IssueContent* issue = nullptr);
 
 // The entry whose page the program shows: the one whose page image the
-// rows last copied to the screen came from; none before anything is
-// copied and while the menu's image is on the screen. The program keeps
+// rows last copied to the screen came from, or, copied from the row
+// buffer, the one whose page the last read of the page file put there;
+// none before anything is copied and while a menu screen is on the
+// screen. The program keeps
 // its current entry to itself; what it copies shows which page is open,
 // on the shipped issue and on a loaded one alike.
-std::optional<uint8_t> open_entry();
+std::optional<uint16_t> open_entry();
 
 } // namespace cellview::sim

@@ -11,9 +11,11 @@
 #include "pc/screen_changes.h"
 #include "pc/screen_view.h"
 #include "program/menu.h"
+#include "sim/binding.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,61 @@ TEST(BigPages, RightFromTheSecondColumnGoesOnToTheNextMenuScreenAndLeftComesBack
         SCOPED_TRACE(step.frame);
         EXPECT_EQ(selected[step.frame], step.entry);
         EXPECT_NE(headings[step.frame].find(step.heading), std::string::npos) << headings[step.frame];
+    }
+}
+
+// Which page is open, as the status line and the window's title take it:
+// a page read from the page file is the entry whose rows the row buffer
+// holds, whichever entries share the buffer; a menu screen after the
+// first shows no page; entries past the 256th are told apart.
+TEST(BigPages, TheOpenEntryIsThePageShownWhereverItsRowsComeFrom)
+{
+    std::vector<ArtFile> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back(numbered_rows("f" + std::to_string(1000 + i) + ".asc", 1));
+    const BuiltIssue in_file =
+        host::issue::build_issue({numbered_rows("huge.asc", 10000), numbered_rows("b.asc", 30)}, "huge");
+    const BuiltIssue wide =
+        host::issue::build_issue({binary_text("a.bin", 160, 100), binary_text("b.bin", 160, 100)}, "wide");
+    const BuiltIssue three_hundred = host::issue::build_issue(many, "many");
+    ASSERT_EQ(in_file.content.items.at(1).source, cellview::PAGE_IN_FILE);
+    ASSERT_EQ(wide.content.items.at(0).source, cellview::PAGE_IN_MEMORY);
+    ASSERT_EQ(three_hundred.content.items.size(), 300u);
+    struct Case {
+        const char* what;
+        const BuiltIssue& issue;
+        const char* keys;
+        uint64_t frame;
+        std::optional<uint16_t> open;
+    };
+    const Case cases[] = {
+        {"the first page in the page file", in_file, "Enter@5", 60, 0},
+        {"the first page scrolled past its first buffer", in_file, "Enter@5 +Down@10 -Down@410", 420, 0},
+        {"the second page in the page file", in_file, "Down@5 Enter@15", 60, 1},
+        {"the second page, after the first was read", in_file, "Enter@5 Esc@40 Down@60 Enter@70", 120, 1},
+        {"the menu back from a page in the page file", in_file, "Enter@5 Esc@40", 80, std::nullopt},
+        {"a wide page scrolled past its first 16,000 bytes", wide, "Enter@5 +Down@10 -Down@300", 320, 0},
+        {"the second wide page", wide, "Down@5 Enter@15", 60, 1},
+        {"the last of 300 entries", three_hundred, "End@5 Enter@15", 60, 299},
+        {"the last menu screen back from the last entry", three_hundred, "End@5 Enter@15 Esc@60", 100,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<uint16_t> seen;
+        bool sampled = false;
+        host::HeadlessRun run;
+        run.machine().trace().enabled = false;
+        run.show_issue(&c.issue.content);
+        run.add_keys(host::parse_key_script(c.keys).events);
+        run.on_frame([&](const pc::Machine& m) {
+            if (m.frame() != c.frame) return;
+            seen = cellview::sim::open_entry();
+            sampled = true;
+        });
+        const host::RunOutcome outcome = run.run(c.frame + 1);
+        ASSERT_TRUE(sampled) << outcome.stop_report;
+        EXPECT_EQ(seen, c.open);
     }
 }
 

@@ -443,7 +443,7 @@ TEST(OpenEntry, IsThePageWhoseRowsAreOnTheScreen)
         uint8_t item;
         const char* keys;
         uint64_t frame;
-        std::optional<uint8_t> open;
+        std::optional<uint16_t> open;
     };
     const Case cases[] = {
         {"the menu before Enter", EDITORIAL, "", 15, std::nullopt},
@@ -455,7 +455,7 @@ TEST(OpenEntry, IsThePageWhoseRowsAreOnTheScreen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::optional<uint8_t> seen;
+        std::optional<uint16_t> seen;
         bool sampled = false;
         host::HeadlessRun run;
         run.add_keys(test::script((opening_keys(c.item) + c.keys).c_str()));
