@@ -13,6 +13,11 @@
 // Where DOSBox is installed and there is an X display, DOSBox running the
 // DOS executable is measured first on the menu and scrolling, the same way,
 // and every share of a core is printed beside DOSBox's, with the ratio.
+// Where the X server is a process of this machine (Xvfb), its share of a
+// core in the same time is printed too, for DOSBox and for the window, and
+// the ratio of the two together. The terminal is measured in 24-bit colour
+// and, as inside tmux, with the 256-colour palette; the window as it
+// chooses its drawing (saying which), and through SDL's renderer forced.
 // With CELLVIEW_BEFORE naming another cellview binary (a build of an
 // earlier commit), every measure of cellview runs for it too, under
 // before/, so that both come from the same run on the same machine.
@@ -27,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +85,7 @@ std::chrono::duration<double> cpu_time_of(pid_t pid)
 // protocol.
 class TerminalRun {
   public:
-    explicit TerminalRun(const std::string& command)
+    explicit TerminalRun(const std::string& command, bool true_colour = true)
     {
         winsize size{};
         size.ws_col = 100;
@@ -88,7 +94,11 @@ class TerminalRun {
         if (pid_ == 0) {
             // A 24-bit-colour UTF-8 terminal, whatever the bench runs in.
             setenv("TERM", "xterm-256color", 1);
-            setenv("COLORTERM", "truecolor", 1);
+            if (true_colour) {
+                setenv("COLORTERM", "truecolor", 1);
+            } else {
+                unsetenv("COLORTERM");
+            }
             setenv("LC_ALL", "C.UTF-8", 1);
             execl(command.c_str(), command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -175,6 +185,13 @@ std::map<std::string, std::vector<double>>& dosbox_shares()
     return shares;
 }
 
+// Those of the X server while DOSBox ran.
+std::map<std::string, std::vector<double>>& dosbox_x_shares()
+{
+    static std::map<std::string, std::vector<double>> shares;
+    return shares;
+}
+
 double report_share(benchmark::State& state, pid_t pid, std::chrono::duration<double> cpu_before,
                     Clock::time_point wall_before, const std::string& situation)
 {
@@ -190,6 +207,37 @@ double report_share(benchmark::State& state, pid_t pid, std::chrono::duration<do
         state.counters["ratio_to_dosbox"] = share / reference;
     }
     return share;
+}
+
+// The X server of DISPLAY where it runs on this machine as Xvfb: the
+// process whose command line names the display; -1 when there is none.
+pid_t x_server_pid()
+{
+    static const pid_t pid = [] {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr) return pid_t{-1};
+        const std::string name(display);
+        const std::string number = name.substr(name.find(':'));
+        DIR* proc = opendir("/proc");
+        if (proc == nullptr) return pid_t{-1};
+        pid_t found = -1;
+        while (const dirent* entry = readdir(proc)) {
+            if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+            std::ifstream file(std::string("/proc/") + entry->d_name + "/cmdline");
+            std::string argument;
+            std::vector<std::string> arguments;
+            while (std::getline(file, argument, '\0'))
+                arguments.push_back(argument);
+            if (arguments.empty() || arguments[0].find("Xvfb") == std::string::npos) continue;
+            if (std::find(arguments.begin(), arguments.end(), number) != arguments.end()) {
+                found = static_cast<pid_t>(std::stoi(entry->d_name));
+                break;
+            }
+        }
+        closedir(proc);
+        return found;
+    }();
+    return pid;
 }
 
 bool x_keys_available()
@@ -218,10 +266,10 @@ std::string output_of(const std::string& command)
     return text;
 }
 
-void measure_terminal(benchmark::State& state, const std::string& command, bool scroll)
+void measure_terminal(benchmark::State& state, const std::string& command, bool scroll, bool true_colour)
 {
     for (auto _ : state) {
-        TerminalRun run(command);
+        TerminalRun run(command, true_colour);
         run.read_until("Editorial", 0);
         run.read_for(500ms);
         if (scroll) {
@@ -340,12 +388,13 @@ class ChildRun {
 // cellview --window, on the display there is or on SDL's dummy driver.
 class WindowRun : public ChildRun {
   public:
-    WindowRun(const std::string& command, int scale)
+    WindowRun(const std::string& command, int scale, const char* drawing)
     {
         const std::string scale_text = std::to_string(scale);
         pid_ = fork();
         if (pid_ == 0) {
             if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+            if (*drawing != '\0') setenv("CELLVIEW_WINDOW_DRAWING", drawing, 1);
             execl(command.c_str(), command.c_str(), "--window", "--scale", scale_text.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
@@ -411,6 +460,31 @@ void tap_keys(const std::string& window, std::initializer_list<const char*> keys
 // DOSBox's figures are kept as the reference for the rest.
 enum class Kept { No, AsReference };
 
+// The X server's share of a core from `cpu_before`, beside DOSBox's X
+// server's, and the ratio of the program and its X server together to
+// DOSBox and its.
+void report_x_share(benchmark::State& state, std::chrono::duration<double> cpu_before,
+                    Clock::time_point wall_before, double share, const std::string& situation, Kept kept)
+{
+    if (x_server_pid() <= 0) return;
+    const std::chrono::duration<double> cpu = cpu_time_of(x_server_pid()) - cpu_before;
+    const double x_share =
+        100.0 * cpu.count() / std::chrono::duration<double>(Clock::now() - wall_before).count();
+    state.counters["x_server_percent"] = x_share;
+    if (kept == Kept::AsReference) {
+        dosbox_x_shares()[situation].push_back(x_share);
+        return;
+    }
+    const auto dosbox = dosbox_shares().find(situation);
+    const auto dosbox_x = dosbox_x_shares().find(situation);
+    if (dosbox == dosbox_shares().end() || dosbox_x == dosbox_x_shares().end() || dosbox_x->second.empty())
+        return;
+    const double reference_x = median(dosbox_x->second);
+    state.counters["dosbox_x_server_percent"] = reference_x;
+    state.counters["with_x_ratio_to_dosbox_with_x"] =
+        (share + x_share) / (median(dosbox->second) + reference_x);
+}
+
 template <typename Run>
 void measure_scrolling(benchmark::State& state, const Run& run, const std::string& window, Kept kept)
 {
@@ -419,12 +493,14 @@ void measure_scrolling(benchmark::State& state, const Run& run, const std::strin
     xdotool("windowfocus --sync " + window + " keydown Down");
     std::this_thread::sleep_for(200ms);
     const auto cpu_before = cpu_time_of(run.pid());
+    const auto x_before = cpu_time_of(x_server_pid());
     const Clock::time_point wall_before = Clock::now();
     std::this_thread::sleep_for(MEASURED_TIME / 2);
     xdotool("keyup Down keydown Up");
     std::this_thread::sleep_for(MEASURED_TIME / 2);
     const double share =
         report_share(state, run.pid(), cpu_before, wall_before, kept == Kept::AsReference ? "" : "scroll");
+    report_x_share(state, x_before, wall_before, share, "scroll", kept);
     xdotool("keyup Up");
     if (kept == Kept::AsReference) dosbox_shares()["scroll"].push_back(share);
 }
@@ -432,10 +508,12 @@ void measure_scrolling(benchmark::State& state, const Run& run, const std::strin
 template <typename Run> void measure_menu(benchmark::State& state, const Run& run, Kept kept)
 {
     const auto cpu_before = cpu_time_of(run.pid());
+    const auto x_before = cpu_time_of(x_server_pid());
     const Clock::time_point wall_before = Clock::now();
     std::this_thread::sleep_for(MEASURED_TIME);
     const double share =
         report_share(state, run.pid(), cpu_before, wall_before, kept == Kept::AsReference ? "" : "menu");
+    report_x_share(state, x_before, wall_before, share, "menu", kept);
     if (kept == Kept::AsReference) dosbox_shares()["menu"].push_back(share);
 }
 
@@ -461,14 +539,16 @@ void measure_dosbox(benchmark::State& state, bool scroll)
     }
 }
 
-void measure_window(benchmark::State& state, const std::string& command, int scale, bool scroll)
+void measure_window(benchmark::State& state, const std::string& command, int scale, bool scroll,
+                    const char* drawing)
 {
     if (scroll && !x_keys_available()) {
         state.SkipWithError("scrolling in the window needs an X display and xdotool");
         return;
     }
     for (auto _ : state) {
-        WindowRun run(command, scale);
+        state.SetLabel(*drawing == '\0' ? "drawing as chosen" : "drawing through SDL's renderer");
+        WindowRun run(command, scale, drawing);
         std::this_thread::sleep_for(1500ms);
         if (scroll) {
             const std::string window = output_of("xdotool search --sync --name '^cellview$' | tail -n 1");
@@ -496,16 +576,26 @@ void register_measures()
     for (const Subject& subject : subjects()) {
         const std::string& p = subject.prefix;
         const std::string c = subject.command;
-        add_measure<const std::string&, bool>(p + "terminal_menu_pulse", measure_terminal, c, false);
-        add_measure<const std::string&, bool>(p + "terminal_page_scroll", measure_terminal, c, true);
+        for (const bool true_colour : {true, false}) {
+            const std::string colours = true_colour ? "" : "256_colour_";
+            add_measure<const std::string&, bool, bool>(p + "terminal_" + colours + "menu_pulse",
+                                                        measure_terminal, c, false, true_colour);
+            add_measure<const std::string&, bool, bool>(p + "terminal_" + colours + "page_scroll",
+                                                        measure_terminal, c, true, true_colour);
+        }
         add_measure<const std::string&>(p + "terminal_start_to_menu", measure_terminal_start, c);
         add_measure<const std::string&>(p + "terminal_key_to_frame", measure_terminal_key_to_frame, c);
-        add_measure<const std::string&, int, bool>(p + "window_scale_2_menu_pulse", measure_window, c, 2,
-                                                   false);
-        add_measure<const std::string&, int, bool>(p + "window_scale_2_page_scroll", measure_window, c, 2,
-                                                   true);
-        add_measure<const std::string&, int, bool>(p + "window_scale_3_page_scroll", measure_window, c, 3,
-                                                   true);
+        // As the window chooses (which it says), then through SDL's
+        // renderer whatever is behind it.
+        for (const char* drawing : {"", "texture"}) {
+            const std::string way = *drawing == '\0' ? "window_" : "window_texture_";
+            add_measure<const std::string&, int, bool, const char*>(p + way + "scale_2_menu_pulse",
+                                                                    measure_window, c, 2, false, drawing);
+            add_measure<const std::string&, int, bool, const char*>(p + way + "scale_2_page_scroll",
+                                                                    measure_window, c, 2, true, drawing);
+            add_measure<const std::string&, int, bool, const char*>(p + way + "scale_3_page_scroll",
+                                                                    measure_window, c, 3, true, drawing);
+        }
     }
 }
 

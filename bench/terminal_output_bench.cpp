@@ -48,7 +48,9 @@ void terminal_frames(benchmark::State& state, const char* keys)
     const std::vector<Frame> frames = frames_of(keys);
     host::GlyphShapes shapes;
     host::TerminalGrid grid;
-    host::TerminalPainter painter;
+    // Arg 0: 24-bit colour; 1: the 256-colour palette.
+    host::TerminalPainter painter(state.range(0) == 0 ? host::ColourDepth::TrueColour
+                                                      : host::ColourDepth::Palette256);
     std::string out;
     size_t bytes = 0;
     size_t most = 0;
@@ -79,13 +81,13 @@ void terminal_menu_pulse(benchmark::State& state)
 {
     terminal_frames(state, MENU_KEYS);
 }
-BENCHMARK(terminal_menu_pulse)->Unit(benchmark::kMillisecond);
+BENCHMARK(terminal_menu_pulse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void terminal_page_scroll(benchmark::State& state)
 {
     terminal_frames(state, SCROLL_KEYS);
 }
-BENCHMARK(terminal_page_scroll)->Unit(benchmark::kMillisecond);
+BENCHMARK(terminal_page_scroll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Down pressed in the middle of frame 100 on the menu: the first frame whose
 // terminal output touches the row of the second entry shows the move.

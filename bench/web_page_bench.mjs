@@ -2,11 +2,14 @@
 // costs in WebAssembly against the native build (the same run with no one
 // watching: the page's still mode and the snapshot command, each timed to
 // a near and a far frame), the page's script time per frame in real time,
-// and the CPU the page takes while the menu pulses (its renderer process
-// and the whole browser).
+// and the CPU the page takes while the menu pulses and while a page
+// scrolls (its renderer process and the whole browser), beside a floor
+// page in the same browser: a canvas of the same size that puts a new
+// 720x16 strip every time the browser paints, the least any animated
+// canvas costs here.
 // Usage: node web_page_bench.mjs  (with the settings run_web_benches.sh gives)
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { readFileSync, readdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { openBrowser, openPage, serve, settings, sleep, waitFor } from '../tests/web/browser.mjs';
@@ -72,7 +75,54 @@ function cpuSeconds(root) {
   return { all: all, renderer: rendering };
 }
 
+const FLOOR_PAGE = `<!DOCTYPE html>
+<html><body style="margin:0;background:#000">
+<canvas id="screen" width="720" height="400" style="width:720px;height:400px"></canvas>
+<script>
+  const context = document.getElementById('screen').getContext('2d', { alpha: false });
+  const strip = context.createImageData(720, 16);
+  let frame = 0;
+  function paint() {
+    const shade = (frame * 7) & 0xFF;
+    for (let i = 0; i < strip.data.length; i += 4) {
+      strip.data[i] = shade;
+      strip.data[i + 1] = 255 - shade;
+      strip.data[i + 2] = 85;
+      strip.data[i + 3] = 255;
+    }
+    context.putImageData(strip, 0, (frame * 16) % 400);
+    frame += 1;
+    document.getElementById('screen').dataset.frame = String(frame);
+    requestAnimationFrame(paint);
+  }
+  requestAnimationFrame(paint);
+</script></body></html>
+`;
+
+// The renderer's and the whole browser's share of a core over
+// CPU_SECONDS, as percentages.
+async function cpuShares(browser) {
+  const before = cpuSeconds(browser.pid);
+  const started = performance.now();
+  await sleep(CPU_SECONDS * 1000);
+  const wallSeconds = (performance.now() - started) / 1000;
+  const after = cpuSeconds(browser.pid);
+  return {
+    renderer: (100 * (after.renderer - before.renderer)) / wallSeconds,
+    all: (100 * (after.all - before.all)) / wallSeconds,
+  };
+}
+
+function sayShares(what, shares, floor) {
+  const ratio = floor ? ` (${(shares.renderer / floor.renderer).toFixed(2)}x the floor page's renderer)` : '';
+  console.log(`CPU ${what}: renderer process ${shares.renderer.toFixed(1)}% of a core${ratio}, ` +
+              `all of Chromium ${shares.all.toFixed(1)}%`);
+}
+
 const server = await serve(settings.webDir);
+const floorFolder = mkdtempSync(path.join(tmpdir(), 'cellview-floor-'));
+writeFileSync(path.join(floorFolder, 'index.html'), FLOOR_PAGE);
+const floorServer = await serve(floorFolder);
 const chromium = await openBrowser();
 try {
   const wasmMs = (await stillPageMs(chromium.browser, server.url, FAR)) -
@@ -83,6 +133,12 @@ try {
   console.log(`one simulated menu frame, no picture: wasm ${wasmFrameUs.toFixed(1)} us, ` +
               `native ${nativeFrameUs.toFixed(1)} us (wasm/native ${(wasmFrameUs / nativeFrameUs).toFixed(2)})`);
 
+  const floorPage = (await openPage(chromium.browser, `${floorServer.url}index.html`)).page;
+  await waitFor(floorPage, 'the floor page', `Number(document.getElementById('screen').dataset.frame) > 70`);
+  const floor = await cpuShares(chromium.browser);
+  sayShares('of the floor page (a 720x16 strip put every paint)', floor);
+  await floorPage.close();
+
   const { page } = await openPage(chromium.browser, `${server.url}index.html`);
   await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
   await page.send('Performance.enable');
@@ -90,21 +146,36 @@ try {
     (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
   const frameBefore = await page.$eval('#screen', (screen) => Number(screen.dataset.frame));
   const scriptBefore = await metric('ScriptDuration');
-  const cpuBefore = cpuSeconds(chromium.browser.pid);
   const started = performance.now();
-  await sleep(CPU_SECONDS * 1000);
+  const menu = await cpuShares(chromium.browser);
   const wallSeconds = (performance.now() - started) / 1000;
-  const cpuAfter = cpuSeconds(chromium.browser.pid);
   const scriptAfter = await metric('ScriptDuration');
   const frames = (await page.$eval('#screen', (screen) => Number(screen.dataset.frame))) - frameBefore;
   console.log(`real time: ${(frames / wallSeconds).toFixed(1)} frames a second shown; script ` +
               `${(((scriptAfter - scriptBefore) * 1e6) / frames).toFixed(0)} us a frame ` +
               `(simulation, picture and putImageData)`);
-  console.log(`CPU while the menu pulses: renderer process ` +
-              `${((100 * (cpuAfter.renderer - cpuBefore.renderer)) / wallSeconds).toFixed(1)}% of a core, ` +
-              `all of Chromium ${((100 * (cpuAfter.all - cpuBefore.all)) / wallSeconds).toFixed(1)}%`);
+  sayShares('while the menu pulses', menu, floor);
+
+  // Into the tallest page, the third entry, Down held, then Up.
+  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) {
+    await page.keyboard.down(key);
+    await sleep(50);
+    await page.keyboard.up(key);
+    await sleep(200);
+  }
+  await sleep(500);
+  await page.keyboard.down('ArrowDown');
+  const down = cpuShares(chromium.browser);
+  await sleep((CPU_SECONDS * 1000) / 2);
+  await page.keyboard.up('ArrowDown');
+  await page.keyboard.down('ArrowUp');
+  const scrolling = await down;
+  await page.keyboard.up('ArrowUp');
+  sayShares('while a page scrolls', scrolling, floor);
   await page.close();
 } finally {
   await chromium.close();
   server.close();
+  floorServer.close();
+  rmSync(floorFolder, { recursive: true, force: true });
 }

@@ -181,11 +181,8 @@ TEST(IncludeRules, EveryIncludeIsOneItsFolderMayMake)
 }
 
 // Folders joined by their includes, then a depth-first search for a way
-// back to a folder already on the path. Disabled while the terminal and
-// window front ends include host/app/front_end.h and host/app includes them
-// back to choose one: the room of the real-time driver, which is to hold
-// the front end interface, ends both circles.
-TEST(IncludeRules, DISABLED_TheFoldersDrawNoCycle)
+// back to a folder already on the path.
+TEST(IncludeRules, TheFoldersDrawNoCycle)
 {
     std::map<std::string, std::set<std::string>> edges;
     for (const fs::path& folder : built_folders()) {

@@ -8,8 +8,7 @@
 # starts DOSBox and leaves DISPLAY, $window, $dosbox_pid and $xvfb_pid set;
 # window_geometry sets $left, $top, $width and $height of the window on the
 # screen, and save_window_picture FILE takes a picture of the window and
-# sets them to where it was; press
-# KEY holds a key for KEY_HOLD seconds.
+# sets them to where it was; press KEY holds a key for KEY_HOLD seconds.
 
 # shellcheck source-path=SCRIPTDIR source=x_display.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"

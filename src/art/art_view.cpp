@@ -53,6 +53,7 @@ ArtLook look_of(const std::optional<SauceRecord>& sauce, const std::string& name
     look.title = sauce->title;
     look.author = sauce->author;
     look.group = sauce->group;
+    look.date = sauce->date;
     look.ice_colours = (sauce->flags & SAUCE_FLAG_ICE_COLOURS) != 0;
     const uint8_t spacing = sauce->flags & SAUCE_LETTER_SPACING_MASK;
     look.letter_spacing = spacing == SAUCE_LETTER_SPACING_8 ? 8 : spacing == SAUCE_LETTER_SPACING_9 ? 9 : 0;

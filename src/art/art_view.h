@@ -27,6 +27,7 @@ struct ArtLook {
     std::string title; // empty when the file has no SAUCE title
     std::string author;
     std::string group;
+    std::string date;           // SAUCE's CCYYMMDD as written, possibly blank
     int width = COLUMNS;        // the columns the art is drawn in
     bool ice_colours = false;   // attribute bit 7 is a bright background, not blink
     bool lines_50 = false;      // drawn for 80x50 text (font IBM VGA50)

@@ -66,46 +66,18 @@ PictureArea whole_picture(const ScreenView& view)
     return PictureArea{0, 0, view.picture_width(), view.scan_lines};
 }
 
-namespace {
-
-bool same_placement(const ScreenView& before, const ScreenView& now)
-{
-    return before.display_enabled == now.display_enabled && before.scan_lines == now.scan_lines &&
-           before.cell_height == now.cell_height && before.rows == now.rows &&
-           before.preset_row_scan == now.preset_row_scan && before.pel_panning == now.pel_panning &&
-           before.dot_width == now.dot_width && before.line_graphics == now.line_graphics &&
-           before.cursor == now.cursor && before.glyphs == now.glyphs && before.cell_rows == now.cell_rows &&
-           before.cell_columns == now.cell_columns && before.cells.size() == now.cells.size();
-}
-
-bool shows_the_same(const ScreenView& before, const ShownCell& was, const ScreenView& now,
-                    const ShownCell& is)
-{
-    return was == is && before.foreground(was) == now.foreground(is) &&
-           before.background(was) == now.background(is);
-}
-
-} // namespace
-
 PictureArea changed_area(const ScreenView& before, const ScreenView& now)
 {
-    if (!same_placement(before, now) || now.cell_height == 0) return whole_picture(now);
-    unsigned first_row = now.cell_rows;
-    unsigned end_row = 0;
-    unsigned first_column = now.cell_columns;
-    unsigned end_column = 0;
-    for (unsigned row = 0; row < now.cell_rows; ++row) {
-        const ShownCell* was = &before.cells[size_t{row} * now.cell_columns];
-        const ShownCell* is = &now.cells[size_t{row} * now.cell_columns];
-        for (unsigned column = 0; column < now.cell_columns; ++column) {
-            if (shows_the_same(before, was[column], now, is[column])) continue;
-            first_row = std::min(first_row, row);
-            end_row = row + 1;
-            first_column = std::min(first_column, column);
-            end_column = std::max(end_column, column + 1);
-        }
-    }
-    if (end_row == 0) return PictureArea{};
+    ScreenChanges changes;
+    changes.compare(before, now);
+    return changed_area(changes, now);
+}
+
+PictureArea changed_area(const ScreenChanges& changes, const ScreenView& now)
+{
+    if (changes.placed_otherwise() || now.cell_height == 0) return whole_picture(now);
+    const CellSpan columns = changes.columns();
+    if (changes.none() || columns.empty()) return PictureArea{};
     // Cells to pixels: rows start the preset row scan higher, columns the
     // panning further left.
     const auto line_of = [&now](unsigned row) {
@@ -116,7 +88,8 @@ PictureArea changed_area(const ScreenView& before, const ScreenView& now)
         const unsigned x = column * now.dot_width;
         return std::min(now.picture_width(), x > now.panning_dots ? x - now.panning_dots : 0u);
     };
-    return PictureArea{x_of(first_column), line_of(first_row), x_of(end_column), line_of(end_row)};
+    return PictureArea{x_of(columns.first), line_of(changes.first_row()), x_of(columns.end),
+                       line_of(changes.end_row())};
 }
 
 void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)

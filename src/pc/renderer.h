@@ -10,6 +10,7 @@
 #pragma once
 
 #include "pc/memory.h"
+#include "pc/screen_changes.h"
 #include "pc/screen_view.h"
 #include "pc/vga.h"
 
@@ -62,6 +63,9 @@ PictureArea whole_picture(const ScreenView& view);
 // takes in just the cells that use it. Everything when the picture has
 // moved (preset row scan, panning) or changed its shape or cursor.
 PictureArea changed_area(const ScreenView& before, const ScreenView& now);
+
+// The same from the changes already found between a view and `now`.
+PictureArea changed_area(const ScreenChanges& changes, const ScreenView& now);
 
 // Renders only `area` of the picture of `view` into `image`, which holds
 // the picture of an earlier view of the same shape; the rest of it is

@@ -52,32 +52,7 @@ const ShownCell& ScreenView::cell(unsigned row, unsigned column) const
 
 bool ScreenView::operator==(const ScreenView& other) const
 {
-    return display_enabled == other.display_enabled && scan_lines == other.scan_lines &&
-           cell_height == other.cell_height && rows == other.rows &&
-           preset_row_scan == other.preset_row_scan && pel_panning == other.pel_panning &&
-           dot_width == other.dot_width && line_graphics == other.line_graphics && colours == other.colours &&
-           cursor == other.cursor && glyphs == other.glyphs && cell_rows == other.cell_rows &&
-           cell_columns == other.cell_columns && cells == other.cells;
-}
-
-bool only_colours_differ(const ScreenView& before, const ScreenView& now)
-{
-    return before.display_enabled == now.display_enabled && before.scan_lines == now.scan_lines &&
-           before.cell_height == now.cell_height && before.rows == now.rows &&
-           before.preset_row_scan == now.preset_row_scan && before.pel_panning == now.pel_panning &&
-           before.dot_width == now.dot_width && before.line_graphics == now.line_graphics &&
-           before.cursor == now.cursor && before.glyphs == now.glyphs && before.cell_rows == now.cell_rows &&
-           before.cell_columns == now.cell_columns && before.cells == now.cells;
-}
-
-uint16_t changed_colours(const ScreenView& before, const ScreenView& now)
-{
-    uint16_t changed = 0;
-    for (unsigned colour = 0; colour < now.colours.size(); ++colour) {
-        if (!(before.colours[colour] == now.colours[colour]))
-            changed = static_cast<uint16_t>(changed | 1u << colour);
-    }
-    return changed;
+    return placement() == other.placement() && colours == other.colours && cells == other.cells;
 }
 
 ScreenView view_screen(const Vga& vga, const Memory& memory, uint64_t frame)

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace pc {
@@ -74,17 +75,22 @@ struct ShownCursor {
     }
 };
 
-struct ScreenView {
+// How the picture is laid out and what it shows over the cells: the
+// display's state, the shape of the text, how far it is moved, the
+// character clock and font, and where the cursor is. Two views placed
+// alike show each cell at the same pixels in the same glyphs and differ,
+// if at all, only in their cells and colours. Its fields are compared in
+// `fields` alone.
+struct ScreenPlacement {
     bool display_enabled = false;
-    unsigned scan_lines = 0;       // the picture's height
-    unsigned cell_height = 0;      // scan lines of a character row
-    unsigned rows = 0;             // whole text rows the mode shows
-    uint8_t preset_row_scan = 0;   // lines of the first row scrolled off the top
-    uint8_t pel_panning = 0;       // the register's value; 8 is no shift in 9-dot text
-    unsigned panning_dots = 0;     // dots the picture is moved left, 0-8
-    unsigned dot_width = 9;        // dots a character: 9, or 8 in 8-dot clocking
-    bool line_graphics = false;    // the ninth dot of C0h-DFh repeats the eighth
-    std::array<Rgb, 16> colours{}; // each text colour as shown, through the palette and the DAC
+    unsigned scan_lines = 0;     // the picture's height
+    unsigned cell_height = 0;    // scan lines of a character row
+    unsigned rows = 0;           // whole text rows the mode shows
+    uint8_t preset_row_scan = 0; // lines of the first row scrolled off the top
+    uint8_t pel_panning = 0;     // the register's value; 8 is no shift in 9-dot text
+    unsigned panning_dots = 0;   // dots the picture is moved left, 0-8
+    unsigned dot_width = 9;      // dots a character: 9, or 8 in 8-dot clocking
+    bool line_graphics = false;  // the ninth dot of C0h-DFh repeats the eighth
     ShownCursor cursor;
     std::vector<uint8_t> glyphs; // VIEW_GLYPHS * FONT_SLOT_LINES bytes, one byte a line, bit 7 the leftmost
 
@@ -93,7 +99,21 @@ struct ScreenView {
     // while panning brings it in from the right.
     unsigned cell_rows = 0;
     unsigned cell_columns = 0;
-    std::vector<ShownCell> cells; // row after row
+
+    auto fields() const
+    {
+        return std::tie(display_enabled, scan_lines, cell_height, rows, preset_row_scan, pel_panning,
+                        panning_dots, dot_width, line_graphics, cursor, glyphs, cell_rows, cell_columns);
+    }
+    bool operator==(const ScreenPlacement& other) const { return fields() == other.fields(); }
+    bool operator!=(const ScreenPlacement& other) const { return !(*this == other); }
+};
+
+struct ScreenView : ScreenPlacement {
+    std::array<Rgb, 16> colours{}; // each text colour as shown, through the palette and the DAC
+    std::vector<ShownCell> cells;  // cell_rows rows of cell_columns, row after row
+
+    const ScreenPlacement& placement() const { return *this; }
 
     // A cell outside those held is a blank in colour 0.
     const ShownCell& cell(unsigned row, unsigned column) const;
@@ -109,12 +129,6 @@ struct ScreenView {
     bool operator==(const ScreenView& other) const;
     bool operator!=(const ScreenView& other) const { return !(*this == other); }
 };
-
-// Whether two views differ in nothing but the colours they show.
-bool only_colours_differ(const ScreenView& before, const ScreenView& now);
-
-// The text colours shown differently in the two views, a bit for each.
-uint16_t changed_colours(const ScreenView& before, const ScreenView& now);
 
 // What the screen shows during `frame`. While the display is disabled every
 // cell is a blank, every colour black and the cursor off.

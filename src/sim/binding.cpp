@@ -98,6 +98,34 @@ struct LoadedIssue {
 };
 LoadedIssue loaded_issue;
 
+// What the last copy to the screen showed (see open_entry).
+std::optional<uint8_t> shown_entry;
+
+uint32_t linear(FarPointer pointer)
+{
+    return pointer.segment * 16u + pointer.offset;
+}
+
+// A copy into colour text memory from `source`: from the menu's image, no
+// page is open; from inside an entry's page image, that entry's page is.
+void note_copy_to_screen(FarPointer destination, FarPointer source)
+{
+    if (destination.segment != TEXT_SEGMENT || program_data.content == nullptr) return;
+    const Content& content = *program_data.content;
+    const uint32_t from = linear(source);
+    if (from == linear(*content.menu_screen)) {
+        shown_entry.reset();
+        return;
+    }
+    for (uint8_t item = 0; item <= content.facts->last_item; ++item) {
+        const uint32_t page = linear(content.items[item].page);
+        if (from >= page && from < page + content.items[item].rows * uint32_t{TEXT_ROW_BYTES}) {
+            shown_entry = item;
+            return;
+        }
+    }
+}
+
 void check_issue(const IssueContent& issue)
 {
     if (issue.items.empty() || issue.items.size() > ITEM_CAPACITY)
@@ -115,6 +143,7 @@ void check_issue(const IssueContent& issue)
 void start_process(pc::Machine& machine, const IssueContent* issue)
 {
     program_data = ProgramData{};
+    shown_entry.reset();
     if (issue == nullptr) {
         machine.load(to_machine(FarPointer{0, CONTENT_SEGMENT}), content_image, CONTENT_IMAGE_BYTES);
     } else {
@@ -125,6 +154,11 @@ void start_process(pc::Machine& machine, const IssueContent* issue)
         program_data.content = &loaded_issue.content;
     }
     capture_startup_screen();
+}
+
+std::optional<uint8_t> open_entry()
+{
+    return shown_entry;
 }
 
 void run_program(pc::Machine& machine, const IssueContent* issue)
@@ -258,6 +292,7 @@ FarPointer keyboard_interrupt_entry()
 void far_copy_words(FarPointer destination, FarPointer source, uint16_t words)
 {
     before_operation().copy_words(sim::to_machine(destination), sim::to_machine(source), words);
+    sim::note_copy_to_screen(destination, source);
 }
 
 void far_write_byte(FarPointer destination, uint8_t value)

@@ -7,6 +7,7 @@
 #include "program/menu_items.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace cellview::sim {
@@ -55,5 +56,12 @@ void start_process(pc::Machine& machine, const IssueContent* issue = nullptr);
 // through DOS. Returns when the process has ended; a budget used up or a
 // stop request ends it early with pc::RunStopped.
 void run_program(pc::Machine& machine, const IssueContent* issue = nullptr);
+
+// The entry whose page the program shows: the one whose page image the
+// rows last copied to the screen came from; none before anything is
+// copied and while the menu's image is on the screen. The program keeps
+// its current entry to itself; what it copies shows which page is open,
+// on the shipped issue and on a loaded one alike.
+std::optional<uint8_t> open_entry();
 
 } // namespace cellview::sim

@@ -2,6 +2,7 @@
 // back as it was on every way out (the viewer's own end, Ctrl+C twice,
 // SIGTERM, SIGHUP, a crash, a suspend), run in a pseudo-terminal.
 #include "command_run.h"
+#include "pack_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -612,6 +613,72 @@ TEST_F(CellviewOwnArt, OneOddFileIsListedAfterTheTerminalIsGivenBack)
     ASSERT_NE(given_back, std::string::npos);
     ASSERT_NE(said, std::string::npos) << testing::PrintToString(run.output().substr(given_back));
     EXPECT_GT(said, given_back);
+}
+
+// A .zip of art opens as a menu of its members, its FILE_ID.DIZ first,
+// and a member opens as a page, read from the pack with nothing unpacked.
+TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
+{
+    const std::vector<uint8_t> zip =
+        test::pack_of(ARCHIVE_FORMAT_ZIP, {{"sunny.ans", "\x1b[1;33mSunny zipped art\r\n"},
+                                           {"FILE_ID.DIZ", "A pack of our own\r\n"},
+                                           {"second.asc", "Second member\r\n"}});
+    std::ofstream(path("pack.zip"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
+    PtyRun run(PtyStart{false, false, {}, {path("pack.zip")}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until("pack.zip/sunny.ans")) << testing::PrintToString(run.output());
+    const std::string menu = run.output();
+    const size_t description = menu.find("pack.zip/FILE_ID.DIZ");
+    ASSERT_NE(description, std::string::npos);
+    EXPECT_LT(description, menu.find("pack.zip/second.asc"));
+    EXPECT_LT(menu.find("pack.zip/second.asc"), menu.find("pack.zip/sunny.ans"));
+    // Down twice, on the third entry, and Enter.
+    run.send("\x1b[B");
+    run.wait(200ms);
+    run.send("\x1b[B");
+    run.wait(200ms);
+    const size_t before_page = run.output().size();
+    run.send("\r");
+    EXPECT_TRUE(run.read_until("Sunny zipped art", 3000ms, before_page))
+        << testing::PrintToString(run.output().substr(before_page));
+    run.send("\x1b");
+    run.wait(200ms);
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(run.ends_giving_back());
+}
+
+// The open page's SAUCE title, artist, group and date on the status line
+// under the picture, there only while the page is open.
+TEST_F(CellviewOwnArt, TheOpenPagesSauceRecordIsOnTheStatusLine)
+{
+    std::string record = "\x1aSAUCE00";
+    for (const auto& [field, bytes] : std::vector<std::pair<std::string, size_t>>{
+             {"Captioned page", 35}, {"Painter", 20}, {"Our group", 20}, {"20261224", 8}})
+        record += field + std::string(bytes - field.size(), ' ');
+    record += std::string(4, '\0') + "\x01\x01" + std::string(32, '\0');
+    std::ofstream(path("a_captioned.ans"), std::ios::binary) << "\x1b[1;32mCaptioned art\r\n" << record;
+    std::ofstream(path("b_plain.asc"), std::ios::binary) << "Plain art\r\n";
+    PtyRun run(PtyStart{false, false, {}, {path("a_captioned.ans"), path("b_plain.asc")}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until("b_plain.asc")) << testing::PrintToString(run.output());
+    const std::string caption = "Captioned page - Painter, Our group, 2026-12-24";
+    run.wait(200ms);
+    EXPECT_EQ(run.output().find(caption), std::string::npos);
+    const size_t before_page = run.output().size();
+    run.send("\r");
+    EXPECT_TRUE(run.read_until(caption, 3000ms, before_page))
+        << testing::PrintToString(run.output().substr(before_page));
+    run.send("\x1b");
+    run.wait(200ms);
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)

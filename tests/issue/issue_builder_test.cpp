@@ -64,6 +64,33 @@ char first_character(const BuiltIssue& built, size_t item)
     return static_cast<char>(built.content.images.at((page.segment - cellview::CONTENT_SEGMENT) * 16u));
 }
 
+// A SAUCE record's group and date written into one that `sauce` made.
+std::string with_group_and_date(std::string record, const std::string& group, const std::string& date)
+{
+    record.replace(1 + 62, group.size(), group);
+    record.replace(1 + 82, date.size(), date);
+    return record;
+}
+
+// What an open page's status line or window title says of it: the SAUCE
+// title (or the file's name), artist, group and date given, CP437 in
+// UTF-8 as a VGA draws it (1Bh an arrow, never an escape a terminal would
+// obey), a tall file's parts numbered; nothing without SAUCE.
+TEST(IssueBuilder, CaptionsEachEntryWithWhatItsSauceRecordSays)
+{
+    const BuiltIssue built = build_issue(
+        {art("a/full.ans", "x" + with_group_and_date(sauce("A title", "Someone"), "Cellview", "20261225")),
+         art("a/cp437.ans", "x" + with_group_and_date(sauce("Caf\x82 \x1b[2J", ""), "", "1994")),
+         art("a/plain.asc", "no record"), art("a/tall.ans", rows_of(300) + sauce("", "Tall artist"))},
+        "heading");
+    ASSERT_TRUE(built.errors.empty());
+    const std::vector<std::string> expected = {"A title - Someone, Cellview, 2026-12-25",
+                                               "Caf\u00e9 \u2190[2J - 1994", "", "tall.ans 1/2 - Tall artist",
+                                               "tall.ans 2/2 - Tall artist"};
+    EXPECT_EQ(built.captions, expected);
+    EXPECT_EQ(built.captions.size(), built.content.items.size());
+}
+
 TEST(IssueBuilder, MakesOneEntryPerFileLabelledByTitleOrFileName)
 {
     const BuiltIssue built = build_issue(

@@ -3,6 +3,10 @@
 #include "sim_support.h"
 
 #include "pc/screen_view.h"
+#include "sim/binding.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -21,9 +25,9 @@ struct Viewed {
     uint64_t page_shown = 0; // frame of the page's first full copy
 };
 
-// Moves the bar to `item` and opens it with Enter, at frame 20 for the first
-// two entries and at frame 120 for the others, then plays `keys`.
-Viewed view(uint8_t item, const std::string& keys, uint64_t frames = 600)
+// The keys that move the bar to `item` and open it with Enter, at frame 20
+// for the first two entries and at frame 120 for the others.
+std::string opening_keys(uint8_t item)
 {
     std::string script = "Enter@20 ";
     if (item == 1) script = "Down@2 Enter@20 ";
@@ -33,8 +37,14 @@ Viewed view(uint8_t item, const std::string& keys, uint64_t frames = 600)
             script += "Up@" + std::to_string(10 + 10 * i) + " ";
         script += "Enter@120 ";
     }
+    return script;
+}
+
+// Opens `item` (see opening_keys), then plays `keys`.
+Viewed view(uint8_t item, const std::string& keys, uint64_t frames = 600)
+{
     host::HeadlessRun run;
-    run.add_keys(test::script((script + keys).c_str()));
+    run.add_keys(test::script((opening_keys(item) + keys).c_str()));
     Viewed viewed;
     run.on_frame(test::record_frames(viewed.frames));
     viewed.outcome = run.run(frames);
@@ -419,6 +429,44 @@ TEST(Viewer, TheMenuIsRedrawnAtTheSecondRetraceStartAfterTheCursorIsHidden)
         const uint64_t first_start_after =
             shape.line < pc::RETRACE_START_LINE ? shape.frame : shape.frame + 1;
         EXPECT_EQ(copy.frame, first_start_after + 1);
+    }
+}
+
+// Which page is open, as the binding tells from what the program copies to
+// the screen: none on the menu, the entry opened once its page is drawn,
+// still so while it scrolls (rows copied from inside its image), none
+// again once the menu is back.
+TEST(OpenEntry, IsThePageWhoseRowsAreOnTheScreen)
+{
+    struct Case {
+        const char* what;
+        uint8_t item;
+        const char* keys;
+        uint64_t frame;
+        std::optional<uint8_t> open;
+    };
+    const Case cases[] = {
+        {"the menu before Enter", EDITORIAL, "", 15, std::nullopt},
+        {"the editorial open", EDITORIAL, "", 100, EDITORIAL},
+        {"the results open", RESULTS, "", 100, RESULTS},
+        {"the tutorial scrolled down", TUTORIAL, "+Down@140", 400, TUTORIAL},
+        {"the 80x50 entry open", TALL_TEXT, "", 300, TALL_TEXT},
+        {"the menu after Esc on the art entry", ART_ENTRY, "Esc@200", 300, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<uint8_t> seen;
+        bool sampled = false;
+        host::HeadlessRun run;
+        run.add_keys(test::script((opening_keys(c.item) + c.keys).c_str()));
+        run.on_frame([&](const pc::Machine& m) {
+            if (m.frame() != c.frame) return;
+            seen = cellview::sim::open_entry();
+            sampled = true;
+        });
+        run.run(c.frame + 1);
+        ASSERT_TRUE(sampled);
+        EXPECT_EQ(seen, c.open);
     }
 }
 

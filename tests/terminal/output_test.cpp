@@ -7,6 +7,7 @@
 #include "host/terminal/palette256.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/screen.h"
+#include "pc/screen_changes.h"
 #include "pc/vga_fonts.h"
 
 #include <gtest/gtest.h>
@@ -515,11 +516,12 @@ TEST_F(TerminalOutput, ADacChangeRedrawsOnlyTheCellsOfItsColourAndGivesTheWholeP
 
         screen.vga.dac[5] = pc::Rgb{0, 50, 0};
         const pc::ScreenView now = pc::view_screen(screen.vga, screen.memory, 0);
-        ASSERT_TRUE(pc::only_colours_differ(before, now));
-        EXPECT_EQ(pc::changed_colours(before, now), 1u << 5);
+        pc::ScreenChanges changes;
+        changes.compare(before, now);
+        ASSERT_TRUE(changes.only_colours());
+        EXPECT_EQ(changes.colours(), 1u << 5);
         host::RowSpan picture;
-        ASSERT_TRUE(
-            host::recompose_terminal_colours(now, pc::changed_colours(before, now), shapes_, grid, picture));
+        ASSERT_TRUE(host::recompose_terminal_colours(now, changes.colours(), shapes_, grid, picture));
         EXPECT_TRUE(same_grid(grid, compose(Screen{screen.vga, screen.memory, 0}, c.size)));
     }
 }

@@ -134,6 +134,11 @@ test('keys move the bar, open a page, scroll it while Down is held, and Esc retu
   await framesPass(page, 10);
   assert.deepEqual(await changingLines(page), [], 'the page stops when Down comes up');
   assert.ok((await comparePng(page, top)).differing > 0, 'the page has moved from its top');
+  // Back up to the top, frame by frame as the canvas moves its own lines:
+  // what it shows there is the top again, pixel for pixel.
+  await page.keyboard.down('ArrowUp');
+  assert.equal((await compareUntilSame(page, top)).differing, 0, 'Up scrolls back to the very top');
+  await page.keyboard.up('ArrowUp');
 
   await tap(page, 'Escape');
   assert.equal(await barTop(page), first + 2 * ROW_PIXELS, 'Esc returns to the menu, the bar where it was');

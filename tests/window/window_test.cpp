@@ -3,6 +3,9 @@
 // drawn again; and cellview in a window on SDL's dummy video driver.
 #include "command_run.h"
 #include "host/window/picture.h"
+#include "host/window/texture.h"
+
+#include <SDL_render.h>
 
 #include <SDL_surface.h>
 
@@ -201,6 +204,49 @@ TEST(WindowPicture, AWindowSmallerThanThePictureShowsItShrunkAndUpdatesOnlyInsid
             EXPECT_LE(changed.x + changed.w, c.width);
             EXPECT_LE(changed.y + changed.h, c.height);
         }
+    }
+}
+
+// Through SDL's renderer (here its software one, drawing into a surface)
+// the texture is scaled to the very pixels the window's own pixels get at
+// every whole-number scale. (At 4:3 and shrunk, a renderer samples each
+// pixel's centre, so which lines repeat may differ by one.)
+TEST(WindowTexture, ShowsTheSamePixelsAsTheWindowsOwnPixelsAndOnlyTheChangeIsNew)
+{
+    struct Case {
+        int width, height;
+        bool aspect;
+    };
+    for (const Case& c : {Case{720, 400, false}, Case{1440, 800, false}, Case{1500, 850, false},
+                          Case{2160, 1200, false}, Case{3000, 1300, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.aspect ? " 4:3" : ""));
+        pc::RgbImage picture = numbered_picture();
+        const SurfacePointer own = make_surface(c.width, c.height);
+        host::WindowPicture window(c.aspect);
+        window.draw(picture, *own, true);
+
+        const SurfacePointer target = make_surface(c.width, c.height);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        {
+            host::WindowTexture texture(*renderer, c.aspect);
+            std::string error;
+            ASSERT_TRUE(texture.show(picture, pc::PictureArea{}, true, error)) << error;
+            // A changed cell only: the rest of the texture is kept.
+            for (unsigned y = 80; y < 96; ++y) {
+                for (unsigned x = 90; x < 99; ++x)
+                    picture.rgb[(y * picture.width + x) * 3 + 1] ^= 0x55;
+            }
+            ASSERT_TRUE(texture.show(picture, pc::PictureArea{90, 80, 99, 96}, false, error)) << error;
+            window.draw(picture, *own, false);
+        }
+        SDL_DestroyRenderer(renderer);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x)
+                differing += (pixel_at(*own, x, y) & 0xFFFFFF) != (pixel_at(*target, x, y) & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "host/issue/issue_builder.h"
 #include "host/issue/message_text.h"
 #include "host/keys/key_script.h"
+#include "host/real_time/driver.h"
 #include "host/terminal/front_end.h"
 #include "host/window/loader.h"
 #include "pc/machine.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     host::CellviewOptions shown = options;
     if (issue && issue->legacy_aspect) shown.aspect = true;
     const std::unique_ptr<host::FrontEnd> front_end =
-        window ? host::load_window_front_end(shown, error)
+        window ? host::load_window_front_end(host::WindowOptions{shown.aspect, shown.scale}, error)
                : host::open_terminal_front_end(error, unsuitable_terminal, notice);
     if (!front_end) {
         say(error);
@@ -83,7 +84,13 @@ int main(int argc, char** argv)
 
     pc::Machine machine;
     machine.trace().enabled = false;
-    front_end->attach(machine);
+    const host::RealTimeDriver driver(machine, *front_end);
+    if (issue && !issue->captions.empty()) {
+        front_end->caption_pages([&captions = issue->captions]() {
+            const std::optional<uint8_t> open = cellview::sim::open_entry();
+            return open && *open < captions.size() ? captions[*open] : std::string();
+        });
+    }
     if (issue && issue->opens_first_page) {
         for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
             machine.schedule_key_at_frame(event.frame, event.byte);

@@ -26,7 +26,10 @@ into cellview.
                COLORTERM says truecolor or 24bit, else in 256 colours; the
                terminal needs cursor addressing, a UTF-8 locale and at
                least 80x25 characters, and 50 rows to show 80x50 text whole
-  --window     in a window, 720x400 pixels times a whole number
+  --window     in a window, 720x400 pixels times a whole number; scaled by
+               the graphics card where SDL's renderer has one, else drawn
+               into the window's own pixels, only where the picture changed
+               (CELLVIEW_WINDOW_DRAWING=texture or =surface chooses)
   --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
   --scale N    window pixels per VGA pixel (default: as large as fits)
   --exe FILE   write a DOS executable of the art instead of showing it

@@ -1,6 +1,7 @@
 #include "host/issue/issue_builder.h"
 
 #include "art/art_view.h"
+#include "art/code_page_437.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/message_text.h"
@@ -18,6 +19,7 @@ struct Part {
     std::string label;
     std::string artist;
     std::string group;
+    std::string caption;
     int first_row;
     int rows;
     bool lines_50;
@@ -29,6 +31,53 @@ struct ConvertedFile {
     std::vector<Part> parts;
     PageLookBlocks look; // shared by all its parts
 };
+
+// SAUCE's CP437 words in UTF-8, trailing blanks taken off.
+std::string utf8_of_cp437(const std::string& words)
+{
+    std::string text;
+    for (unsigned char code : words) {
+        // Code page 437 lies in Unicode's first plane: three bytes at most.
+        const char32_t c = cellview::ansi::unicode_of_cp437(code);
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else if (c < 0x800) {
+            text += static_cast<char>(0xC0 | c >> 6);
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | c >> 12);
+            text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// A CCYYMMDD date as CCYY-MM-DD; as written where it is not eight digits.
+std::string readable_date(const std::string& date)
+{
+    const bool digits = date.size() == 8 &&
+                        std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2)
+                  : utf8_of_cp437(date);
+}
+
+// What the SAUCE record says of a page (see BuiltIssue::captions), named
+// `name` where it gives no title; `part` numbers a part of a tall file.
+std::string caption_of(const cellview::ansi::ArtLook& look, const std::string& name, const std::string& part)
+{
+    const std::string title = utf8_of_cp437(look.title);
+    std::string credits;
+    for (const std::string& word :
+         {utf8_of_cp437(look.author), utf8_of_cp437(look.group), readable_date(look.date)}) {
+        if (word.empty()) continue;
+        credits += (credits.empty() ? "" : ", ") + word;
+    }
+    if (title.empty() && credits.empty()) return "";
+    return message_text((title.empty() ? name : title) + part + (credits.empty() ? "" : " - " + credits));
+}
 
 std::string base_name(const std::string& path)
 {
@@ -78,9 +127,10 @@ ConvertedFile convert(const ArtFile& file, const ArtViewer& view, std::vector<st
         const int first_row = part * TALLEST_PAGE_ROWS;
         const std::string number =
             parts > 1 ? " " + std::to_string(part + 1) + "/" + std::to_string(parts) : std::string();
-        converted.parts.push_back(Part{label + number, art.look.author, art.look.group, first_row,
-                                       std::min(TALLEST_PAGE_ROWS, rows - first_row), lines_50,
-                                       art.look.ice_colours});
+        converted.parts.push_back(Part{
+            label + number, art.look.author, art.look.group,
+            caption_of(art.look, printable(file.label.empty() ? base_name(file.name) : file.label), number),
+            first_row, std::min(TALLEST_PAGE_ROWS, rows - first_row), lines_50, art.look.ice_colours});
     }
     return converted;
 }
@@ -313,6 +363,7 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
             content.images.insert(content.images.end(), first,
                                   first + static_cast<std::ptrdiff_t>(part.rows) * cellview::TEXT_ROW_BYTES);
             content.items.push_back(entry);
+            built.captions.push_back(part.caption);
             if (part.lines_50) set_flag(content.facts.lines_50, item);
             if (part.ice_colours) set_flag(content.facts.ice_colours, item);
             ++item;

@@ -38,6 +38,11 @@ struct BuiltIssue {
     size_t files_left_out = 0;     // more than the menu or the memory holds
     bool opens_first_page = false; // one file: shown at once as a page
     bool legacy_aspect = false;    // a file shown is drawn for the stretched pixels of a CRT
+    // For each entry, what its SAUCE record says of its page, for a status
+    // line or a window's title while it is open: "title - artist, group,
+    // CCYY-MM-DD" of what is given, in UTF-8 and safe to print; empty for
+    // a page without a SAUCE record. None for an issue folder's entries.
+    std::vector<std::string> captions;
 };
 
 // Gives the bytes of the `index`th file named, or an error naming it.

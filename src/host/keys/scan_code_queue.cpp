@@ -32,6 +32,11 @@ void ScanCodeQueue::release(KeyCode key, Clock::time_point now)
     add(break_bytes(key), due);
 }
 
+void ScanCodeQueue::send(const std::vector<uint8_t>& bytes, Clock::time_point now)
+{
+    if (!bytes.empty()) add(bytes, std::max(now, last_due_));
+}
+
 void ScanCodeQueue::take_due(Clock::time_point now, std::vector<uint8_t>& out)
 {
     while (!queue_.empty() && queue_.front().due <= now) {

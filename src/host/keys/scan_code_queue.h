@@ -22,6 +22,8 @@ class ScanCodeQueue {
 
     void press(KeyCode key, Clock::time_point now);
     void release(KeyCode key, Clock::time_point now);
+    // Bytes a front end has paced itself, due at `now` after those before.
+    void send(const std::vector<uint8_t>& bytes, Clock::time_point now);
     // Appends the bytes due by `now` to `out`.
     void take_due(Clock::time_point now, std::vector<uint8_t>& out);
     // When the next byte held back is due.

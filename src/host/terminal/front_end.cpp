@@ -1,6 +1,5 @@
 #include "host/terminal/front_end.h"
 
-#include "host/keys/real_time_clock.h"
 #include "host/terminal/capabilities.h"
 #include "host/terminal/glyph_shapes.h"
 #include "host/terminal/grid.h"
@@ -9,6 +8,7 @@
 #include "host/terminal/painter.h"
 #include "host/terminal/screen.h"
 #include "host/terminal/signals.h"
+#include "pc/screen_changes.h"
 #include "pc/screen_view.h"
 
 #include <poll.h>
@@ -19,6 +19,7 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace host {
@@ -51,15 +52,9 @@ class TerminalFrontEnd final : public FrontEnd {
         keyboard_.feed(terminal_->take_early_input(), Clock::now());
     }
 
-    void attach(pc::Machine& machine) override
-    {
-        machine_ = &machine;
-        machine.set_pacer([this](pc::Tick target) { pace(target); });
-        machine.set_frame_callback([this](const pc::Machine& shown) { show_frame(shown); });
-    }
-
     void close() override { terminal_->give_back(); }
     bool stopped_the_run() const override { return stop_ != Stop::None; }
+    std::string stop_reason() const override { return stop_reason_; }
 
     int stop_status() override
     {
@@ -70,28 +65,40 @@ class TerminalFrontEnd final : public FrontEnd {
   private:
     enum class Stop { None, Interrupted, Signal, TerminalLost };
 
-    // Sleeps once a frame until the wall clock is there (see paced_tick),
-    // reading keys as they come. The frame callback has just read them, so
-    // they are read here only after the wait has ended early.
-    void pace(pc::Tick target)
+    // Reads keys as they come. The frame has just read them, so they are
+    // read here only after the wait has ended early.
+    void wait_for_input_until(Clock::time_point until) override
     {
-        const Clock::time_point due = clock_.deadline(paced_tick(target), Clock::now());
-        while (stop_ == Stop::None && Clock::now() < due) {
-            const auto keyboard_due = keyboard_.deadline();
-            wait_for_input(keyboard_due ? std::min(due, *keyboard_due) : due);
-            service(Clock::now());
-        }
+        pollfd input{terminal_->input(), POLLIN, 0};
+        const timespec timeout = as_timespec(until - Clock::now());
+        const int ready = ppoll(&input, 1, &timeout, nullptr);
+        // Input that comes after this, before the frame is shown, wakes the
+        // next wait at once.
+        nothing_to_read_ = ready == 0;
+        if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            stop(Stop::TerminalLost, "the terminal went away");
+    }
+
+    std::optional<Clock::time_point> next_event_due() const override { return keyboard_.deadline(); }
+
+    bool take_events(Clock::time_point now, KeyFeed& keys) override
+    {
+        held_ = false;
+        service(now, keys);
+        return std::exchange(held_, false);
     }
 
     // A frame that shows what the last one painted, on a terminal as it
     // was, is neither composed nor painted.
-    void show_frame(const pc::Machine& shown)
+    void show_frame(const pc::ScreenView& view, uint64_t) override
     {
-        service(Clock::now());
-        if (stop_ != Stop::None) return;
-        pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
         const bool hint = quit_hint_until_.has_value();
-        if (painted_ && viewing_ == painted_view_ && hint == painted_hint_ && screen_.size() == size_) {
+        // The open page's caption on a line of its own: never over the
+        // picture, where a terminal has no row to spare.
+        const std::string status = hint ? QUIT_HINT : size_.rows > view.rows ? open_page_caption() : "";
+        const bool as_painted = painted_ && status == painted_status_ && screen_.size() == size_;
+        if (as_painted) changes_.compare(painted_view_, view);
+        if (as_painted && changes_.none()) {
             show_frame_end();
             return;
         }
@@ -99,16 +106,14 @@ class TerminalFrontEnd final : public FrontEnd {
         // On the menu only the bar's colour changes: only its cells are
         // drawn again.
         const bool recomposed =
-            painted_ && !hint && !painted_hint_ && screen_.size() == size_ &&
-            pc::only_colours_differ(painted_view_, viewing_) &&
-            recompose_terminal_colours(viewing_, pc::changed_colours(painted_view_, viewing_), shapes_,
-                                       screen_, picture);
+            as_painted && status.empty() && changes_.only_colours() &&
+            recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture);
         if (!recomposed) {
             if (screen_.size() != size_) screen_.reset(size_);
-            picture = compose_terminal_screen(viewing_, hint ? QUIT_HINT : "", shapes_, screen_);
+            picture = compose_terminal_screen(view, status, shapes_, screen_);
         }
-        std::swap(viewing_, painted_view_);
-        painted_hint_ = hint;
+        painted_view_ = view;
+        painted_status_ = status;
         painted_ = true;
         show_frame_end();
         output_.clear();
@@ -118,22 +123,21 @@ class TerminalFrontEnd final : public FrontEnd {
     }
 
     // Signals, keys and the time-outs of the keyboard, as of `now`.
-    void service(Clock::time_point now)
+    void service(Clock::time_point now, KeyFeed& keys)
     {
         if (terminal_signals::termination() != 0) {
             stop(Stop::Signal, "ended by signal " + std::to_string(terminal_signals::termination()));
             return;
         }
-        if (terminal_signals::take_suspend()) suspend();
-        if (terminal_signals::take_continue()) resume();
+        if (terminal_signals::take_suspend()) suspend(keys);
+        if (terminal_signals::take_continue()) resume(keys);
         if (terminal_signals::take_redraw()) {
             size_ = terminal_->size();
             forget_painted();
         }
         read_keys(now);
         keyboard_.advance(now);
-        for (uint8_t byte : keyboard_.take_scan_codes())
-            machine_->press_key_now(byte);
+        keys.send(keyboard_.take_scan_codes());
         if (quit_hint_until_ && now > *quit_hint_until_) quit_hint_until_.reset();
         for (unsigned n = keyboard_.take_interrupts(); n > 0; --n) {
             if (quit_hint_until_) {
@@ -142,7 +146,7 @@ class TerminalFrontEnd final : public FrontEnd {
             }
             quit_hint_until_ = now + QUIT_CONFIRM_TIME;
         }
-        if (keyboard_.take_suspends() > 0) suspend();
+        if (keyboard_.take_suspends() > 0) suspend(keys);
     }
 
     // The next frame looks at the input again unless a wait before it finds
@@ -174,21 +178,9 @@ class TerminalFrontEnd final : public FrontEnd {
         }
     }
 
-    void wait_for_input(Clock::time_point until)
+    void suspend(KeyFeed& keys)
     {
-        pollfd input{terminal_->input(), POLLIN, 0};
-        const timespec timeout = as_timespec(until - Clock::now());
-        const int ready = ppoll(&input, 1, &timeout, nullptr);
-        // Input that comes after this, before the frame is shown, wakes the
-        // next wait at once.
-        nothing_to_read_ = ready == 0;
-        if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-            stop(Stop::TerminalLost, "the terminal went away");
-    }
-
-    void suspend()
-    {
-        release_keys();
+        release_keys(keys);
         terminal_->give_back();
         terminal_signals::suspend_process();
         terminal_signals::take_continue();
@@ -198,17 +190,16 @@ class TerminalFrontEnd final : public FrontEnd {
     // After a stop from outside (SIGSTOP, which no handler sees): the keys
     // held before it were let go meanwhile, and whoever had the terminal
     // may have set it back to line mode with the cursor shown.
-    void resume()
+    void resume(KeyFeed& keys)
     {
-        release_keys();
+        release_keys(keys);
         take_terminal_again();
     }
 
-    void release_keys()
+    void release_keys(KeyFeed& keys)
     {
         keyboard_.release_all(Clock::now());
-        for (uint8_t byte : keyboard_.take_scan_codes())
-            machine_->press_key_now(byte);
+        keys.send(keyboard_.take_scan_codes());
     }
 
     void take_terminal_again()
@@ -216,7 +207,7 @@ class TerminalFrontEnd final : public FrontEnd {
         terminal_->take_over_again();
         size_ = terminal_->size();
         forget_painted();
-        clock_.restart(machine_->now(), Clock::now());
+        held_ = true;
     }
 
     // The terminal may show anything now: the next frame paints it all.
@@ -230,25 +221,25 @@ class TerminalFrontEnd final : public FrontEnd {
     {
         if (stop_ != Stop::None) return;
         stop_ = why;
-        machine_->request_stop(reason);
+        stop_reason_ = reason;
     }
 
     std::unique_ptr<OwnedTerminal> terminal_;
     TerminalKeyboard keyboard_;
     TerminalSize size_;
-    RealTimeClock clock_;
     GlyphShapes shapes_;
     TerminalGrid screen_;
     TerminalPainter painter_;
-    pc::ScreenView viewing_;
+    pc::ScreenChanges changes_;
     pc::ScreenView painted_view_;
-    bool painted_hint_ = false;
+    std::string painted_status_; // the status line of the frame painted last
     bool painted_ = false;
     bool nothing_to_read_ = false; // the last wait ended with no input
     std::string output_;
     std::optional<Clock::time_point> quit_hint_until_;
-    pc::Machine* machine_ = nullptr;
+    bool held_ = false; // the process was stopped, or suspended, since the last events
     Stop stop_ = Stop::None;
+    std::string stop_reason_;
 };
 
 } // namespace

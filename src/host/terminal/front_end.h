@@ -9,7 +9,7 @@
 // Colours are 24-bit or the 256-colour palette's, as the terminal says.
 #pragma once
 
-#include "host/app/front_end.h"
+#include "host/real_time/front_end.h"
 
 #include <memory>
 #include <string>

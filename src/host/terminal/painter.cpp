@@ -154,19 +154,38 @@ void TerminalPainter::scroll_if_moved(const TerminalGrid& picture, RowSpan rows,
         shown_.at(up ? last : rows.top, column) = TerminalCell{};
 }
 
-void TerminalPainter::paint(const TerminalGrid& wanted, std::string& out, RowSpan scrolling)
+// Only the cells that changed since the last picture are looked up again,
+// and each colour once in a while: the picture in palette colours costs
+// about what comparing it does.
+void TerminalPainter::to_palette(const TerminalGrid& wanted)
 {
-    if (depth_ == ColourDepth::Palette256) {
-        if (in_palette_.size() != wanted.size()) in_palette_.reset(wanted.size());
-        for (unsigned row = 0; row < wanted.size().rows; ++row) {
-            for (unsigned column = 0; column < wanted.size().columns; ++column) {
-                const TerminalCell& cell = wanted.at(row, column);
-                in_palette_.at(row, column) =
-                    TerminalCell{cell.character, nearest_palette_colour(cell.foreground),
-                                 nearest_palette_colour(cell.background)};
-            }
+    const bool same_size = in_palette_.size() == wanted.size() && wanted_before_.size() == wanted.size();
+    if (!same_size) {
+        in_palette_.reset(wanted.size());
+        wanted_before_.reset(wanted.size());
+    }
+    for (unsigned row = 0; row < wanted.size().rows; ++row) {
+        for (unsigned column = 0; column < wanted.size().columns; ++column) {
+            const TerminalCell& cell = wanted.at(row, column);
+            TerminalCell& before = wanted_before_.at(row, column);
+            if (same_size && cell == before) continue;
+            before = cell;
+            in_palette_.at(row, column) = TerminalCell{cell.character, palette_.nearest(cell.foreground),
+                                                       palette_.nearest(cell.background)};
         }
     }
+}
+
+TerminalColour PaletteCache::nearest(TerminalColour rgb)
+{
+    Entry& entry = entries_[(rgb ^ rgb >> 8 ^ rgb >> 16) % entries_.size()];
+    if (!entry.used || entry.rgb != rgb) entry = Entry{true, rgb, nearest_palette_colour(rgb)};
+    return entry.nearest;
+}
+
+void TerminalPainter::paint(const TerminalGrid& wanted, std::string& out, RowSpan scrolling)
+{
+    if (depth_ == ColourDepth::Palette256) to_palette(wanted);
     const TerminalGrid& picture = depth_ == ColourDepth::Palette256 ? in_palette_ : wanted;
     if (!cleared_ || shown_.size() != picture.size()) {
         out += "\x1b[0m\x1b[2J";

@@ -18,9 +18,24 @@
 #include "host/terminal/grid.h"
 #include "host/terminal/palette256.h"
 
+#include <array>
 #include <string>
 
 namespace host {
+
+// The nearest palette colours of the colours seen lately.
+class PaletteCache {
+  public:
+    TerminalColour nearest(TerminalColour rgb);
+
+  private:
+    struct Entry {
+        bool used = false;
+        TerminalColour rgb = 0;
+        TerminalColour nearest = 0;
+    };
+    std::array<Entry, 64> entries_{};
+};
 
 class TerminalPainter {
   public:
@@ -39,10 +54,13 @@ class TerminalPainter {
     void move_to(unsigned row, unsigned column, std::string& out);
     void send_cell(unsigned row, unsigned column, const TerminalCell& cell, std::string& out);
     bool draws_as_is(const TerminalCell& cell) const;
+    void to_palette(const TerminalGrid& wanted);
     void set_colours(const TerminalCell& cell, std::string& out);
 
     ColourDepth depth_;
-    TerminalGrid in_palette_; // the picture in palette colours, on a 256-colour terminal
+    TerminalGrid in_palette_;    // the picture in palette colours, on a 256-colour terminal
+    TerminalGrid wanted_before_; // the picture last put in palette colours
+    PaletteCache palette_;
     TerminalGrid shown_;
     bool cleared_ = false;
     bool cursor_known_ = false;

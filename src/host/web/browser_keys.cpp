@@ -1,115 +1,117 @@
 #include "host/web/browser_keys.h"
 
-#include "host/window/sdl_keys.h"
+#include "host/keys/pc_keys.h"
 
 namespace host {
 
 namespace {
 
-struct NamedKey {
+// The keys that type a character: the one they type on a US keyboard
+// names their place.
+struct TypingKey {
     std::string_view code;
-    SDL_Scancode scancode;
+    char character;
 };
 
-constexpr NamedKey NAMED_KEYS[] = {
-    {"Digit0", SDL_SCANCODE_0},
-    {"Minus", SDL_SCANCODE_MINUS},
-    {"Equal", SDL_SCANCODE_EQUALS},
-    {"BracketLeft", SDL_SCANCODE_LEFTBRACKET},
-    {"BracketRight", SDL_SCANCODE_RIGHTBRACKET},
-    {"Backslash", SDL_SCANCODE_BACKSLASH},
-    {"Semicolon", SDL_SCANCODE_SEMICOLON},
-    {"Quote", SDL_SCANCODE_APOSTROPHE},
-    {"Backquote", SDL_SCANCODE_GRAVE},
-    {"Comma", SDL_SCANCODE_COMMA},
-    {"Period", SDL_SCANCODE_PERIOD},
-    {"Slash", SDL_SCANCODE_SLASH},
-    {"Space", SDL_SCANCODE_SPACE},
-    {"Escape", SDL_SCANCODE_ESCAPE},
-    {"Enter", SDL_SCANCODE_RETURN},
-    {"Tab", SDL_SCANCODE_TAB},
-    {"Backspace", SDL_SCANCODE_BACKSPACE},
-    {"ControlLeft", SDL_SCANCODE_LCTRL},
-    {"ControlRight", SDL_SCANCODE_RCTRL},
-    {"ShiftLeft", SDL_SCANCODE_LSHIFT},
-    {"ShiftRight", SDL_SCANCODE_RSHIFT},
-    {"AltLeft", SDL_SCANCODE_LALT},
-    {"AltRight", SDL_SCANCODE_RALT},
-    {"CapsLock", SDL_SCANCODE_CAPSLOCK},
-    {"NumLock", SDL_SCANCODE_NUMLOCKCLEAR},
-    {"ScrollLock", SDL_SCANCODE_SCROLLLOCK},
-    {"ArrowUp", SDL_SCANCODE_UP},
-    {"ArrowDown", SDL_SCANCODE_DOWN},
-    {"ArrowLeft", SDL_SCANCODE_LEFT},
-    {"ArrowRight", SDL_SCANCODE_RIGHT},
-    {"Home", SDL_SCANCODE_HOME},
-    {"End", SDL_SCANCODE_END},
-    {"PageUp", SDL_SCANCODE_PAGEUP},
-    {"PageDown", SDL_SCANCODE_PAGEDOWN},
-    {"Insert", SDL_SCANCODE_INSERT},
-    {"Delete", SDL_SCANCODE_DELETE},
-    {"Numpad0", SDL_SCANCODE_KP_0},
-    {"Numpad1", SDL_SCANCODE_KP_1},
-    {"Numpad2", SDL_SCANCODE_KP_2},
-    {"Numpad3", SDL_SCANCODE_KP_3},
-    {"Numpad4", SDL_SCANCODE_KP_4},
-    {"Numpad5", SDL_SCANCODE_KP_5},
-    {"Numpad6", SDL_SCANCODE_KP_6},
-    {"Numpad7", SDL_SCANCODE_KP_7},
-    {"Numpad8", SDL_SCANCODE_KP_8},
-    {"Numpad9", SDL_SCANCODE_KP_9},
-    {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD},
-    {"NumpadAdd", SDL_SCANCODE_KP_PLUS},
-    {"NumpadSubtract", SDL_SCANCODE_KP_MINUS},
-    {"NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY},
-    {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE},
-    {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
+constexpr TypingKey TYPING_KEYS[] = {
+    {"Digit0", '0'},     {"Minus", '-'},     {"Equal", '='},  {"BracketLeft", '['}, {"BracketRight", ']'},
+    {"Backslash", '\\'}, {"Semicolon", ';'}, {"Quote", '\''}, {"Backquote", '`'},   {"Comma", ','},
+    {"Period", '.'},     {"Slash", '/'},     {"Space", ' '},
 };
 
-// "KeyA" to "KeyZ", "Digit1" to "Digit9", "F1" to "F12": a prefix and the
-// key's place in a run of scan codes.
+struct OtherKey {
+    std::string_view code;
+    KeyCode key;
+};
+
+// The grey keys and the keypad keys differ only in the E0h prefix.
+constexpr OtherKey OTHER_KEYS[] = {
+    {"Escape", pc_key::ESC},
+    {"Enter", pc_key::ENTER},
+    {"Tab", pc_key::TAB},
+    {"Backspace", pc_key::BACKSPACE},
+    {"ControlLeft", pc_key::LEFT_CTRL},
+    {"ControlRight", pc_key::RIGHT_CTRL},
+    {"ShiftLeft", pc_key::LEFT_SHIFT},
+    {"ShiftRight", pc_key::RIGHT_SHIFT},
+    {"AltLeft", pc_key::LEFT_ALT},
+    {"AltRight", pc_key::RIGHT_ALT},
+    {"CapsLock", pc_key::CAPS_LOCK},
+    {"NumLock", pc_key::NUM_LOCK},
+    {"ScrollLock", pc_key::SCROLL_LOCK},
+    {"ArrowUp", pc_key::UP},
+    {"ArrowDown", pc_key::DOWN},
+    {"ArrowLeft", pc_key::LEFT},
+    {"ArrowRight", pc_key::RIGHT},
+    {"Home", pc_key::HOME},
+    {"End", pc_key::END},
+    {"PageUp", pc_key::PAGE_UP},
+    {"PageDown", pc_key::PAGE_DOWN},
+    {"Insert", pc_key::INSERT},
+    {"Delete", pc_key::DELETE},
+    {"Numpad0", pc_key::KEYPAD_0},
+    {"Numpad1", pc_key::KEYPAD_1},
+    {"Numpad2", pc_key::KEYPAD_2},
+    {"Numpad3", pc_key::KEYPAD_3},
+    {"Numpad4", pc_key::KEYPAD_4},
+    {"Numpad5", pc_key::KEYPAD_5},
+    {"Numpad6", pc_key::KEYPAD_6},
+    {"Numpad7", pc_key::KEYPAD_7},
+    {"Numpad8", pc_key::KEYPAD_8},
+    {"Numpad9", pc_key::KEYPAD_9},
+    {"NumpadDecimal", pc_key::KEYPAD_POINT},
+    {"NumpadAdd", pc_key::KEYPAD_PLUS},
+    {"NumpadSubtract", pc_key::KEYPAD_MINUS},
+    {"NumpadMultiply", pc_key::KEYPAD_STAR},
+    {"NumpadDivide", pc_key::KEYPAD_SLASH},
+    {"NumpadEnter", pc_key::KEYPAD_ENTER},
+};
+
+// "KeyA" to "KeyZ" and "Digit1" to "Digit9": a prefix and the character
+// the key types.
 struct KeyRun {
     std::string_view prefix;
     char first;
     char last;
-    SDL_Scancode first_scancode;
+    char first_typed;
 };
 
 constexpr KeyRun KEY_RUNS[] = {
-    {"Key", 'A', 'Z', SDL_SCANCODE_A},
-    {"Digit", '1', '9', SDL_SCANCODE_1},
+    {"Key", 'A', 'Z', 'a'},
+    {"Digit", '1', '9', '1'},
 };
 
-std::optional<SDL_Scancode> scancode_for(std::string_view code)
+// "F1" to "F12".
+std::optional<KeyCode> function_key_for(std::string_view code)
 {
-    for (const KeyRun& run : KEY_RUNS) {
-        if (code.size() != run.prefix.size() + 1 || code.substr(0, run.prefix.size()) != run.prefix) continue;
-        const char place = code.back();
-        if (place < run.first || place > run.last) break;
-        return static_cast<SDL_Scancode>(run.first_scancode + (place - run.first));
+    if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return std::nullopt;
+    unsigned n = 0;
+    for (char digit : code.substr(1)) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(digit - '0');
     }
-    if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
-        unsigned n = 0;
-        for (char digit : code.substr(1)) {
-            if (digit < '0' || digit > '9') return std::nullopt;
-            n = n * 10 + static_cast<unsigned>(digit - '0');
-        }
-        if (n < 1 || n > 12) return std::nullopt;
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (n - 1));
-    }
-    for (const NamedKey& named : NAMED_KEYS) {
-        if (named.code == code) return named.scancode;
-    }
-    return std::nullopt;
+    if (n < 1 || n > 12) return std::nullopt;
+    return pc_key::function_key(n);
 }
 
 } // namespace
 
 std::optional<KeyCode> pc_key_for_browser_code(std::string_view code)
 {
-    const std::optional<SDL_Scancode> scancode = scancode_for(code);
-    if (!scancode) return std::nullopt;
-    return pc_key_for(*scancode);
+    for (const KeyRun& run : KEY_RUNS) {
+        if (code.size() != run.prefix.size() + 1 || code.substr(0, run.prefix.size()) != run.prefix) continue;
+        const char place = code.back();
+        if (place < run.first || place > run.last) break;
+        return pc_key::typing_key(static_cast<char>(run.first_typed + (place - run.first)));
+    }
+    if (const auto function = function_key_for(code)) return function;
+    for (const TypingKey& typing : TYPING_KEYS) {
+        if (typing.code == code) return pc_key::typing_key(typing.character);
+    }
+    for (const OtherKey& other : OTHER_KEYS) {
+        if (other.code == code) return other.key;
+    }
+    return std::nullopt;
 }
 
 } // namespace host

@@ -1,7 +1,6 @@
 // The keys a browser names in KeyboardEvent.code, as the set-1 scan codes
-// of the same keys on a PC keyboard. The browser's names stand for USB key
-// positions, which are SDL's scan codes too, so the window's table of PC
-// keys serves the page as well.
+// of the same keys on a PC keyboard. The browser names a key by its place
+// on a US keyboard, whatever the layout, as a PC's scan codes do.
 #pragma once
 
 #include "host/keys/key_script.h"

@@ -10,12 +10,15 @@
 #include "host/headless/headless.h"
 #include "host/keys/key_script.h"
 #include "host/keys/scan_code_queue.h"
+#include "host/real_time/driver.h"
+#include "host/real_time/front_end.h"
 #include "host/web/browser_keys.h"
-#include "host/web/frame_schedule.h"
 #include "host/web/own_files.h"
 #include "host/web/page_calls.h"
+#include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/renderer.h"
+#include "pc/screen_changes.h"
 #include "sim/binding.h"
 
 #include <emscripten.h>
@@ -25,137 +28,132 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
+constexpr unsigned RGB_BYTES = 3;
 constexpr unsigned RGBA_BYTES = 4;
 constexpr uint8_t OPAQUE = 0xFF;
 
-// Whether two lines of pixels are the same, compared a word at a time:
-// WebAssembly's byte loops would cost more than the rendering.
-bool same_line(const uint8_t* a, const uint8_t* b, size_t bytes)
-{
-    size_t i = 0;
-    for (; i + sizeof(uint64_t) <= bytes; i += sizeof(uint64_t)) {
-        uint64_t word_a = 0;
-        uint64_t word_b = 0;
-        std::memcpy(&word_a, a + i, sizeof word_a);
-        std::memcpy(&word_b, b + i, sizeof word_b);
-        if (word_a != word_b) return false;
-    }
-    for (; i < bytes; ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
+// A page that was hidden (the browser paints it no more, so the PC does
+// not run) catches up this many frames at most, then goes on from there.
+constexpr unsigned MOST_CATCH_UP_FRAMES = 3;
 
-// The picture of one frame as canvas pixels, handed to the page: only the
-// lines that changed since the picture before (on the menu, the bar's as
-// it pulses) are converted and drawn again.
+// The picture of a frame as canvas pixels, handed to the page: only the
+// cells that changed since the view shown before (on the menu, the bar's
+// as it pulses) are rendered, converted and put on the canvas again.
 class PagePicture {
   public:
-    void show(const pc::Machine& machine)
+    void show(const pc::ScreenView& view, uint64_t frame)
     {
-        pc::render_screen_into(machine.vga(), machine.memory(), machine.frame(), rendered_);
+        changes_.compare(shown_, view);
+        pc::PictureArea area = pc::changed_area(changes_, view);
+        if (!shown_any_) area = pc::whole_picture(view);
+        shown_any_ = true;
+        shown_ = view;
+        const unsigned width_before = rendered_.width;
+        const unsigned height_before = rendered_.height;
+        pc::render_area_into(shown_, area, rendered_);
         const unsigned width = rendered_.width;
         const unsigned height = rendered_.height;
-        const size_t rgb_line = static_cast<size_t>(width) * 3;
-        const size_t rgba_line = static_cast<size_t>(width) * RGBA_BYTES;
-        const bool new_size = previous_.size() != rendered_.rgb.size();
-        if (new_size) {
-            previous_.assign(rendered_.rgb.size(), 0);
-            rgba_.assign(rgba_line * height, 0);
+        if (width != width_before || height != height_before) {
+            area = pc::whole_picture(view);
+            rgba_.assign(size_t{width} * height * RGBA_BYTES, OPAQUE);
         }
-        unsigned first_changed = height;
-        unsigned end_changed = 0;
-        for (unsigned line = 0; line < height; ++line) {
-            const uint8_t* rgb = &rendered_.rgb[line * rgb_line];
-            uint8_t* before = &previous_[line * rgb_line];
-            if (!new_size && same_line(rgb, before, rgb_line)) continue;
-            std::memcpy(before, rgb, rgb_line);
-            uint8_t* rgba = &rgba_[line * rgba_line];
-            for (unsigned x = 0; x < width; ++x, rgb += 3, rgba += RGBA_BYTES) {
+        area.right = std::min(area.right, width);
+        area.bottom = std::min(area.bottom, height);
+        if (area.empty()) area = pc::PictureArea{};
+        for (unsigned line = area.top; line < area.bottom; ++line) {
+            const uint8_t* rgb = &rendered_.rgb[(size_t{line} * width + area.left) * RGB_BYTES];
+            uint8_t* rgba = &rgba_[(size_t{line} * width + area.left) * RGBA_BYTES];
+            for (unsigned x = area.left; x < area.right; ++x, rgb += RGB_BYTES, rgba += RGBA_BYTES) {
                 rgba[0] = rgb[0];
                 rgba[1] = rgb[1];
                 rgba[2] = rgb[2];
-                rgba[3] = OPAQUE;
             }
-            first_changed = std::min(first_changed, line);
-            end_changed = line + 1;
         }
-        cellview_page_show(rgba_.data(), width, height, first_changed, end_changed,
-                           static_cast<double>(machine.frame()));
+        cellview_page_show(rgba_.data(), width, height, area.left, area.top, area.right, area.bottom,
+                           static_cast<double>(frame));
     }
 
   private:
+    bool shown_any_ = false;
+    pc::ScreenView shown_;
+    pc::ScreenChanges changes_;
     pc::RgbImage rendered_;
-    std::vector<uint8_t> previous_; // the picture last shown, as rendered
     std::vector<uint8_t> rgba_;
 };
 
-// The simulated PC held to the browser's painting: each time the browser
-// paints, the PC runs the whole frames the wall clock allows and the page
-// shows the last of them.
-//
-// Keys are timed in simulated time: a key comes in while the PC waits for
-// the next paint and goes to it at that moment; its release waits until
-// the PC has run the shortest press past it. So a tap whose release came
-// in before a late paint is still seen for the frames of a tap, not lost
-// between two looks at the key table.
-class RealTimePage {
+// The page as a front end of the real-time driver: waiting for input is
+// waiting for the browser's next paint, and the last frame started before
+// it is the one the paint shows. Keys come in from the page between paints.
+class PageFrontEnd final : public host::FrontEnd {
   public:
-    explicit RealTimePage(pc::Machine& machine) : machine_(machine)
+    void key(host::KeyCode code, bool down) { keys_.push_back(Key{code, down}); }
+
+    void wait_for_input_until(Clock::time_point) override
     {
-        machine.set_pacer([this](pc::Tick target) { pace(target); });
-        machine.set_frame_callback([this](const pc::Machine& shown) {
-            if (shown.frame() >= due_) picture_.show(shown);
-        });
+        if (frame_waiting_) picture_.show(waiting_, waiting_frame_);
+        frame_waiting_ = false;
+        frames_since_paint_ = 0;
+        cellview_page_wait_for_paint();
     }
 
-    void key(host::KeyCode code, bool down)
+    bool take_events(Clock::time_point, host::KeyFeed& keys) override
     {
-        const auto now = simulated_now();
-        if (down) {
-            keys_.press(code, now);
-        } else {
-            keys_.release(code, now);
+        for (const Key& key : keys_) {
+            if (key.down) {
+                keys.press(key.code);
+            } else {
+                keys.release(key.code);
+            }
         }
+        keys_.clear();
+        return false;
     }
+
+    void show_frame(const pc::ScreenView& view, uint64_t frame) override
+    {
+        waiting_ = view;
+        waiting_frame_ = frame;
+        frame_waiting_ = true;
+        // A PC behind the wall clock does not wait; the page still gives
+        // the browser its paint, and the visitor's keys their turn, every
+        // few frames, as a page that was hidden catches up.
+        if (++frames_since_paint_ >= MOST_CATCH_UP_FRAMES) wait_for_input_until(Clock::now());
+    }
+
+    void close() override {}
+    bool stopped_the_run() const override { return false; }
+    std::string stop_reason() const override { return ""; }
+    int stop_status() override { return 0; }
 
   private:
-    void pace(pc::Tick target)
-    {
-        deliver_keys();
-        while (target > pc::frame_start(due_)) {
-            cellview_page_wait_for_paint();
-            due_ = schedule_.frame_due(emscripten_get_now(), machine_.frame());
-            deliver_keys();
-        }
-    }
-
-    host::ScanCodeQueue::Clock::time_point simulated_now() const
-    {
-        using Clock = host::ScanCodeQueue::Clock;
-        const std::chrono::duration<double> since_power_on(static_cast<double>(machine_.now()) /
-                                                           pc::TICKS_PER_SECOND);
-        return Clock::time_point(std::chrono::duration_cast<Clock::duration>(since_power_on));
-    }
-
-    void deliver_keys()
-    {
-        due_bytes_.clear();
-        keys_.take_due(simulated_now(), due_bytes_);
-        for (uint8_t byte : due_bytes_)
-            machine_.press_key_now(byte);
-    }
-
-    pc::Machine& machine_;
-    host::FrameSchedule schedule_;
-    uint64_t due_ = 0;
-    host::ScanCodeQueue keys_;
-    std::vector<uint8_t> due_bytes_;
+    struct Key {
+        host::KeyCode code;
+        bool down;
+    };
+    std::vector<Key> keys_;
+    pc::ScreenView waiting_;
+    uint64_t waiting_frame_ = 0;
+    bool frame_waiting_ = false;
+    unsigned frames_since_paint_ = 0;
     PagePicture picture_;
+};
+
+// The page's front end and the driver that runs the PC under it.
+struct RealTimePage {
+    explicit RealTimePage(pc::Machine& machine)
+        : driver(machine, front_end,
+                 std::chrono::duration_cast<host::FrontEnd::Clock::duration>(
+                     std::chrono::duration<double>(MOST_CATCH_UP_FRAMES / pc::FRAMES_PER_SECOND)))
+    {
+    }
+
+    PageFrontEnd front_end;
+    host::RealTimeDriver driver;
 };
 
 std::unique_ptr<RealTimePage> real_time_page;
@@ -210,7 +208,7 @@ void cellview_run_to_frame(uint32_t frame, const char* key_script)
     PagePicture picture;
     run->on_frame([&picture, frame](const pc::Machine& machine) {
         if (machine.frame() != frame) return;
-        picture.show(machine);
+        picture.show(pc::view_screen(machine.vga(), machine.memory(), machine.frame()), machine.frame());
         cellview_page_hold();
     });
     const host::RunOutcome outcome = run->run(frame);
@@ -224,7 +222,7 @@ int cellview_key(const char* code, int down)
 {
     const std::optional<host::KeyCode> key = host::pc_key_for_browser_code(code);
     if (!key) return 0;
-    if (real_time_page) real_time_page->key(*key, down != 0);
+    if (real_time_page) real_time_page->front_end.key(*key, down != 0);
     return 1;
 }
 

@@ -67,23 +67,23 @@
   async function makeInstance() {
     const page = {
       retired: false,
-      show(rgba, width, height, firstChanged, endChanged, frame) {
+      show(rgba, width, height, left, top, right, bottom, frame) {
         if (page.retired || current?.page !== page) return;
-        let first = firstChanged;
-        let end = endChanged;
+        let area = { left: left, top: top, right: right, bottom: bottom };
         if (screen.width !== width || screen.height !== height || !image || page !== drawnBy) {
           screen.width = width;
           screen.height = height;
           image = context.createImageData(width, height);
           drawnBy = page;
-          first = 0;
-          end = height;
+          area = { left: 0, top: 0, right: width, bottom: height };
           layout();
         }
-        if (first < end) {
+        // Only the changed rectangle is put: the browser's cost follows
+        // what it has to draw again.
+        if (area.left < area.right && area.top < area.bottom) {
           const lineBytes = width * 4;
-          image.data.set(rgba.subarray(first * lineBytes, end * lineBytes), first * lineBytes);
-          context.putImageData(image, 0, 0, 0, first, width, end - first);
+          image.data.set(rgba.subarray(area.top * lineBytes, area.bottom * lineBytes), area.top * lineBytes);
+          context.putImageData(image, 0, 0, area.left, area.top, area.right - area.left, area.bottom - area.top);
         }
         screen.dataset.frame = String(frame);
       },

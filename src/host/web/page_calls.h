@@ -6,11 +6,11 @@
 extern "C" {
 
 // Draws a picture of RGBA pixels, row after row, on the page's canvas:
-// lines `first_changed` to before `end_changed` are new (none when the
-// first is not before the end), the others as last drawn.
-void cellview_page_show(const uint8_t* rgba, unsigned width, unsigned height, unsigned first_changed,
-                        unsigned end_changed, double frame);
-// Suspends the run until the browser next paints.
+// the rectangle of columns [left, right) and lines [top, bottom) is new
+// (none when it is empty), the rest as last drawn.
+void cellview_page_show(const uint8_t* rgba, unsigned width, unsigned height, unsigned left, unsigned top,
+                        unsigned right, unsigned bottom, double frame);
+// Suspends the run until the browser next paints, or 50 ms at the most.
 void cellview_page_wait_for_paint();
 // Suspends the run for good: the page keeps what it shows.
 void cellview_page_hold();

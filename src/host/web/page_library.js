@@ -2,16 +2,23 @@
 // module instance is made with a `page` object that does the drawing and
 // the talking; see page.js.
 mergeInto(LibraryManager.library, {
-  cellview_page_show: function (rgba, width, height, firstChanged, endChanged, frame) {
-    Module['page'].show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, firstChanged,
-                        endChanged, frame);
+  cellview_page_show: function (rgba, width, height, left, top, right, bottom, frame) {
+    Module['page'].show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, left, top, right,
+                        bottom, frame);
   },
   cellview_page_wait_for_paint: function () {
-    // A retired instance is left asleep for good.
+    // A retired instance is left asleep for good. The next paint wakes
+    // the run, or a short time-out where the browser holds its paints back
+    // for a while (a busy machine), whichever comes first.
     return Asyncify.handleSleep(function (wakeUp) {
-      requestAnimationFrame(function () {
-        if (!Module['page'].retired) wakeUp();
-      });
+      let woken = false;
+      const wake = function () {
+        if (woken || Module['page'].retired) return;
+        woken = true;
+        wakeUp();
+      };
+      requestAnimationFrame(wake);
+      setTimeout(wake, 50);
     });
   },
   cellview_page_hold: function () {

@@ -1,10 +1,11 @@
 #include "host/window/front_end.h"
 
-#include "host/keys/real_time_clock.h"
 #include "host/keys/scan_code_queue.h"
 #include "host/window/picture.h"
 #include "host/window/sdl_keys.h"
+#include "host/window/texture.h"
 #include "pc/renderer.h"
+#include "pc/screen_changes.h"
 #include "pc/screen_view.h"
 
 #include <SDL.h>
@@ -30,15 +31,27 @@ int fitting_scale(int width, int height)
     return std::max(1, std::min(usable.w / width, usable.h / height));
 }
 
+enum class Drawing { Chosen, Texture, Surface };
+
+Drawing asked_drawing()
+{
+    const char* asked = std::getenv("CELLVIEW_WINDOW_DRAWING");
+    if (asked == nullptr) return Drawing::Chosen;
+    if (std::strcmp(asked, "texture") == 0) return Drawing::Texture;
+    if (std::strcmp(asked, "surface") == 0) return Drawing::Surface;
+    return Drawing::Chosen;
+}
+
 class WindowFrontEnd final : public FrontEnd {
   public:
-    explicit WindowFrontEnd(bool aspect) : picture_(aspect) {}
+    explicit WindowFrontEnd(bool aspect) : aspect_(aspect), picture_(aspect) {}
     ~WindowFrontEnd() override { close(); }
 
-    bool open(const CellviewOptions& options, std::string& error)
+    bool open(const WindowOptions& options, std::string& error)
     {
-        // The window's own pixels, not a texture: drawing a changed part
-        // costs that part only, with or without a graphics card.
+        // The window's own pixels, where they are drawn into, are the
+        // window system's, not a texture of SDL's: sending a changed part
+        // costs that part only.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Only the display that is named is tried: with DISPLAY alone, X11,
         // so that a display that does not answer is reported as such, not
@@ -72,18 +85,15 @@ class WindowFrontEnd final : public FrontEnd {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        choose_drawing();
         return true;
-    }
-
-    void attach(pc::Machine& machine) override
-    {
-        machine_ = &machine;
-        machine.set_pacer([this](pc::Tick target) { pace(target); });
-        machine.set_frame_callback([this](const pc::Machine& shown) { show_frame(shown); });
     }
 
     void close() override
     {
+        texture_.reset();
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (sdl_started_) SDL_Quit();
@@ -91,52 +101,82 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
     bool stopped_the_run() const override { return stopped_; }
+    std::string stop_reason() const override { return stop_reason_; }
     int stop_status() override { return 0; }
 
-  private:
-    // The window's events are read after each sleep, once a frame unless a
-    // key's release is due sooner; a key comes in at most a frame late.
-    void pace(pc::Tick target)
+    // The window's events are taken after each wait, once a frame unless
+    // a key's release is due sooner; a key comes in at most a frame late.
+    void wait_for_input_until(Clock::time_point until) override { std::this_thread::sleep_until(until); }
+
+    bool take_events(Clock::time_point, KeyFeed& keys) override
     {
-        const Clock::time_point due = clock_.deadline(paced_tick(target), Clock::now());
-        while (!stopped_ && Clock::now() < due) {
-            const auto key_due = keys_.deadline();
-            std::this_thread::sleep_until(key_due ? std::min(due, *key_due) : due);
-            take_events();
-        }
+        take_events_from_sdl(keys);
+        return false;
     }
 
-    // The frame is rendered from the state at its start, only the cells
-    // that differ from the last frame shown, then that part goes to the
-    // screen in one update. A frame whose view is the last one's shows
-    // nothing new.
-    void show_frame(const pc::Machine& shown)
+    // The frame is rendered, only the cells that differ from the last
+    // frame shown, then that part goes to the screen in one update. A
+    // frame whose view is the last one's shows nothing new.
+    void show_frame(const pc::ScreenView& view, uint64_t) override
     {
         if (stopped_) return;
-        pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), viewing_);
-        if (viewing_ == shown_ && !exposed_) return;
-        const pc::PictureArea area = pc::changed_area(shown_, viewing_);
-        std::swap(viewing_, shown_);
+        show_caption(open_page_caption());
+        changes_.compare(shown_, view);
+        if (changes_.none() && !exposed_) return;
+        const pc::PictureArea area = pc::changed_area(changes_, view);
+        shown_ = view;
         pc::render_area_into(shown_, area, rendered_);
+        const bool everything = exposed_;
+        exposed_ = false;
+        if (texture_) {
+            std::string error;
+            if (!texture_->show(rendered_, area, everything, error)) stop(error);
+            return;
+        }
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
-        const SDL_Rect changed = picture_.draw_area(rendered_, *surface, area, exposed_);
-        exposed_ = false;
+        const SDL_Rect changed = picture_.draw_area(rendered_, *surface, area, everything);
         if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
 
-    void take_events()
+  private:
+    // The window's title names the open page by what its SAUCE record says.
+    void show_caption(const std::string& caption)
     {
-        take_events_from_sdl();
-        std::vector<uint8_t> due;
-        keys_.take_due(Clock::now(), due);
-        for (uint8_t byte : due)
-            machine_->press_key_now(byte);
+        if (caption == caption_) return;
+        caption_ = caption;
+        SDL_SetWindowTitle(window_, caption.empty() ? "cellview" : ("cellview - " + caption).c_str());
+    }
+
+    // A texture where SDL's renderer has a graphics card behind it, else
+    // the window's own pixels. The renderer is tried on a hidden window of
+    // its own first: one made for the shown window and dropped would leave
+    // that window set up for OpenGL, which costs the display server more
+    // for every update of its own pixels.
+    void choose_drawing()
+    {
+        const Drawing asked = asked_drawing();
+        if (asked == Drawing::Surface) return;
+        if (asked == Drawing::Chosen && !graphics_card_behind_renderer()) return;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ != nullptr) texture_ = std::make_unique<WindowTexture>(*renderer_, aspect_);
+    }
+
+    static bool graphics_card_behind_renderer()
+    {
+        SDL_Window* probe = SDL_CreateWindow("cellview renderer probe", SDL_WINDOWPOS_UNDEFINED,
+                                             SDL_WINDOWPOS_UNDEFINED, 1, 1, SDL_WINDOW_HIDDEN);
+        if (probe == nullptr) return false;
+        SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED);
+        const bool card = renderer != nullptr && renderer_has_graphics_card(*renderer);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(probe);
+        return card;
     }
 
     // One look at the display connection; SDL_PollEvent would look again
     // for every event it returns.
-    void take_events_from_sdl()
+    void take_events_from_sdl(KeyFeed& keys)
     {
         SDL_PumpEvents();
         SDL_Event event;
@@ -146,13 +186,13 @@ class WindowFrontEnd final : public FrontEnd {
                 stop("the window was closed");
                 break;
             case SDL_KEYDOWN:
-                key(event.key.keysym.scancode, true);
+                key(event.key.keysym.scancode, true, keys);
                 break;
             case SDL_KEYUP:
-                key(event.key.keysym.scancode, false);
+                key(event.key.keysym.scancode, false, keys);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all(keys);
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     exposed_ = true;
@@ -163,7 +203,7 @@ class WindowFrontEnd final : public FrontEnd {
         }
     }
 
-    void key(SDL_Scancode scancode, bool down)
+    void key(SDL_Scancode scancode, bool down, KeyFeed& keys)
     {
         const auto code = pc_key_for(scancode);
         if (!code) return;
@@ -171,44 +211,46 @@ class WindowFrontEnd final : public FrontEnd {
         if (down && held == held_.end()) held_.push_back(scancode);
         if (!down && held != held_.end()) held_.erase(held);
         if (down) {
-            keys_.press(*code, Clock::now());
+            keys.press(*code);
         } else {
-            keys_.release(*code, Clock::now());
+            keys.release(*code);
         }
     }
 
     // Keys held when the window loses the keyboard would never come up.
-    void release_all()
+    void release_all(KeyFeed& keys)
     {
         const std::vector<SDL_Scancode> held = held_;
         for (SDL_Scancode scancode : held)
-            key(scancode, false);
+            key(scancode, false, keys);
     }
 
     void stop(const std::string& reason)
     {
         if (stopped_) return;
         stopped_ = true;
-        machine_->request_stop(reason);
+        stop_reason_ = reason;
     }
 
+    bool aspect_;
     bool sdl_started_ = false;
     SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<WindowTexture> texture_;
     WindowPicture picture_;
     pc::RgbImage rendered_;
-    pc::ScreenView viewing_;
+    pc::ScreenChanges changes_;
     pc::ScreenView shown_;
     bool exposed_ = false;
-    RealTimeClock clock_;
-    ScanCodeQueue keys_;
+    std::string caption_; // what the title says of the open page
     std::vector<SDL_Scancode> held_;
-    pc::Machine* machine_ = nullptr;
     bool stopped_ = false;
+    std::string stop_reason_;
 };
 
 } // namespace
 
-std::unique_ptr<FrontEnd> open_window_front_end(const CellviewOptions& options, std::string& error)
+std::unique_ptr<FrontEnd> open_window_front_end(const WindowOptions& options, std::string& error)
 {
     auto front_end = std::make_unique<WindowFrontEnd>(options.aspect);
     if (!front_end->open(options, error)) return nullptr;

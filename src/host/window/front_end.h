@@ -1,18 +1,25 @@
 // The simulated PC in a window of its own (SDL2): the VGA picture at
 // 720x400, scaled by a whole number, optionally stretched to 4:3 as a VGA
-// monitor shows it (see WindowPicture). Each frame that differs from the
-// last is rendered whole from the state at the frame's start and sent to
-// the screen in one update of the window, so a half-row scroll never shows
-// torn; the update covers only what changed, which keeps the pulsing menu
-// cheap where there is no graphics card to do the copying.
+// monitor shows it, shrunk to fit a smaller window (see window_layout).
+// Each frame that differs from the last is rendered from the state at the
+// frame's start, only the cells that changed, and shown in one update of
+// the window, so a half-row scroll never shows torn.
+//
+// Where SDL's renderer has a graphics card behind it, the picture goes to
+// a texture at its own size, only where it changed, and the card scales it
+// (WindowTexture). Without one (no card, or an OpenGL that draws on the
+// CPU), the changed part is scaled into the window's own pixels and only
+// that rectangle is sent (WindowPicture), which costs the CPU and the
+// display server less than scaling the whole window on the CPU every
+// frame. CELLVIEW_WINDOW_DRAWING=texture or =surface makes the choice.
 //
 // Keys go to the PC as set-1 make and break codes as they go down and up;
 // a key held sends its make code again with every repeat, like a PC
 // keyboard.
 #pragma once
 
-#include "host/app/front_end.h"
-#include "host/app/options.h"
+#include "host/real_time/front_end.h"
+#include "host/window/window_options.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +27,6 @@
 namespace host {
 
 // nullptr, with `error` set, when no window can be opened.
-std::unique_ptr<FrontEnd> open_window_front_end(const CellviewOptions& options, std::string& error);
+std::unique_ptr<FrontEnd> open_window_front_end(const WindowOptions& options, std::string& error);
 
 } // namespace host

@@ -36,7 +36,7 @@ bool window_front_end_built()
     return true;
 }
 
-std::unique_ptr<FrontEnd> load_window_front_end(const CellviewOptions& options, std::string& error)
+std::unique_ptr<FrontEnd> load_window_front_end(const WindowOptions& options, std::string& error)
 {
     const std::string folder = executable_folder();
     const std::string beside = folder + "/" + CELLVIEW_WINDOW_MODULE;
@@ -82,7 +82,7 @@ bool window_front_end_built()
     return false;
 }
 
-std::unique_ptr<FrontEnd> load_window_front_end(const CellviewOptions&, std::string& error)
+std::unique_ptr<FrontEnd> load_window_front_end(const WindowOptions&, std::string& error)
 {
     error = "--window is not built in: this cellview was built without SDL2";
     return nullptr;

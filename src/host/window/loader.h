@@ -6,15 +6,15 @@
 // a window is asked for.
 #pragma once
 
-#include "host/app/front_end.h"
-#include "host/app/options.h"
+#include "host/real_time/front_end.h"
+#include "host/window/window_options.h"
 
 #include <memory>
 #include <string>
 
 // What the module gives: a front end the caller owns, or nullptr with
 // `error` set.
-extern "C" host::FrontEnd* cellview_open_window_front_end(const host::CellviewOptions& options,
+extern "C" host::FrontEnd* cellview_open_window_front_end(const host::WindowOptions& options,
                                                           std::string& error);
 
 namespace host {
@@ -24,6 +24,6 @@ bool window_front_end_built();
 
 // nullptr, with `error` set, when the module cannot be loaded or no window
 // can be opened.
-std::unique_ptr<FrontEnd> load_window_front_end(const CellviewOptions& options, std::string& error);
+std::unique_ptr<FrontEnd> load_window_front_end(const WindowOptions& options, std::string& error);
 
 } // namespace host

@@ -4,7 +4,7 @@
 #include "host/window/front_end.h"
 #include "host/window/loader.h"
 
-extern "C" host::FrontEnd* cellview_open_window_front_end(const host::CellviewOptions& options,
+extern "C" host::FrontEnd* cellview_open_window_front_end(const host::WindowOptions& options,
                                                           std::string& error)
 {
     return host::open_window_front_end(options, error).release();

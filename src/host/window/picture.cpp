@@ -24,14 +24,13 @@ int first_surface_line(int line, int lines, int height)
 // The 350 lines of an EGA's modes, which a monitor stretches to fill.
 constexpr int SHORTER_MODE_LINES = 350;
 
-WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
+WindowLayout window_layout(int picture_width, int picture_lines, bool aspect, int width, int height)
 {
-    const int picture_width = static_cast<int>(picture.width);
     // At 4:3 the height follows the width: 540 for 720 dots, 480 for 640.
     const int logical_height =
-        aspect_ ? ASPECT_PICTURE_HEIGHT * picture_width / VGA_PICTURE_WIDTH : VGA_PICTURE_HEIGHT;
-    Layout layout;
-    layout.scale = std::min(surface.w / picture_width, surface.h / logical_height);
+        aspect ? ASPECT_PICTURE_HEIGHT * picture_width / VGA_PICTURE_WIDTH : VGA_PICTURE_HEIGHT;
+    WindowLayout layout;
+    layout.scale = std::min(width / picture_width, height / logical_height);
     if (layout.scale >= 1) {
         layout.width = picture_width * layout.scale;
         // A mode of fewer lines than 400 is stretched to the same height, as
@@ -41,18 +40,23 @@ WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, con
         // A window smaller than the picture: the picture shrunk to fit, its
         // shape kept, at least one pixel.
         layout.scale = 0;
-        layout.width = std::max(1, std::min(surface.w, surface.h * picture_width / logical_height));
-        layout.height = std::max(1, std::min(surface.h, layout.width * logical_height / picture_width));
+        layout.width = std::max(1, std::min(width, height * picture_width / logical_height));
+        layout.height = std::max(1, std::min(height, layout.width * logical_height / picture_width));
     }
-    layout.left = std::max(0, (surface.w - layout.width) / 2);
-    layout.top = std::max(0, (surface.h - layout.height) / 2);
+    layout.left = std::max(0, (width - layout.width) / 2);
+    layout.top = std::max(0, (height - layout.height) / 2);
     // Rows of a font whose height does not divide 400 end the picture a
     // few lines short of the 400-line mode's: those lines stay black below
     // it, as a monitor shows them, rather than the picture being stretched.
-    const int lines = static_cast<int>(picture.height);
-    if (lines > SHORTER_MODE_LINES && lines < VGA_PICTURE_HEIGHT)
-        layout.height = std::max(1, layout.height * lines / VGA_PICTURE_HEIGHT);
+    if (picture_lines > SHORTER_MODE_LINES && picture_lines < VGA_PICTURE_HEIGHT)
+        layout.height = std::max(1, layout.height * picture_lines / VGA_PICTURE_HEIGHT);
     return layout;
+}
+
+WindowPicture::Layout WindowPicture::layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const
+{
+    return window_layout(static_cast<int>(picture.width), static_cast<int>(picture.height), aspect_,
+                         surface.w, surface.h);
 }
 
 bool WindowPicture::takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything)

@@ -21,6 +21,25 @@ constexpr int VGA_PICTURE_HEIGHT = 400;
 // 720x400 on a 4:3 monitor.
 constexpr int ASPECT_PICTURE_HEIGHT = 540;
 
+// Where the picture lies in a window of `width` by `height` pixels: scaled
+// by the largest whole number that fits (each pixel a square of pixels,
+// each line repeated as often as 4:3 needs), or, in a window smaller than
+// that, shrunk to fit with its shape kept; centred.
+struct WindowLayout {
+    int scale = 0; // 0: shrunk to fit
+    int left = 0;
+    int top = 0;
+    int width = 0; // of the scaled picture
+    int height = 0;
+    bool operator!=(const WindowLayout& other) const
+    {
+        return scale != other.scale || left != other.left || top != other.top || width != other.width ||
+               height != other.height;
+    }
+};
+
+WindowLayout window_layout(int picture_width, int picture_lines, bool aspect, int width, int height);
+
 class WindowPicture {
   public:
     explicit WindowPicture(bool aspect) : aspect_(aspect) {}
@@ -36,18 +55,7 @@ class WindowPicture {
                        bool everything);
 
   private:
-    struct Layout {
-        int scale = 0; // 0: shrunk to fit
-        int left = 0;
-        int top = 0;
-        int width = 0; // of the scaled picture
-        int height = 0;
-        bool operator!=(const Layout& other) const
-        {
-            return scale != other.scale || left != other.left || top != other.top || width != other.width ||
-                   height != other.height;
-        }
-    };
+    using Layout = WindowLayout;
 
     Layout layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const;
     bool takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything);

@@ -1,6 +1,6 @@
 // Where a front end sleeps for the wall clock: once a frame, at the end of
 // its displayed lines, and never later than the moment the PC asks for.
-#include "host/keys/real_time_clock.h"
+#include "host/real_time/real_time_clock.h"
 
 #include <gtest/gtest.h>
 

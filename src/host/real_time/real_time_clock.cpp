@@ -1,4 +1,4 @@
-#include "host/keys/real_time_clock.h"
+#include "host/real_time/real_time_clock.h"
 
 namespace host {
 
@@ -23,7 +23,7 @@ RealTimeClock::Clock::time_point RealTimeClock::deadline(pc::Tick tick, Clock::t
     const std::chrono::duration<double> since_start(static_cast<double>(tick - start_tick_) /
                                                     pc::TICKS_PER_SECOND);
     const Clock::time_point due = start_time_ + std::chrono::duration_cast<Clock::duration>(since_start);
-    if (now - due > MOST_BEHIND) {
+    if (now - due > most_behind_) {
         restart(tick, now);
         return now;
     }

@@ -24,12 +24,17 @@ class RealTimeClock {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds MOST_BEHIND{100};
 
+    // A PC more than `most_behind` behind the wall clock starts the match
+    // again from where it is.
+    explicit RealTimeClock(Clock::duration most_behind = MOST_BEHIND) : most_behind_(most_behind) {}
+
     // When the simulated PC may reach `tick`; the first call starts the match.
     Clock::time_point deadline(pc::Tick tick, Clock::time_point now);
     // Matches `tick` to `now`, after a pause.
     void restart(pc::Tick tick, Clock::time_point now);
 
   private:
+    Clock::duration most_behind_;
     bool started_ = false;
     pc::Tick start_tick_ = 0;
     Clock::time_point start_time_{};

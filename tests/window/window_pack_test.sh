@@ -1,0 +1,149 @@
+#!/bin/bash
+# Opens a .zip of our own art with cellview --window on a virtual X display
+# and holds the window to build/snapshot's pictures of the same pack, pixel
+# by pixel: the menu of its members (the bar's row, which pulses, left out),
+# after Down and, after Enter, its second member as a page, the window's
+# title then naming it by its SAUCE record.
+#
+# Usage: window_pack_test.sh CELLVIEW SNAPSHOT
+# Exits 77 (skipped) when a tool it needs is missing.
+set -eu
+
+cellview=$(realpath "$1")
+snapshot=$(realpath "$2")
+
+WAIT_SECONDS=60 # a bound on each change of the window and on the end after SIGTERM
+
+# shellcheck source=../script_support.sh
+. "$(dirname "$0")/../script_support.sh"
+skip_unless_installed Xvfb xdotool convert compare python3
+
+work=$(mktemp -d)
+cellview_pid=
+clean_up_on_exit "$work" cellview_pid
+
+fail() {
+    echo "FAILED: $1" >&2
+    if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
+    if [ -s "$work/cellview.log" ]; then
+        echo "cellview said:" >&2
+        cat "$work/cellview.log" >&2
+    fi
+    x_display_log >&2
+    exit 1
+}
+
+# The pack, made by Python's zipfile, a writer other than the reader.
+python3 - "$work/pack.zip" << 'EOF'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as pack:
+    pack.writestr("FILE_ID.DIZ", "A pack of our own\r\n")
+    sauce = ("\x1aSAUCE00" + "Zipped blocks".ljust(35) + "Tester".ljust(20) + "Cellview".ljust(20) + "20261225"
+             + "\0" * 4 + "\x01\x01" + "\x50\0" + "\0" * 6 + "\0\0" + "\0" * 22)
+    pack.writestr("blocks.ans", "\x1b[1;33;44mYellow on blue, zipped\r\n\x1b[0;31m" + "#" * 80 + sauce)
+    pack.writestr("notes.asc", "Plain notes in the pack\r\n")
+EOF
+
+start_x_display "$work" || fail "$x_display_error"
+
+suppressions=$(cd "$(dirname "$0")" && pwd)/leak_suppressions.txt
+launch_cellview() {
+    (cd "$work" && LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions SDL_VIDEODRIVER=x11 \
+        exec "$cellview" --window --scale 1 pack.zip < /dev/null > "$work/cellview.log" 2>&1) &
+    cellview_pid=$!
+    window=
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    while [ $SECONDS -lt $deadline ]; do
+        window=$(xdotool search --onlyvisible --name 'cellview' 2> /dev/null | head -n 1 || true)
+        [ -n "$window" ] && return 0
+        kill -0 "$cellview_pid" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    fail "no cellview window appeared within $WAIT_SECONDS s"
+}
+for attempt in 1 2 3 4 5; do
+    launch_cellview && break
+    wait "$cellview_pid" 2> /dev/null || true
+    start_again_after_refused_display "$work/cellview.log" "$attempt" ||
+        fail "cellview ended before it opened a window"
+done
+[ -n "$window" ] || fail "cellview could not open the display"
+
+# The window's picture in $shot.
+shot_count=0
+take_shot() {
+    local key value left=0 top=0 width=0 height=0
+    while IFS='=' read -r key value; do
+        case $key in
+        X) left=$value ;;
+        Y) top=$value ;;
+        WIDTH) width=$value ;;
+        HEIGHT) height=$value ;;
+        esac
+    done < <(xdotool getwindowgeometry --shell "$window")
+    shot_count=$((shot_count + 1))
+    shot=$(printf '%s/%02d-%s.png' "$work" "$shot_count" "$1")
+    # One GetImage of the root window: xwd's GetImage of a window with a
+    # colormap of its own fails with BadMatch if it is resized meanwhile.
+    "$(dirname "$0")/../../tools/screen_area.py" "$left" "$top" "$width" "$height" | convert ppm:- "$shot"
+}
+
+# How many pixels of $shot differ from `picture`, the pixel rows from
+# `masked_from` to `masked_to` left black in both; a size apart is all.
+differing() {
+    local picture=$1 masked_from=${2:-} masked_to=${3:-} mask=()
+    [ "$(identify -format '%wx%h' "$shot")" = "$(identify -format '%wx%h' "$picture")" ] || {
+        echo 999999
+        return
+    }
+    if [ -n "$masked_from" ]; then mask=(-fill black -draw "rectangle 0,$masked_from 719,$masked_to"); fi
+    convert "$shot" "${mask[@]}" "$work/shot-masked.png"
+    convert "$picture" "${mask[@]}" "$work/picture-masked.png"
+    compare -metric AE "$work/shot-masked.png" "$work/picture-masked.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true
+}
+
+# Takes pictures of the window until it shows `picture` (as `differing`
+# holds it), or fails after WAIT_SECONDS.
+wait_for_picture() {
+    local name=$1 picture=$2
+    shift 2
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    while :; do
+        take_shot "$name"
+        [ "$(differing "$picture" "$@")" -eq 0 ] && return 0
+        kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended while waiting for $name" "$shot"
+        [ $SECONDS -lt $deadline ] ||
+            fail "the window did not show $name as $picture within $WAIT_SECONDS s" "$shot"
+        sleep 0.2
+    done
+}
+
+(cd "$work" && "$snapshot" --frame 200 --png menu.png pack.zip) || fail "snapshot could not show the pack's menu"
+(cd "$work" && "$snapshot" --keys "Down@10" --frame 200 --png menu-down.png pack.zip) ||
+    fail "snapshot could not show the pack's menu after Down"
+(cd "$work" && "$snapshot" --keys "Down@10 Enter@30" --frame 200 --png page.png pack.zip) ||
+    fail "snapshot could not show the pack's page"
+
+# The menu, the bar on its first entry (row 2), as snapshot shows it.
+wait_for_picture menu "$work/menu.png" 32 47
+xdotool windowfocus "$window" key Down 2> /dev/null || true
+# The bar on the second entry (row 3, left out as it pulses), the first
+# entry's row a label again.
+wait_for_picture menu-down "$work/menu-down.png" 48 63
+[ "$(xdotool getwindowname "$window")" = cellview ] || fail "the menu's window is titled $(xdotool getwindowname "$window")"
+xdotool windowfocus "$window" key Return 2> /dev/null || true
+wait_for_picture page "$work/page.png"
+# The title names the open page by its SAUCE record.
+caption="cellview - Zipped blocks - Tester, Cellview, 2026-12-25"
+deadline=$((SECONDS + WAIT_SECONDS))
+until [ "$(xdotool getwindowname "$window")" = "$caption" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the page's window is titled $(xdotool getwindowname "$window"), not $caption"
+    sleep 0.1
+done
+
+kill -TERM "$cellview_pid"
+status=0
+wait "$cellview_pid" || status=$?
+cellview_pid=
+[ "$status" -eq 0 ] || fail "cellview ended with status $status after SIGTERM"
+echo "passed: the window showed the pack's menu and its page as snapshot does"
