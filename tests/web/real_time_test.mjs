@@ -95,9 +95,10 @@ function framesOverTwoSeconds(page) {
 }
 
 // The run never gets ahead of the wall clock, and keeps to it as far as the
-// browser paints: a paint runs the frames due since the one before, but
-// no more than a few (MOST_CATCH_UP) when the page painted late, so a
-// browser slowed by a busy machine lets fewer frames run.
+// browser lets it: woken by a paint (or a short time-out when paints are
+// held back), it runs the frames due since it last ran, but no more than a
+// few (MOST_CATCH_UP) when it was woken late, so a browser slowed by a busy
+// machine lets fewer frames run. The paints alone give a lower bound.
 const MOST_CATCH_UP = 3;
 test('the run keeps to 70.086 frames a second and never runs ahead', async () => {
   const { page, said } = await startPage();
