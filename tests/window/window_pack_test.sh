@@ -47,8 +47,14 @@ EOF
 start_x_display "$work" || fail "$x_display_error"
 
 suppressions=$(cd "$(dirname "$0")" && pwd)/leak_suppressions.txt
+# On a real X display the window asks OpenGL whether a graphics card draws;
+# SDL loads Mesa's driver for that and unloads it again, and what the
+# driver keeps for the whole process is then reported from a library
+# that is no longer there, which no suppression can name. Leaks are not
+# looked for here; the window's own runs on SDL's dummy driver look.
+no_leak_check=detect_leaks=0
 launch_cellview() {
-    (cd "$work" && LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions SDL_VIDEODRIVER=x11 \
+    (cd "$work" && LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:$no_leak_check SDL_VIDEODRIVER=x11 \
         exec "$cellview" --window --scale 1 pack.zip < /dev/null > "$work/cellview.log" 2>&1) &
     cellview_pid=$!
     window=

@@ -35,9 +35,15 @@ fail() {
 start_x_display "$work" || fail "$x_display_error"
 
 suppressions=$(cd "$(dirname "$0")" && pwd)/leak_suppressions.txt
+# On a real X display the window asks OpenGL whether a graphics card draws;
+# SDL loads Mesa's driver for that and unloads it again, and what the
+# driver keeps for the whole process is then reported from a library
+# that is no longer there, which no suppression can name. Leaks are not
+# looked for here; the window's own runs on SDL's dummy driver look.
+no_leak_check=detect_leaks=0
 # True once cellview shows its window; false when it ends first.
 launch_cellview() {
-    LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions SDL_VIDEODRIVER=x11 \
+    LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:$no_leak_check SDL_VIDEODRIVER=x11 \
         "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
     cellview_pid=$!
     window=
