@@ -27,7 +27,7 @@ DEB_PACKAGES := dpkg-dev file
 # reference renderer.
 TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove lintian $(DEB_PACKAGES)
 # The DOS executable's DOSBox run, its test on a virtual X display.
-DOS_PACKAGES := binutils dosbox xvfb xdotool x11-apps imagemagick
+DOS_PACKAGES := binutils dosbox xvfb xdotool python3 imagemagick
 # The web page and its browser tests, which drive Chromium through its
 # DevTools protocol with Node.js alone (emscripten depends on nodejs too);
 # esbuild bundles node-jszip, which opens a dropped .zip, into the page.

@@ -36,7 +36,7 @@ KEY_HOLD=0.05    # shorter than the menu's 7-frame repeat delay
 ENTRY_KEYS="End@10 Up@20 Enter@30"
 ENTRY_FRAME=64
 
-for tool in dosbox Xvfb xdotool xwd convert; do
+for tool in dosbox Xvfb xdotool python3 convert; do
     command -v "$tool" > /dev/null || { echo "$0: $tool is not installed" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -51,9 +51,8 @@ start_dosbox "$tools/run_dos.sh" vgaonly "$build/dos"
 # A screenshot of DOSBox's window into $1; fails while the window is not
 # 720x400 (DOSBox opens it smaller, before the program sets its mode).
 take_shot() {
-    window_geometry
-    [ "${width}x${height}" = 720x400 ] || return 1
     save_window_picture "$1"
+    [ "${width}x${height}" = 720x400 ]
 }
 
 # The pixels of a picture, one "x y red green blue" line each, 0-255.

@@ -7,11 +7,12 @@
 # EXE_FOLDER starts Xvfb (x_display.sh), waits until its display answers,
 # starts DOSBox and leaves DISPLAY, $window, $dosbox_pid and $xvfb_pid set;
 # window_geometry sets $left, $top, $width and $height of the window on the
-# screen, and save_window_picture FILE takes a picture of it there; press
-# KEY holds a key for KEY_HOLD seconds.
+# screen, and save_window_picture FILE takes a picture of the window and
+# sets them to where it was; press KEY holds a key for KEY_HOLD seconds.
 
 # shellcheck source-path=SCRIPTDIR source=x_display.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_display.sh"
+dosbox_tools=$(dirname "${BASH_SOURCE[0]}")
 
 work=$(mktemp -d)
 dosbox_pid=
@@ -73,20 +74,24 @@ window_geometry() {
     done < <(xdotool getwindowgeometry --shell "$window")
 }
 
-# The window as window_geometry last found it, as a picture in FILE. A
-# picture taken while DOSBox changes its window (a mode set to 8-dot
-# characters does) can be refused by the X server; it is taken again, the
-# window's geometry read anew, until one is whole.
+# The window as a picture in FILE, with $left, $top, $width and $height
+# set to where it was on the screen when it was taken. DOSBox resizes its
+# window when the program changes video mode, at any moment; a picture is
+# kept only when the window had the same geometry before and after it, so
+# that it shows the whole window and nothing but the window. The picture is
+# one GetImage of the root window (screen_area.py), which a window resized
+# meanwhile cannot make fail, as it makes xwd fail with BadMatch.
 save_window_picture() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        if xwd -root -silent 2> /dev/null | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$1" 2> /dev/null; then
-            return 0
-        fi
-        sleep 0.1
+    local file=$1 before
+    window_geometry
+    while :; do
+        before="${width}x${height}+${left}+${top}"
+        "$dosbox_tools/screen_area.py" "$left" "$top" "$width" "$height" > "$work/screen.ppm" ||
+            fail "no picture of the DOSBox window at $before"
         window_geometry
+        [ "${width}x${height}+${left}+${top}" = "$before" ] && break
     done
-    xwd -root -silent | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$1"
+    convert "$work/screen.ppm" "$file"
 }
 
 # There is no window manager to give DOSBox the keyboard focus.

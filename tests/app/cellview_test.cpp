@@ -32,6 +32,10 @@ using namespace std::chrono_literals;
 constexpr char LEGACY_GIVE_BACK[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char KITTY_GIVE_BACK[] = "\x1b[<u\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr char DEVICE_ATTRIBUTES[] = "\x1b[?62;22c";
+// How long a wait for something cellview writes, or for its end, may last
+// before it counts as never: far beyond the moment it takes, as a busy
+// machine may stretch that moment many times over.
+constexpr std::chrono::milliseconds EVENT_LIMIT = 30000ms;
 
 // With no terminal on either side: standard input is empty, and the output
 // goes to a pipe.
@@ -179,7 +183,7 @@ class PtyRun {
     }
 
     // Reads until `text` has been written after `from`, for at most `limit`.
-    bool read_until(const std::string& text, std::chrono::milliseconds limit = 3000ms, size_t from = 0)
+    bool read_until(const std::string& text, std::chrono::milliseconds limit = EVENT_LIMIT, size_t from = 0)
     {
         const auto give_up = std::chrono::steady_clock::now() + limit;
         while (output_.find(text, from) == std::string::npos) {
@@ -201,7 +205,7 @@ class PtyRun {
     }
 
     // Waits for the process to end, reading all it writes; its wait status.
-    std::optional<int> wait_for_end(std::chrono::milliseconds limit = 3000ms)
+    std::optional<int> wait_for_end(std::chrono::milliseconds limit = EVENT_LIMIT)
     {
         const auto give_up = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < give_up) {
@@ -217,7 +221,7 @@ class PtyRun {
     }
 
     // Waits for the process to stop, as a suspend stops it.
-    bool wait_for_stop(std::chrono::milliseconds limit = 3000ms)
+    bool wait_for_stop(std::chrono::milliseconds limit = EVENT_LIMIT)
     {
         const auto give_up = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < give_up) {
@@ -505,11 +509,11 @@ TEST(CellviewColours, TwentyFourBitWhereColortermSaysSoElseThe256ColourPalette)
         ASSERT_TRUE(run.started());
         ASSERT_TRUE(run.menu_shown());
         const size_t first_frame = run.output().size();
-        run.wait(800ms);
-        const std::string later = run.output().substr(first_frame);
+        // The pulse comes in its own time, later on a busy machine.
+        EXPECT_TRUE(run.read_until(c.true_colour ? "48;2;" : "48;5;", EVENT_LIMIT, first_frame))
+            << "the bar pulses";
         EXPECT_EQ(run.output().find("8;2;") != std::string::npos, c.true_colour);
         EXPECT_EQ(run.output().find("8;5;") != std::string::npos, !c.true_colour);
-        EXPECT_NE(later.find(c.true_colour ? "48;2;" : "48;5;"), std::string::npos) << "the bar pulses";
         kill(run.pid(), SIGTERM);
         ASSERT_TRUE(run.wait_for_end().has_value());
     }

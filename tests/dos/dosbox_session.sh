@@ -17,7 +17,7 @@ TAP=0.05
 
 # shellcheck source-path=SCRIPTDIR source=../script_support.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../script_support.sh"
-skip_unless_installed dosbox Xvfb xdotool xwd convert compare
+skip_unless_installed dosbox Xvfb xdotool python3 convert compare
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
@@ -32,24 +32,19 @@ fail() {
 . "$(dirname "$run_dos")/dosbox_on_xvfb.sh"
 start_dosbox "$run_dos" "$machine" "${exe_path:-$exe_folder}"
 
-# Cell geometry from the window's size: DOSBox draws 80x25 text 640 or 720
-# pixels wide and 400 high.
-geometry() {
-    window_geometry
-    cell_width=$((width / 80))
-    cell_height=$((height / 25))
-}
-
 shot_count=0
 shot=
 # Takes a screenshot of the window; its path is left in $shot, the one
-# before in $previous_shot.
+# before in $previous_shot, and the cell geometry from the window's size
+# in the screenshot: DOSBox draws 80x25 text 640 or 720 pixels wide and 400
+# high.
 take_shot() {
-    geometry
     previous_shot=$shot
     shot_count=$((shot_count + 1))
     shot=$(printf '%s/%02d-%s.png' "$shots" "$shot_count" "$1")
     save_window_picture "$shot"
+    cell_width=$((width / 80))
+    cell_height=$((height / 25))
 }
 
 # Classifies the pixels of the cells from `column` to `column + cells - 1`

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  changingLines, comparePng, compareUntilSame, framesPass, hold, servedPageAndBrowser, sleep, snapshotPng,
+  changingLines, comparePng, compareUntilSame, framesPass, hold, servedPageAndBrowser, snapshotPng,
   startRealTimePage, tap, waitFor,
 } from './browser.mjs';
 
@@ -55,15 +55,64 @@ test('the bar green changes between two screenshots, and only its green', async 
   await page.close();
 });
 
+// Frames shown and paints over two seconds of the page's own clock, timed
+// where the page shows each frame: no round trip to the browser stands
+// between a frame and its time. Each frame comes with the time it was shown
+// (a MutationObserver on the counter), so that the first and the last are
+// timed alike.
+function framesOverTwoSeconds(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const screen = document.getElementById('screen');
+    let first = null;
+    let last = null;
+    let done = false;
+    const paints = [];
+    const finish = (result) => {
+      done = true;
+      observer.disconnect();
+      resolve(result);
+    };
+    const observer = new MutationObserver(() => {
+      const shown = { frame: Number(screen.dataset.frame), ms: performance.now() };
+      if (first === null) first = shown;
+      else last = shown;
+      if (last !== null && last.ms - first.ms >= 2000) {
+        finish({ frames: last.frame - first.frame, ms: last.ms - first.ms, paints: paints });
+      }
+    });
+    observer.observe(screen, { attributes: true, attributeFilter: ['data-frame'] });
+    const started = performance.now();
+    const paint = (ms) => {
+      if (done) return;
+      if (first !== null) paints.push(ms);
+      // A bound far beyond the two seconds, for a page that stops showing
+      // frames: a failure, not a hang.
+      if (ms - started > 60000) finish(null);
+      else requestAnimationFrame(paint);
+    };
+    requestAnimationFrame(paint);
+  }));
+}
+
+// The run never gets ahead of the wall clock, and keeps to it as far as the
+// browser lets it: woken by a paint (or a short time-out when paints are
+// held back), it runs the frames due since it last ran, but no more than a
+// few (MOST_CATCH_UP) when it was woken late, so a browser slowed by a busy
+// machine lets fewer frames run. The paints alone give a lower bound.
+const MOST_CATCH_UP = 3;
 test('the run keeps to 70.086 frames a second and never runs ahead', async () => {
   const { page, said } = await startPage();
-  const startFrame = await frameShown(page);
-  const started = Date.now();
-  await sleep(2000);
-  const frames = (await frameShown(page)) - startFrame;
-  const allowed = ((Date.now() - started) / 1000) * FRAMES_PER_SECOND;
-  assert.ok(frames <= allowed + 3, `${frames} frames in the time of ${allowed.toFixed(1)}`);
-  assert.ok(frames >= allowed * 0.5, `${frames} frames in the time of ${allowed.toFixed(1)}`);
+  const measured = await framesOverTwoSeconds(page);
+  assert.ok(measured !== null, 'frames shown for two seconds');
+  const { frames, ms, paints } = measured;
+  const allowed = (ms / 1000) * FRAMES_PER_SECOND;
+  assert.ok(frames <= allowed + MOST_CATCH_UP, `${frames} frames in the time of ${allowed.toFixed(1)}`);
+  let painted = 0;
+  for (let i = 1; i < paints.length; ++i) {
+    painted += Math.min(((paints[i] - paints[i - 1]) / 1000) * FRAMES_PER_SECOND, MOST_CATCH_UP);
+  }
+  assert.ok(frames >= painted * 0.5,
+    `${frames} frames in the time of ${allowed.toFixed(1)}, ${painted.toFixed(1)} as the browser painted`);
   assert.deepEqual(said, []);
   await page.close();
 });

@@ -16,7 +16,7 @@ WAIT_SECONDS=60 # a bound on each change of the window and on the end after SIGT
 
 # shellcheck source=../script_support.sh
 . "$(dirname "$0")/../script_support.sh"
-skip_unless_installed Xvfb xdotool xwd convert compare python3
+skip_unless_installed Xvfb xdotool convert compare python3
 
 work=$(mktemp -d)
 cellview_pid=
@@ -89,7 +89,9 @@ take_shot() {
     done < <(xdotool getwindowgeometry --shell "$window")
     shot_count=$((shot_count + 1))
     shot=$(printf '%s/%02d-%s.png' "$work" "$shot_count" "$1")
-    xwd -root -silent | convert xwd:- -crop "${width}x${height}+${left}+${top}" +repage "$shot"
+    # One GetImage of the root window: xwd's GetImage of a window with a
+    # colormap of its own fails with BadMatch if it is resized meanwhile.
+    "$(dirname "$0")/../../tools/screen_area.py" "$left" "$top" "$width" "$height" | convert ppm:- "$shot"
 }
 
 # How many pixels of $shot differ from `picture`, the pixel rows from
