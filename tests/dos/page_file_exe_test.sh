@@ -76,7 +76,9 @@ keys="Enter@10"
 for tap in $(seq 10); do
     before=$shot
     KEY_HOLD=$TAP press Next
-    jumped() { steady && [ "$(differing_pixels "$before" "$shot")" -gt 0 ]; }
+    # A jump of 25 rows rewrites every row's number: far more than the few
+    # pixels a shot taken while the page is on its way can differ by.
+    jumped() { steady && [ "$(differing_pixels "$before" "$shot")" -gt $((width * height / 100)) ]; }
     wait_for "page-down-$tap" "the tall page after Page Down $tap" jumped
     keys="$keys PgDn@$((tap * 100))"
 done
