@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
 namespace pc {
 
@@ -21,6 +22,48 @@ uint16_t colours_shown_otherwise(const ScreenView& before, const ScreenView& now
     return changed;
 }
 
+// The views placed alike but for where the picture starts: the preset row
+// scan and, with it, how many rows are shown. A hidden cursor is nowhere.
+bool placed_alike_but_the_scan(const ScreenPlacement& a, const ScreenPlacement& b)
+{
+    return a.display_enabled == b.display_enabled && a.scan_lines == b.scan_lines &&
+           a.cell_height == b.cell_height && a.rows == b.rows && a.pel_panning == b.pel_panning &&
+           a.panning_dots == b.panning_dots && a.dot_width == b.dot_width &&
+           a.line_graphics == b.line_graphics &&
+           ((!a.cursor.shown && !b.cursor.shown) || a.cursor == b.cursor) &&
+           a.cell_columns == b.cell_columns && a.glyphs == b.glyphs;
+}
+
+bool same_row(const ScreenView& a, unsigned a_row, const ScreenView& b, unsigned b_row)
+{
+    const ShownCell* first = &a.cells[size_t{a_row} * a.cell_columns];
+    const ShownCell* second = &b.cells[size_t{b_row} * b.cell_columns];
+    return std::equal(first, first + a.cell_columns, second);
+}
+
+// The scan lines `now` shows `before`'s picture moved by: its cells those
+// of `before` a row on, back or none, every row shown in both the same,
+// the colours too. 0 when there is no such move.
+int lines_moved_between(const ScreenView& before, const ScreenView& now)
+{
+    if (!placed_alike_but_the_scan(before.placement(), now.placement()) || !now.display_enabled ||
+        now.cell_height == 0 || colours_shown_otherwise(before, now) != 0)
+        return 0;
+    const int height = static_cast<int>(now.cell_height);
+    for (const int rows : {0, 1, -1}) {
+        const int lines = rows * height + now.preset_row_scan - before.preset_row_scan;
+        if (lines == 0 || std::abs(lines) >= static_cast<int>(now.scan_lines)) continue;
+        bool same = true;
+        for (unsigned row = 0; row < now.cell_rows && same; ++row) {
+            const int from = static_cast<int>(row) + rows;
+            if (from < 0 || from >= static_cast<int>(before.cell_rows)) continue;
+            same = same_row(now, row, before, static_cast<unsigned>(from));
+        }
+        if (same) return lines;
+    }
+    return 0;
+}
+
 } // namespace
 
 void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
@@ -35,6 +78,7 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         end_row_ = now.cell_rows;
         for (CellSpan& span : rows_)
             span = CellSpan{0, columns_};
+        lines_moved_ = lines_moved_between(before, now);
         return;
     }
     cells_differ_ = false;
@@ -56,6 +100,7 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         first_row_ = std::min(first_row_, row);
         end_row_ = row + 1;
     }
+    lines_moved_ = cells_differ_ ? lines_moved_between(before, now) : 0;
 }
 
 CellSpan ScreenChanges::row(unsigned row) const

@@ -10,7 +10,10 @@
 //
 // It counts in the views' own cells, whatever their number and shape, and
 // knows no pixels: the renderer turns it into an area of the picture, the
-// terminal into rows of its own.
+// terminal into rows of its own. Where the picture was only moved up or
+// down, as a page scrolls (the preset row scan, the start address by whole
+// rows), it says by how many scan lines, so that a front end may move what
+// it shows and draw only the lines that came in.
 #pragma once
 
 #include "pc/screen_view.h"
@@ -51,9 +54,15 @@ class ScreenChanges {
     CellSpan row(unsigned row) const;
     // The columns that hold every cell shown otherwise, over all rows.
     CellSpan columns() const;
+    // The scan lines the picture moved up (down where negative), every
+    // line shown in both views the same: each line y of `now` is line
+    // y + lines_moved() of `before` where that is shown, and the rest came
+    // in. 0 when it did not move, or changed otherwise too.
+    int lines_moved() const { return lines_moved_; }
 
   private:
     bool placed_otherwise_ = true;
+    int lines_moved_ = 0;
     bool cells_differ_ = true;
     uint16_t colours_ = 0;
     unsigned columns_ = 0;
