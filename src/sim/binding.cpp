@@ -370,7 +370,7 @@ bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
     pc::Machine& pc = before_operation();
     const std::vector<uint8_t>* file = sim::loaded_issue.page_file;
     const bool read = file != nullptr && offset <= file->size() && file->size() - offset >= bytes;
-    if (read) pc.load(sim::to_machine(destination), file->data() + offset, bytes);
+    pc.dos_read_file(sim::to_machine(destination), read ? file->data() + offset : nullptr, bytes);
     sim::note_page_file_read(offset, destination, bytes, read);
     return read;
 }
