@@ -123,6 +123,24 @@ class WholeSnapshot : public test::ScratchFolderTest {
         EXPECT_EQ(run.status, 0) << run.output;
         return read_png(path("screen.png"));
     }
+    // Whether the whole page of a file `art_rows` rows tall is, from each
+    // step's top row on, the screen the viewer shows at its frame after its
+    // keys; `options` are the viewer's.
+    struct Step {
+        const char* keys;
+        unsigned frame;
+        unsigned top_row;
+    };
+    void expect_the_screens(const Picture& page, unsigned art_rows, const std::vector<Step>& steps,
+                            const std::string& file, const std::vector<std::string>& options = {})
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.keys);
+            const Picture shown = screen(step.keys, step.frame, file, options);
+            const unsigned rows = std::min(SCREEN_ROWS, art_rows - step.top_row);
+            EXPECT_TRUE(same_lines(page, step.top_row * ROW_LINES, shown, 0, rows * ROW_LINES));
+        }
+    }
 };
 
 // 70 rows of art are a page of 70: Page Down moves the top row to 25, then
@@ -135,23 +153,8 @@ TEST_F(WholeSnapshot, the_whole_page_of_a_tall_file_is_its_screens_stepped_throu
     ASSERT_EQ(page.width, SCREEN_WIDTH);
     ASSERT_EQ(page.height, ART_ROWS * ROW_LINES);
     EXPECT_EQ(page.colour_type, PNG_COLOR_TYPE_PALETTE);
-
-    struct Step {
-        const char* keys;
-        unsigned frame;
-        unsigned top_row;
-    };
-    const Step steps[] = {
-        {"", 40, 0},
-        {"PgDn@30", 100, 25},
-        {"PgDn@30 PgDn@100", 170, 45},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.keys);
-        const Picture shown = screen(step.keys, step.frame, art);
-        const unsigned rows = std::min(SCREEN_ROWS, ART_ROWS - step.top_row);
-        EXPECT_TRUE(same_lines(page, step.top_row * ROW_LINES, shown, 0, rows * ROW_LINES));
-    }
+    expect_the_screens(page, ART_ROWS, {{"", 40, 0}, {"PgDn@30", 100, 25}, {"PgDn@30 PgDn@100", 170, 45}},
+                       art);
 }
 
 // Binary text of our own with no SAUCE record, 9,600 bytes: read 80
@@ -190,28 +193,13 @@ TEST_F(WholeSnapshot, the_whole_page_is_read_in_the_width_given_for_art_that_doe
         {"--width 80", whole({"--width", "80", art})},
         {"the manifest's width 80", read_png(path("from_issue/wide.bin.png"))},
     };
-    struct Step {
-        const char* keys;
-        unsigned frame;
-        unsigned top_row;
-    };
-    const Step steps[] = {
-        {"", 40, 0},
-        {"PgDn@30", 100, 25},
-        {"PgDn@30 PgDn@100", 170, 35},
-    };
-    std::vector<Picture> screens;
-    for (const Step& step : steps)
-        screens.push_back(screen(step.keys, step.frame, art, {"--width", "80"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.page.width, SCREEN_WIDTH);
         ASSERT_EQ(c.page.height, ROWS_AT_80 * ROW_LINES);
-        for (size_t i = 0; i < screens.size(); ++i) {
-            SCOPED_TRACE(steps[i].keys);
-            const unsigned rows = std::min(SCREEN_ROWS, ROWS_AT_80 - steps[i].top_row);
-            EXPECT_TRUE(same_lines(c.page, steps[i].top_row * ROW_LINES, screens[i], 0, rows * ROW_LINES));
-        }
+        expect_the_screens(c.page, ROWS_AT_80,
+                           {{"", 40, 0}, {"PgDn@30", 100, 25}, {"PgDn@30 PgDn@100", 170, 35}}, art,
+                           {"--width", "80"});
     }
 }
 
