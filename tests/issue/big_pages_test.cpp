@@ -39,6 +39,37 @@ ArtFile binary_text(const std::string& name, int columns, int rows)
     return ArtFile{name, bytes, {}};
 }
 
+// An XBin of 80 columns that brings a font of 8 scan lines, so that the
+// screen shows 50 rows of it: each glyph a pattern of its code, each cell's
+// character its column and row together.
+ArtFile xbin_in_8_line_font(const std::string& name, int rows)
+{
+    constexpr uint8_t HAS_FONT = 0x02;
+    constexpr int FONT_LINES = 8;
+    std::vector<uint8_t> bytes = {'X',
+                                  'B',
+                                  'I',
+                                  'N',
+                                  0x1A,
+                                  80,
+                                  0,
+                                  static_cast<uint8_t>(rows),
+                                  static_cast<uint8_t>(rows >> 8),
+                                  FONT_LINES,
+                                  HAS_FONT};
+    for (int glyph = 0; glyph < 256; ++glyph) {
+        for (int line = 0; line < FONT_LINES; ++line)
+            bytes.push_back(static_cast<uint8_t>(glyph * 5 + line * 29));
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            bytes.push_back(static_cast<uint8_t>(row * 3 + column));
+            bytes.push_back(static_cast<uint8_t>(1 + row % 15));
+        }
+    }
+    return ArtFile{name, bytes, {}};
+}
+
 ArtFile numbered_rows(const std::string& name, int rows)
 {
     std::string text;
@@ -307,15 +338,19 @@ TEST(BigPages, APageInThePageFileIsReadAFewRowsAFrameAndShowsWhatItShowsFromMemo
         BuiltIssue in_memory;
         std::string keys;
         size_t most_bytes_a_frame;
+        size_t screen_rows;
     };
     const Case cases[] = {
         {"80 columns", host::issue::build_issue({numbered_rows("tall.asc", 1000)}, "tall"), down_and_up,
-         SECTOR_BYTES},
+         SECTOR_BYTES, 25},
+        {"80 columns in a font of 8 lines",
+         host::issue::build_issue({xbin_in_8_line_font("tall.xb", 1000)}, "font"), down_and_up, SECTOR_BYTES,
+         50},
         {"160 columns, panned while it scrolls",
          host::issue::build_issue({binary_text("wide.bin", 160, 1000)}, "wide"),
          "Enter@2 +Down@10 +Right@30 -Right@300 -Down@410 +Left@500 +Up@520 -Left@700 -Up@900 End@1000 "
          "Home@3000 Esc@5000",
-         2 * 160},
+         2 * 160, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,8 +366,7 @@ TEST(BigPages, APageInThePageFileIsReadAFewRowsAFrameAndShowsWhatItShowsFromMemo
         while (opened < file.bytes_read.size() && file.bytes_read[opened] == 0)
             ++opened;
         ASSERT_LT(opened, file.bytes_read.size()) << "the page was read";
-        EXPECT_EQ(file.bytes_read[opened], cellview::TEXT_ROWS * row_bytes)
-            << "opening reads the first screen";
+        EXPECT_EQ(file.bytes_read[opened], c.screen_rows * row_bytes) << "opening reads the first screen";
         size_t total = 0;
         for (size_t frame = opened + 1; frame < file.bytes_read.size(); ++frame) {
             ASSERT_LE(file.bytes_read[frame], c.most_bytes_a_frame) << "frame " << frame;
