@@ -75,9 +75,11 @@ struct PageRows {
         return true;
     }
 
-    // Makes sure the rows from `top` that the screen shows are at hand: on
-    // opening the page, its first screen is read at once. False when the
-    // page file cannot give them.
+    // Makes sure the rows from `top` that the screen shows are at hand,
+    // reading them at once where they are not: the first screen when the
+    // page opens, and every screen of a page whose screen fills the buffer,
+    // which leaves no room to read ahead. False when the page file cannot
+    // give them.
     bool hold(uint16_t top)
     {
         const uint16_t end = static_cast<uint16_t>(top + shown_from(top));
