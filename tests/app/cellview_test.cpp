@@ -1,6 +1,7 @@
 // cellview as a person runs it: its command line, and the terminal given
 // back as it was on every way out (the viewer's own end, Ctrl+C twice,
 // SIGTERM, SIGHUP, a crash, a suspend), run in a pseudo-terminal.
+#include "arj_fixture.h"
 #include "command_run.h"
 #include "pack_fixture.h"
 
@@ -644,6 +645,37 @@ TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
         << testing::PrintToString(run.output().substr(before_page));
     run.send("\x1b");
     run.wait(200ms);
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(run.ends_giving_back());
+}
+
+// An .arj of art, which libarchive does not read, opens as a .zip does:
+// a menu of its members, and a member as a page.
+TEST_F(CellviewOwnArt, AnArjOfArtOpensAsAMenuOfItsMembers)
+{
+    if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
+    const std::vector<uint8_t> arj = test::arj_of(
+        {{"FILE_ID.DIZ", "An ARJ pack of our own\r\n"}, {"art/sunny.ans", "\x1b[1;33mSunny packed art\r\n"}},
+        "-m1");
+    ASSERT_FALSE(arj.empty());
+    std::ofstream(path("pack.arj"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arj.data()), static_cast<std::streamsize>(arj.size()));
+    PtyRun run(PtyStart{false, false, {}, {path("pack.arj")}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until("pack.arj/art/sunny.ans")) << testing::PrintToString(run.output());
+    EXPECT_NE(run.output().find("pack.arj/FILE_ID.DIZ"), std::string::npos);
+    // The description is the first entry, under the bar.
+    const size_t before_page = run.output().size();
+    run.send("\r");
+    EXPECT_TRUE(run.read_until("An ARJ pack of our own", EVENT_LIMIT, before_page))
+        << testing::PrintToString(run.output().substr(before_page));
+    const size_t before_menu = run.output().size();
+    run.send("\x1b");
+    EXPECT_TRUE(run.read_until("sunny.ans", EVENT_LIMIT, before_menu));
     run.send("\x1b");
     const std::optional<int> status = run.wait_for_end();
     ASSERT_TRUE(status.has_value()) << "cellview did not end";

@@ -175,11 +175,7 @@ class HuffmanCode {
     int only_symbol_ = -1;
 };
 
-// What one unpacking gives: the bytes, or why there are none.
-struct Unpacked {
-    std::vector<uint8_t> bytes;
-    std::string problem;
-};
+using Unpacked = ArjUnpacked;
 
 // Copies `length` bytes from `distance` bytes back in `out`, byte by
 // byte, as a match may overlap the bytes it makes; no further than `size`.
@@ -575,15 +571,8 @@ class ArjReader {
 
     Unpacked unpack(const Header& header) const
     {
-        const uint8_t* data = archive_.data() + header.data_at;
-        if (header.method == STORED) {
-            if (header.packed_size != header.original_size)
-                return {{}, "it is stored, but its stored and original sizes differ"};
-            return {std::vector<uint8_t>(data, data + header.packed_size), {}};
-        }
-        if (header.method == FASTEST)
-            return FastestUnpacker(data, header.packed_size, header.original_size).run();
-        return HuffmanUnpacker(data, header.packed_size, header.original_size).run();
+        return unpack_arj(header.method, archive_.data() + header.data_at, header.packed_size,
+                          header.original_size);
     }
 
     const std::vector<uint8_t>& archive_;
@@ -595,6 +584,18 @@ class ArjReader {
 };
 
 } // namespace
+
+ArjUnpacked unpack_arj(int method, const uint8_t* packed, size_t packed_size, size_t original_size)
+{
+    if (method == STORED) {
+        if (packed_size != original_size)
+            return {{}, "it is stored, but its stored and original sizes differ"};
+        return {std::vector<uint8_t>(packed, packed + packed_size), {}};
+    }
+    if (method == FASTEST) return FastestUnpacker(packed, packed_size, original_size).run();
+    if (method > STORED && method < FASTEST) return HuffmanUnpacker(packed, packed_size, original_size).run();
+    return {{}, "method " + std::to_string(method) + " is not read"};
+}
 
 bool is_arj(const std::vector<uint8_t>& bytes)
 {

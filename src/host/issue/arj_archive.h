@@ -39,6 +39,17 @@ struct ArjLimits {
     size_t most_members;                     // reading stops at the first wanted member past this
 };
 
+// One member's data unpacked by its method, or why it cannot be.
+struct ArjUnpacked {
+    std::vector<uint8_t> bytes; // `original_size` of them, when there is no problem
+    std::string problem;
+};
+
+// The `packed_size` bytes at `packed` unpacked by `method` (0 to 4) to
+// `original_size` bytes, which the caller has bounded; not checked
+// against any CRC.
+ArjUnpacked unpack_arj(int method, const uint8_t* packed, size_t packed_size, size_t original_size);
+
 // Whether `bytes` begin as an ARJ archive does.
 bool is_arj(const std::vector<uint8_t>& bytes);
 
