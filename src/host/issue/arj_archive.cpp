@@ -56,7 +56,10 @@ uint32_t little32(const uint8_t* bytes)
 }
 
 // The CRC-32 of zip and PNG (reflected polynomial EDB88320h), which ARJ
-// keeps of each header and of each member's original bytes.
+// keeps of each header and of each member's original bytes. Eight bytes
+// are taken a step, each through a table of its own (table k gives the
+// CRC of a byte followed by k zero bytes), as a member's bytes are most
+// of the time spent reading an archive.
 class Crc32 {
   public:
     Crc32()
@@ -65,19 +68,33 @@ class Crc32 {
             uint32_t crc = value;
             for (int bit = 0; bit < 8; ++bit)
                 crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-            table_[value] = crc;
+            tables_[0][value] = crc;
+        }
+        for (size_t k = 1; k < STEP; ++k) {
+            for (size_t value = 0; value < 256; ++value) {
+                const uint32_t before = tables_[k - 1][value];
+                tables_[k][value] = (before >> 8) ^ tables_[0][before & 0xFF];
+            }
         }
     }
     uint32_t of(const uint8_t* bytes, size_t count) const
     {
         uint32_t crc = 0xFFFFFFFFu;
-        for (size_t i = 0; i < count; ++i)
-            crc = table_[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+        for (; count >= STEP; count -= STEP, bytes += STEP) {
+            const uint32_t low = crc ^ little32(bytes);
+            const uint32_t high = little32(bytes + 4);
+            crc = tables_[7][low & 0xFF] ^ tables_[6][low >> 8 & 0xFF] ^ tables_[5][low >> 16 & 0xFF] ^
+                  tables_[4][low >> 24] ^ tables_[3][high & 0xFF] ^ tables_[2][high >> 8 & 0xFF] ^
+                  tables_[1][high >> 16 & 0xFF] ^ tables_[0][high >> 24];
+        }
+        for (; count > 0; --count, ++bytes)
+            crc = tables_[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
         return crc ^ 0xFFFFFFFFu;
     }
 
   private:
-    std::array<uint32_t, 256> table_{};
+    static constexpr size_t STEP = 8;
+    std::array<std::array<uint32_t, 256>, STEP> tables_{};
 };
 
 // The packed bits, most significant first; past the end of the data they
@@ -117,7 +134,9 @@ constexpr int LONGEST_CODE = 16;
 
 // A canonical Huffman code built from each symbol's code length: shorter
 // codes first and, among codes of one length, the lower symbol first. A
-// table of one symbol sent without any bits is a code too.
+// table of one symbol sent without any bits is a code too. Codes of up to
+// FAST_BITS bits, which are nearly all of them, are looked up at once;
+// longer ones are found length by length.
 class HuffmanCode {
   public:
     // False when the lengths ask for more codes than there are.
@@ -141,6 +160,17 @@ class HuffmanCode {
         for (int symbol = 0; symbol < symbols; ++symbol) {
             if (lengths[symbol] != 0) sorted_[next[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
         }
+        fast_.fill(FastEntry{});
+        uint32_t code = 0;
+        size_t index = 0;
+        for (int length = 1; length <= FAST_BITS; ++length) {
+            for (int i = 0; i < count_[length]; ++i, ++code, ++index) {
+                const uint32_t spread = 1u << (FAST_BITS - length);
+                std::fill_n(fast_.begin() + code * spread, spread,
+                            FastEntry{sorted_[index], static_cast<uint8_t>(length)});
+            }
+            code <<= 1;
+        }
         return true;
     }
     void build_single(int symbol)
@@ -154,6 +184,11 @@ class HuffmanCode {
     {
         if (only_symbol_ >= 0) return only_symbol_;
         const uint32_t window = bits.peek16();
+        const FastEntry& fast = fast_[window >> (LONGEST_CODE - FAST_BITS)];
+        if (fast.length != 0) {
+            bits.skip(fast.length);
+            return fast.symbol;
+        }
         uint32_t code = 0;
         uint32_t first = 0;
         uint32_t index = 0;
@@ -170,21 +205,36 @@ class HuffmanCode {
     }
 
   private:
+    static constexpr int FAST_BITS = 10;
+    struct FastEntry {
+        uint16_t symbol = 0;
+        uint8_t length = 0; // 0: a longer code, or none
+    };
+
     std::array<uint16_t, LONGEST_CODE + 1> count_{};
     std::vector<uint16_t> sorted_;
+    std::array<FastEntry, 1u << FAST_BITS> fast_{};
     int only_symbol_ = -1;
 };
 
 using Unpacked = ArjUnpacked;
 
-// Copies `length` bytes from `distance` bytes back in `out`, byte by
-// byte, as a match may overlap the bytes it makes; no further than `size`.
+// Copies `length` bytes from `distance` bytes back in `out`, no further
+// than `size`; a match that overlaps the bytes it makes repeats them.
 bool copy_match(std::vector<uint8_t>& out, size_t distance, size_t length, size_t size)
 {
     if (distance == 0 || distance > out.size()) return false;
     length = std::min(length, size - out.size());
+    size_t from = out.size() - distance;
+    size_t to = out.size();
+    out.resize(out.size() + length);
+    uint8_t* bytes = out.data();
+    if (distance >= length) {
+        std::copy_n(bytes + from, length, bytes + to);
+        return true;
+    }
     for (size_t i = 0; i < length; ++i)
-        out.push_back(out[out.size() - distance]);
+        bytes[to++] = bytes[from++];
     return true;
 }
 
