@@ -619,6 +619,21 @@ TEST_F(CellviewOwnArt, OneOddFileIsListedAfterTheTerminalIsGivenBack)
     EXPECT_GT(said, given_back);
 }
 
+// Esc back to the menu, once it shows `label` again, and Esc to quit: the
+// run ends with status 0 and the terminal given back.
+void leave_the_page_and_quit(PtyRun& run, const std::string& label)
+{
+    const size_t before_menu = run.output().size();
+    run.send("\x1b");
+    EXPECT_TRUE(run.read_until(label, EVENT_LIMIT, before_menu)) << "the menu is back";
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(run.ends_giving_back());
+}
+
 // A .zip of art opens as a menu of its members, its FILE_ID.DIZ first,
 // and a member opens as a page, read from the pack with nothing unpacked.
 TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
@@ -646,15 +661,7 @@ TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
     run.send("\r");
     EXPECT_TRUE(run.read_until("Sunny zipped art", 3000ms, before_page))
         << testing::PrintToString(run.output().substr(before_page));
-    const size_t before_menu = run.output().size();
-    run.send("\x1b");
-    EXPECT_TRUE(run.read_until("pack.zip/sunny.ans", EVENT_LIMIT, before_menu)) << "the menu is back";
-    run.send("\x1b");
-    const std::optional<int> status = run.wait_for_end();
-    ASSERT_TRUE(status.has_value()) << "cellview did not end";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(run.ends_giving_back());
+    leave_the_page_and_quit(run, "pack.zip/sunny.ans");
 }
 
 // An .arj of art, which libarchive does not read, opens as a .zip does:
@@ -677,15 +684,7 @@ TEST_F(CellviewOwnArt, AnArjOfArtOpensAsAMenuOfItsMembers)
     run.send("\r");
     EXPECT_TRUE(run.read_until("An ARJ pack of our own", EVENT_LIMIT, before_page))
         << testing::PrintToString(run.output().substr(before_page));
-    const size_t before_menu = run.output().size();
-    run.send("\x1b");
-    EXPECT_TRUE(run.read_until("sunny.ans", EVENT_LIMIT, before_menu));
-    run.send("\x1b");
-    const std::optional<int> status = run.wait_for_end();
-    ASSERT_TRUE(status.has_value()) << "cellview did not end";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(run.ends_giving_back());
+    leave_the_page_and_quit(run, "pack.arj/art/sunny.ans");
 }
 
 // The open page's SAUCE title, artist, group and date on the status line

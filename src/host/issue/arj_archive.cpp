@@ -304,19 +304,28 @@ class HuffmanUnpacker {
                read_small_table(distances_, DISTANCE_SYMBOLS, DISTANCE_COUNT_BITS, -1);
     }
 
+    // A table's count of code lengths, in `count_bits`. A count of 0 is
+    // followed by the one symbol the table sends, without bits, and builds
+    // that table; -1 is no table at all.
+    int read_count(HuffmanCode& code, int symbols, int count_bits)
+    {
+        const int count = static_cast<int>(bits_.take(count_bits));
+        if (count > symbols) return -1;
+        if (count == 0) {
+            const int symbol = static_cast<int>(bits_.take(count_bits));
+            if (symbol >= symbols) return -1;
+            code.build_single(symbol);
+        }
+        return count;
+    }
+
     // The T or P table: a count of lengths, then each length in 3 bits,
     // where 7 goes on in unary (7, then one more for each further 1 bit
     // and a closing 0). A count of 0 sends the only symbol instead.
     bool read_small_table(HuffmanCode& code, int symbols, int count_bits, int zero_run_after)
     {
-        const int count = static_cast<int>(bits_.take(count_bits));
-        if (count == 0) {
-            const int symbol = static_cast<int>(bits_.take(count_bits));
-            if (symbol >= symbols) return false;
-            code.build_single(symbol);
-            return true;
-        }
-        if (count > symbols) return false;
+        const int count = read_count(code, symbols, count_bits);
+        if (count <= 0) return count == 0;
         std::array<uint8_t, LENGTH_SYMBOLS> lengths{};
         int symbol = 0;
         while (symbol < count) {
@@ -340,14 +349,8 @@ class HuffmanUnpacker {
     // bits; 20 to 531 in 9 more) and 3 to 18 the lengths 1 to 16.
     bool read_literal_table()
     {
-        const int count = static_cast<int>(bits_.take(LITERAL_COUNT_BITS));
-        if (count == 0) {
-            const int symbol = static_cast<int>(bits_.take(LITERAL_COUNT_BITS));
-            if (symbol >= LITERAL_SYMBOLS) return false;
-            literals_.build_single(symbol);
-            return true;
-        }
-        if (count > LITERAL_SYMBOLS) return false;
+        const int count = read_count(literals_, LITERAL_SYMBOLS, LITERAL_COUNT_BITS);
+        if (count <= 0) return count == 0;
         std::array<uint8_t, LITERAL_SYMBOLS> lengths{};
         int symbol = 0;
         while (symbol < count) {
