@@ -152,6 +152,12 @@ TEST(ArjArchive, ADamagedArchiveSaysWhatIsWrongAndTheRestOpen)
          {"a.ans", "c.ans"},
          {},
          "has a damaged header at byte "},
+        {"a flipped byte in the main header",
+         "-m1",
+         [](std::vector<uint8_t>& archive) { archive[header_of(archive, "pack.arj").basic + 1] ^= 0x01; },
+         {"a.ans", "b.ans", "c.ans"},
+         {},
+         "has a damaged main header; read on from the next whole header"},
         {"a packed size past the end",
          "-m3",
          [](std::vector<uint8_t>& archive) {

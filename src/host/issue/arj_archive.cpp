@@ -451,14 +451,20 @@ class ArjReader {
         Header header;
         size_t at = 0;
         const HeaderRead main = read_header(at, header);
-        if (main != HeaderRead::WHOLE || header.file_type != MAIN_HEADER) {
+        if (main == HeaderRead::WHOLE && header.file_type == MAIN_HEADER) {
+            if (header.flags & VOLUME_FLAG)
+                contents_.problems.push_back(
+                    "is one volume of a multi-volume archive; members split across volumes are not opened");
+            at = header.data_at;
+        } else if (const std::optional<size_t> next =
+                       main == HeaderRead::DAMAGED ? next_whole_header(1) : std::nullopt) {
+            // The members need nothing of the main header but its length.
+            contents_.problems.push_back("has a damaged main header; read on from the next whole header");
+            at = *next;
+        } else {
             contents_.problems.push_back("does not begin with a whole ARJ main header");
             return std::move(contents_);
         }
-        if (header.flags & VOLUME_FLAG)
-            contents_.problems.push_back(
-                "is one volume of a multi-volume archive; members split across volumes are not opened");
-        at = header.data_at;
         for (;;) {
             const HeaderRead got = read_header(at, header);
             if (got == HeaderRead::END) break;
