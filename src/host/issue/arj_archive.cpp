@@ -426,7 +426,6 @@ class FastestUnpacker {
 
 // One header's fields, as far as reading needs them.
 struct Header {
-    size_t at = 0;      // where its ID is
     size_t data_at = 0; // where the member's data begins
     uint8_t flags = 0;
     uint8_t method = 0;
@@ -458,7 +457,8 @@ class ArjReader {
             at = header.data_at;
         } else if (const std::optional<size_t> next =
                        main == HeaderRead::DAMAGED ? next_whole_header(1) : std::nullopt) {
-            // The members need nothing of the main header but its length.
+            // Members need nothing from the main header: they are read
+            // from the first whole header after it.
             contents_.problems.push_back("has a damaged main header; read on from the next whole header");
             at = *next;
         } else {
@@ -525,7 +525,6 @@ class ArjReader {
         const uint8_t* name_end = std::find(basic + first_size, basic + basic_size, uint8_t{0});
         if (name_end == basic + basic_size) return HeaderRead::DAMAGED;
 
-        header.at = at;
         header.flags = basic[AT_FLAGS];
         header.method = basic[AT_METHOD];
         header.file_type = basic[AT_FILE_TYPE];
