@@ -214,6 +214,29 @@ TEST(ArjArchive, ADamagedArchiveSaysWhatIsWrongAndTheRestOpen)
     }
 }
 
+// ARJ on DOS kept a path as DOS wrote it, with backslashes, unless its
+// flag says they were turned into slashes; either way it is a member's
+// path in folders.
+TEST(ArjArchive, ADosPathWithBackslashesIsAPathInFolders)
+{
+    if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
+    constexpr size_t FLAGS = 4;
+    constexpr uint8_t SLASHES_FLAG = 0x10;
+    std::vector<uint8_t> archive = test::arj_of({{"disk/deeper/page.ans", content("dunes.ans")}}, "-m1");
+    ASSERT_FALSE(archive.empty());
+    const HeaderAt page = header_of(archive, "disk/deeper/page.ans");
+    archive[page.basic + FLAGS] &= static_cast<uint8_t>(~SLASHES_FLAG);
+    // The name follows the fixed fields, whose size is the header's first byte.
+    for (size_t at = page.basic + archive[page.basic]; at < page.basic + page.size; ++at) {
+        if (archive[at] == '/') archive[at] = '\\';
+    }
+    seal(archive, page);
+    const ArjContents read = host::issue::read_arj(archive, ROOMY);
+    ASSERT_EQ(read.members.size(), 1u);
+    EXPECT_EQ(read.members[0].path, "disk/deeper/page.ans");
+    EXPECT_EQ(read.members[0].problem, "");
+}
+
 TEST(ArjArchive, EncryptedAndSplitMembersAreNamedWithTheirReason)
 {
     if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
