@@ -1,6 +1,7 @@
 // cellview as a person runs it: its command line, and the terminal given
 // back as it was on every way out (the viewer's own end, Ctrl+C twice,
 // SIGTERM, SIGHUP, a crash, a suspend), run in a pseudo-terminal.
+#include "arj_fixture.h"
 #include "command_run.h"
 #include "pack_fixture.h"
 
@@ -647,6 +648,21 @@ TEST_F(CellviewOwnArt, OneOddFileIsListedAfterTheTerminalIsGivenBack)
     EXPECT_GT(said, given_back);
 }
 
+// Esc back to the menu, once it shows `label` again, and Esc to quit: the
+// run ends with status 0 and the terminal given back.
+void leave_the_page_and_quit(PtyRun& run, const std::string& label)
+{
+    const size_t before_menu = run.output().size();
+    run.send("\x1b");
+    EXPECT_TRUE(run.read_until(label, EVENT_LIMIT, before_menu)) << "the menu is back";
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(run.ends_giving_back());
+}
+
 // A .zip of art opens as a menu of its members, its FILE_ID.DIZ first,
 // and a member opens as a page, read from the pack with nothing unpacked.
 TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
@@ -674,15 +690,30 @@ TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
     run.send("\r");
     EXPECT_TRUE(run.read_until("Sunny zipped art", 3000ms, before_page))
         << testing::PrintToString(run.output().substr(before_page));
-    const size_t before_menu = run.output().size();
-    run.send("\x1b");
-    EXPECT_TRUE(run.read_until("pack.zip/sunny.ans", EVENT_LIMIT, before_menu)) << "the menu is back";
-    run.send("\x1b");
-    const std::optional<int> status = run.wait_for_end();
-    ASSERT_TRUE(status.has_value()) << "cellview did not end";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(run.ends_giving_back());
+    leave_the_page_and_quit(run, "pack.zip/sunny.ans");
+}
+
+// An .arj of art, which libarchive does not read, opens as a .zip does:
+// a menu of its members, and a member as a page.
+TEST_F(CellviewOwnArt, AnArjOfArtOpensAsAMenuOfItsMembers)
+{
+    if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
+    const std::vector<uint8_t> arj = test::arj_of(
+        {{"FILE_ID.DIZ", "An ARJ pack of our own\r\n"}, {"art/sunny.ans", "\x1b[1;33mSunny packed art\r\n"}},
+        "-m1");
+    ASSERT_FALSE(arj.empty());
+    std::ofstream(path("pack.arj"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arj.data()), static_cast<std::streamsize>(arj.size()));
+    PtyRun run(PtyStart{false, false, {}, {path("pack.arj")}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until("pack.arj/art/sunny.ans")) << testing::PrintToString(run.output());
+    EXPECT_NE(run.output().find("pack.arj/FILE_ID.DIZ"), std::string::npos);
+    // The description is the first entry, under the bar.
+    const size_t before_page = run.output().size();
+    run.send("\r");
+    EXPECT_TRUE(run.read_until("An ARJ pack of our own", EVENT_LIMIT, before_page))
+        << testing::PrintToString(run.output().substr(before_page));
+    leave_the_page_and_quit(run, "pack.arj/art/sunny.ans");
 }
 
 // The open page's SAUCE title, artist, group and date in the terminal's
