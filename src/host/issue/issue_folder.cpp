@@ -113,10 +113,8 @@ class FolderBuilder {
         const std::string path = path_of(entry.file);
         const std::optional<std::vector<uint8_t>> bytes = read_art(entry.file);
         if (!bytes) return std::nullopt;
-        // SAUCE says how the art looks where the file has a record; the manifest elsewhere.
-        const bool has_sauce = cellview::ansi::locate_art(*bytes).sauce.has_value();
         const cellview::ansi::ViewedArt viewed =
-            cellview::ansi::view_art(*bytes, path, cellview::ansi::ViewOptions{has_sauce ? 0 : entry.width});
+            cellview::ansi::view_art(*bytes, path, entry_view_options(entry, *bytes));
         const cellview::ansi::ArtLook& look = viewed.look;
         if (look.kind != cellview::ansi::ArtKind::Character) {
             errors_.push_back(path + ": binary text can be viewed but not built into an issue");
@@ -238,6 +236,13 @@ EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& f
     const bool has_sauce = cellview::ansi::locate_art(file).sauce.has_value();
     return EntryShown{entry.lines_50 || look.lines_50,
                       has_sauce ? look.ice_colours : entry.ice_colours.value_or(false)};
+}
+
+cellview::ansi::ViewOptions entry_view_options(const ManifestEntry& entry, const std::vector<uint8_t>& file)
+{
+    // SAUCE says how the art looks where the file has a record; the manifest elsewhere.
+    const bool has_sauce = cellview::ansi::locate_art(file).sauce.has_value();
+    return cellview::ansi::ViewOptions{has_sauce ? 0 : entry.width};
 }
 
 bool has_manifest(const std::string& folder)

@@ -45,4 +45,8 @@ struct EntryShown {
 EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& file,
                        const cellview::ansi::ArtLook& look);
 
+// How an entry's file is read: in the manifest's width where the file has
+// no SAUCE record, which says its own.
+cellview::ansi::ViewOptions entry_view_options(const ManifestEntry& entry, const std::vector<uint8_t>& file);
+
 } // namespace host::issue
