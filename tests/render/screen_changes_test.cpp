@@ -184,8 +184,9 @@ TEST_F(ScreenChanges, FindsTheRowsAndColumnsOfWhatShowsOtherwiseAndWhetherOnlyCo
 
 // A page scrolled by the preset row scan and the start address: the
 // tracker says how far the picture moved, and it did, pixel for pixel:
-// every line of the new picture that the old one shows is that line of it.
-// A move with anything else changed is no move.
+// every line of the new picture that the old one shows is that line of it,
+// and the old picture moved with only the new lines rendered is the new
+// one. A move with anything else changed is no move.
 TEST_F(ScreenChanges, SaysHowManyScanLinesThePictureMovedWhenOnlyItMoved)
 {
     vga_.crtc[pc::CRTC_CURSOR_START] |= pc::CRTC_CURSOR_DISABLE; // as the viewer keeps it
@@ -268,6 +269,11 @@ TEST_F(ScreenChanges, SaysHowManyScanLinesThePictureMovedWhenOnlyItMoved)
                     << "line " << y;
             }
             EXPECT_EQ(compared, is.height - static_cast<unsigned>(std::abs(c.lines)));
+            // The old picture moved, and only the lines that came in
+            // rendered, is the new picture.
+            const pc::PictureArea came_in = pc::render_moved_into(now, c.lines, was);
+            EXPECT_EQ(came_in.bottom - came_in.top, static_cast<unsigned>(std::abs(c.lines)));
+            EXPECT_TRUE(was.rgb == is.rgb);
         }
         vga_ = kept_vga;
         memory_ = kept_memory;

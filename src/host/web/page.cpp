@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,17 +41,6 @@ constexpr uint8_t OPAQUE = 0xFF;
 // A page that was hidden (the browser paints it no more, so the PC does
 // not run) catches up this many frames at most, then goes on from there.
 constexpr unsigned MOST_CATCH_UP_FRAMES = 3;
-
-// Moves lines [0, height) of an image of `line_bytes` a line up by `lines`
-// (down where negative), as the picture moved; the lines that come in keep
-// what they held.
-void move_lines(uint8_t* pixels, size_t line_bytes, unsigned height, int lines)
-{
-    const size_t moved = line_bytes * (height - static_cast<unsigned>(std::abs(lines)));
-    const size_t by = line_bytes * static_cast<unsigned>(std::abs(lines));
-    if (lines > 0) std::memmove(pixels, pixels + by, moved);
-    if (lines < 0) std::memmove(pixels + by, pixels, moved);
-}
 
 // The picture of a frame as canvas pixels, handed to the page: only the
 // cells that changed since the view shown before (on the menu, the bar's
@@ -73,17 +61,15 @@ class PagePicture {
         const bool same_shape = shown_any_ && width == rendered_.width && height == rendered_.height;
         const int moved = same_shape ? changes_.lines_moved() : 0;
         if (moved != 0) {
-            move_lines(rendered_.rgb.data(), size_t{width} * RGB_BYTES, height, moved);
-            move_lines(rgba_.data(), size_t{width} * RGBA_BYTES, height, moved);
-            const unsigned came_in = static_cast<unsigned>(std::abs(moved));
-            area = moved > 0 ? pc::PictureArea{0, height - came_in, width, height}
-                             : pc::PictureArea{0, 0, width, came_in};
+            area = pc::render_moved_into(view, moved, rendered_);
+            const size_t line_bytes = size_t{width} * RGBA_BYTES;
+            pc::move_lines(rgba_.data(), line_bytes, line_bytes, height, moved);
             put = pc::whole_picture(view);
         }
         if (!shown_any_) area = put = pc::whole_picture(view);
         shown_any_ = true;
         shown_ = view;
-        pc::render_area_into(shown_, area, rendered_);
+        if (moved == 0) pc::render_area_into(shown_, area, rendered_);
         if (rgba_.size() != size_t{width} * height * RGBA_BYTES) {
             area = put = pc::whole_picture(view);
             rgba_.assign(size_t{width} * height * RGBA_BYTES, OPAQUE);

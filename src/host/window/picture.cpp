@@ -154,6 +154,36 @@ SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surf
     return presented_rect(picture, surface, first_line, end_line, first_x, end_x);
 }
 
+// A 4:3 picture repeats some lines more often than others, and a shrunk
+// one leaves some out: there, every line is compared and drawn again. The
+// surface's rows are moved whole, with the black on either side of the
+// picture, which is the same on every row.
+SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
+                                   pc::PictureArea came_in)
+{
+    if (takes_everything(picture, surface, false)) {
+        previous_ = picture;
+        return draw_everything(picture, surface);
+    }
+    const int scale = layout_.scale;
+    const int picture_lines = static_cast<int>(picture.height);
+    const pc::PictureArea whole{0, 0, picture.width, picture.height};
+    if (scale < 1 || layout_.height != picture_lines * scale || layout_.top + layout_.height > surface.h)
+        return draw_area(picture, surface, whole, false);
+    const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
+    pc::move_lines(previous_.rgb.data(), line_bytes, line_bytes, picture.height, lines);
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    const size_t pitch = static_cast<size_t>(surface.pitch);
+    pc::move_lines(static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top) * pitch, pitch,
+                   pitch, static_cast<unsigned>(layout_.height), lines * scale);
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    // The lines that came in hold, in the surface and in the copy of the
+    // picture drawn, what both held there before: compared, they are drawn
+    // where they differ.
+    draw_area(picture, surface, came_in, false);
+    return presented_rect(picture, surface, 0, picture_lines, 0, static_cast<int>(picture.width));
+}
+
 // The rectangle of the window that shows source lines [first_line,
 // end_line), columns [first_x, end_x), clipped to the surface.
 SDL_Rect WindowPicture::presented_rect(const pc::RgbImage& picture, const SDL_Surface& surface,
