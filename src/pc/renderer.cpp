@@ -152,7 +152,7 @@ void move_lines(uint8_t* pixels, size_t pitch, size_t line_bytes, unsigned heigh
     if (lines < 0) std::memmove(pixels + pitch * by, pixels, moved);
 }
 
-PictureArea render_moved_into(const ScreenView& view, int lines, RgbImage& image)
+PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image)
 {
     const unsigned width = view.picture_width();
     const unsigned height = view.scan_lines;
@@ -163,10 +163,19 @@ PictureArea render_moved_into(const ScreenView& view, int lines, RgbImage& image
     }
     const size_t line_bytes = size_t{width} * BYTES_PER_PIXEL;
     move_lines(image.rgb.data(), line_bytes, line_bytes, height, lines);
-    const PictureArea came_in =
+    PictureArea rendered =
         lines > 0 ? PictureArea{0, height - by, width, height} : PictureArea{0, 0, width, by};
-    render_area_into(view, came_in, image);
-    return came_in;
+    if (!changed.empty()) {
+        // Rows start the preset row scan higher.
+        const auto line_of = [&view, height](unsigned row) {
+            const unsigned line = row * view.cell_height;
+            return std::min(height, line > view.preset_row_scan ? line - view.preset_row_scan : 0u);
+        };
+        rendered.top = std::min(rendered.top, line_of(changed.first));
+        rendered.bottom = std::max(rendered.bottom, line_of(changed.end));
+    }
+    render_area_into(view, rendered, image);
+    return rendered;
 }
 
 } // namespace pc

@@ -78,9 +78,11 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
 void move_lines(uint8_t* pixels, size_t pitch, size_t line_bytes, unsigned height, int lines);
 
 // Into `image`, which holds the picture of the view before `view`, that
-// `view` shows moved up by `lines` scan lines (down where negative: what
-// ScreenChanges::lines_moved says): moves the lines it holds and renders
-// only those that came in, which it returns.
-PictureArea render_moved_into(const ScreenView& view, int lines, RgbImage& image);
+// `view` shows moved up by `lines` scan lines (down where negative) but for
+// the rows `changed` (what ScreenChanges::lines_moved and
+// rows_changed_in_move say): moves the lines it holds and renders only
+// those that came in and those of the changed rows; returns the lines
+// rendered.
+PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image);
 
 } // namespace pc

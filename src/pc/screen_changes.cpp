@@ -41,11 +41,16 @@ bool same_row(const ScreenView& a, unsigned a_row, const ScreenView& b, unsigned
     return std::equal(first, first + a.cell_columns, second);
 }
 
+// The most rows of `now` a move may leave to draw again besides those
+// that came in: the row a page writes as it comes into view.
+constexpr unsigned MOST_ROWS_CHANGED_IN_A_MOVE = 2;
+
 // The scan lines `now` shows `before`'s picture moved by: its cells those
-// of `before` a row on, back or none, every row shown in both the same,
-// the colours too. 0 when there is no such move.
-int lines_moved_between(const ScreenView& before, const ScreenView& now)
+// of `before` a row on, back or none, the colours the same, but for a row
+// or two (`changed`, drawn again). 0 when there is no such move.
+int lines_moved_between(const ScreenView& before, const ScreenView& now, RowRange& changed)
 {
+    changed = RowRange{};
     if (!placed_alike_but_the_scan(before.placement(), now.placement()) || !now.display_enabled ||
         now.cell_height == 0 || colours_shown_otherwise(before, now) != 0)
         return 0;
@@ -53,13 +58,19 @@ int lines_moved_between(const ScreenView& before, const ScreenView& now)
     for (const int rows : {0, 1, -1}) {
         const int lines = rows * height + now.preset_row_scan - before.preset_row_scan;
         if (lines == 0 || std::abs(lines) >= static_cast<int>(now.scan_lines)) continue;
-        bool same = true;
-        for (unsigned row = 0; row < now.cell_rows && same; ++row) {
+        RowRange differ{now.cell_rows, 0};
+        unsigned differing = 0;
+        for (unsigned row = 0; row < now.cell_rows && differing <= MOST_ROWS_CHANGED_IN_A_MOVE; ++row) {
             const int from = static_cast<int>(row) + rows;
             if (from < 0 || from >= static_cast<int>(before.cell_rows)) continue;
-            same = same_row(now, row, before, static_cast<unsigned>(from));
+            if (same_row(now, row, before, static_cast<unsigned>(from))) continue;
+            ++differing;
+            differ.first = std::min(differ.first, row);
+            differ.end = row + 1;
         }
-        if (same) return lines;
+        if (differing > MOST_ROWS_CHANGED_IN_A_MOVE) continue;
+        if (differing > 0) changed = differ;
+        return lines;
     }
     return 0;
 }
@@ -78,7 +89,7 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         end_row_ = now.cell_rows;
         for (CellSpan& span : rows_)
             span = CellSpan{0, columns_};
-        lines_moved_ = lines_moved_between(before, now);
+        lines_moved_ = lines_moved_between(before, now, rows_changed_in_move_);
         return;
     }
     cells_differ_ = false;
@@ -100,7 +111,7 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         first_row_ = std::min(first_row_, row);
         end_row_ = row + 1;
     }
-    lines_moved_ = cells_differ_ ? lines_moved_between(before, now) : 0;
+    lines_moved_ = cells_differ_ ? lines_moved_between(before, now, rows_changed_in_move_) : 0;
 }
 
 CellSpan ScreenChanges::row(unsigned row) const

@@ -31,6 +31,14 @@ struct CellSpan {
     bool empty() const { return first >= end; }
 };
 
+// Rows [first, end).
+struct RowRange {
+    unsigned first = 0;
+    unsigned end = 0;
+
+    bool empty() const { return first >= end; }
+};
+
 class ScreenChanges {
   public:
     // Compares `now` with the view shown before it.
@@ -54,15 +62,19 @@ class ScreenChanges {
     CellSpan row(unsigned row) const;
     // The columns that hold every cell shown otherwise, over all rows.
     CellSpan columns() const;
-    // The scan lines the picture moved up (down where negative), every
-    // line shown in both views the same: each line y of `now` is line
-    // y + lines_moved() of `before` where that is shown, and the rest came
-    // in. 0 when it did not move, or changed otherwise too.
+    // The scan lines the picture moved up (down where negative): each
+    // line y of `now` is line y + lines_moved() of `before` where that is
+    // shown, and the rest came in, but for the lines of the rows in
+    // rows_changed_in_move() (a row or two that also changed, as the row a
+    // page writes as it comes into view). 0 when it did not move, or
+    // changed otherwise too.
     int lines_moved() const { return lines_moved_; }
+    RowRange rows_changed_in_move() const { return rows_changed_in_move_; }
 
   private:
     bool placed_otherwise_ = true;
     int lines_moved_ = 0;
+    RowRange rows_changed_in_move_;
     bool cells_differ_ = true;
     uint16_t colours_ = 0;
     unsigned columns_ = 0;

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -214,7 +215,8 @@ TEST(WindowPicture, AWindowSmallerThanThePictureShowsItShrunkAndUpdatesOnlyInsid
 // A page scrolled: the picture drawn last moved by some lines, new lines
 // coming in at the edge. Drawn as moved, the window's pixels are those of
 // the new picture drawn whole into a fresh window, at every scale, at 4:3
-// and shrunk (which draw every line again), up and down.
+// and shrunk (which draw every line again), up and down, and where black
+// bands leave some lines as they were.
 TEST(WindowPicture, APictureThatMovedIsDrawnAsTheNewPictureWhole)
 {
     struct Case {
@@ -222,15 +224,24 @@ TEST(WindowPicture, APictureThatMovedIsDrawnAsTheNewPictureWhole)
         int width, height;
         bool aspect;
         int lines;
+        bool banded;
     };
     const Case cases[] = {
-        {"scale 1, up", 720, 400, false, 8},      {"scale 2, up", 1500, 850, false, 8},
-        {"scale 3, down", 2160, 1200, false, -8}, {"scale 2, a whole row down", 1440, 800, false, -16},
-        {"4:3 at scale 1", 720, 540, true, 8},    {"shrunk", 500, 300, false, -8},
+        {"scale 1, up", 720, 400, false, 8, false},
+        {"scale 2, up", 1500, 850, false, 8, false},
+        {"scale 3, down", 2160, 1200, false, -8, false},
+        {"scale 2, a whole row down", 1440, 800, false, -16, false},
+        {"4:3 at scale 1", 720, 540, true, 8, false},
+        {"shrunk", 500, 300, false, -8, false},
+        {"scale 2, black bands, up", 1440, 800, false, 8, true},
+        {"scale 3, black bands, down", 2160, 1200, false, -8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const pc::RgbImage before = numbered_picture();
+        pc::RgbImage before = numbered_picture();
+        for (unsigned y = 0; y < before.height && c.banded; ++y) {
+            if (y % 40 < 20) std::fill_n(&before.rgb[y * before.width * 3], before.width * 3, uint8_t{0});
+        }
         pc::RgbImage now = before;
         const size_t line_bytes = size_t{now.width} * 3;
         const unsigned by = static_cast<unsigned>(std::abs(c.lines));
@@ -256,6 +267,7 @@ TEST(WindowPicture, APictureThatMovedIsDrawnAsTheNewPictureWhole)
                 differing += pixel_at(*moved, x, y) != pixel_at(*whole, x, y);
         }
         EXPECT_EQ(differing, 0u);
+        if (c.banded) continue;
         // Every line moved: the whole picture is sent, and no more.
         const host::WindowLayout layout = host::window_layout(720, 400, c.aspect, c.width, c.height);
         EXPECT_EQ(sent.x, layout.left);

@@ -61,7 +61,7 @@ class PagePicture {
         const bool same_shape = shown_any_ && width == rendered_.width && height == rendered_.height;
         const int moved = same_shape ? changes_.lines_moved() : 0;
         if (moved != 0) {
-            area = pc::render_moved_into(view, moved, rendered_);
+            area = pc::render_moved_into(view, moved, changes_.rows_changed_in_move(), rendered_);
             const size_t line_bytes = size_t{width} * RGBA_BYTES;
             pc::move_lines(rgba_.data(), line_bytes, line_bytes, height, moved);
             put = pc::whole_picture(view);

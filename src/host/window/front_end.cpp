@@ -131,7 +131,7 @@ class WindowFrontEnd final : public FrontEnd {
         const int moved = everything ? 0 : changes_.lines_moved();
         shown_ = view;
         if (moved != 0) {
-            area = pc::render_moved_into(shown_, moved, rendered_);
+            area = pc::render_moved_into(shown_, moved, changes_.rows_changed_in_move(), rendered_);
         } else {
             pc::render_area_into(shown_, area, rendered_);
         }

@@ -155,9 +155,12 @@ SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surf
 }
 
 // A 4:3 picture repeats some lines more often than others, and a shrunk
-// one leaves some out: there, every line is compared and drawn again. The
-// surface's rows are moved whole, with the black on either side of the
-// picture, which is the same on every row.
+// one leaves some out: there, every line is compared and drawn again.
+// Where each line is drawn at one whole scale, a line that shows what it
+// showed before (blank over blank, as on most of a page) is left alone,
+// and any other that the picture drawn before holds is copied within the
+// window's pixels from where that line was drawn: in the order that reads
+// each line before it is written over.
 SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
                                    pc::PictureArea came_in)
 {
@@ -166,22 +169,45 @@ SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& sur
         return draw_everything(picture, surface);
     }
     const int scale = layout_.scale;
-    const int picture_lines = static_cast<int>(picture.height);
-    const pc::PictureArea whole{0, 0, picture.width, picture.height};
-    if (scale < 1 || layout_.height != picture_lines * scale || layout_.top + layout_.height > surface.h)
-        return draw_area(picture, surface, whole, false);
+    const int height = static_cast<int>(picture.height);
+    const int width = static_cast<int>(picture.width);
+    if (scale < 1 || layout_.height != height * scale || layout_.top + layout_.height > surface.h ||
+        layout_.left + layout_.width > surface.w)
+        return draw_area(picture, surface, pc::PictureArea{0, 0, picture.width, picture.height}, false);
+
     const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
-    pc::move_lines(previous_.rgb.data(), line_bytes, line_bytes, picture.height, lines);
-    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
     const size_t pitch = static_cast<size_t>(surface.pitch);
-    pc::move_lines(static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top) * pitch, pitch,
-                   pitch, static_cast<unsigned>(layout_.height), lines * scale);
+    const size_t span = static_cast<size_t>(layout_.width) * surface.format->BytesPerPixel;
+    uint8_t* const pixels = static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top) * pitch +
+                            static_cast<size_t>(layout_.left) * surface.format->BytesPerPixel;
+    int first_line = height;
+    int end_line = 0;
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    const int step = lines > 0 ? 1 : -1;
+    for (int y = lines > 0 ? 0 : height - 1; y >= 0 && y < height; y += step) {
+        const int from = y + lines;
+        if (from < 0 || from >= height) continue;
+        uint8_t* line = &previous_.rgb[static_cast<size_t>(y) * line_bytes];
+        const uint8_t* from_line = &previous_.rgb[static_cast<size_t>(from) * line_bytes];
+        if (std::memcmp(line, from_line, line_bytes) == 0) continue;
+        std::memcpy(line, from_line, line_bytes);
+        for (int k = 0; k < scale; ++k)
+            std::memcpy(pixels + static_cast<size_t>(y * scale + k) * pitch,
+                        pixels + static_cast<size_t>(from * scale + k) * pitch, span);
+        first_line = std::min(first_line, y);
+        end_line = std::max(end_line, y + 1);
+    }
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-    // The lines that came in hold, in the surface and in the copy of the
+    // The lines that came in hold, in the window and in the copy of the
     // picture drawn, what both held there before: compared, they are drawn
     // where they differ.
-    draw_area(picture, surface, came_in, false);
-    return presented_rect(picture, surface, 0, picture_lines, 0, static_cast<int>(picture.width));
+    const SDL_Rect new_lines = draw_area(picture, surface, came_in, false);
+    if (first_line >= end_line) return new_lines;
+    const SDL_Rect copied = presented_rect(picture, surface, first_line, end_line, 0, width);
+    if (new_lines.w == 0 || new_lines.h == 0) return copied;
+    SDL_Rect both{};
+    SDL_UnionRect(&copied, &new_lines, &both);
+    return both;
 }
 
 // The rectangle of the window that shows source lines [first_line,
