@@ -82,6 +82,8 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
     columns_ = now.cell_columns;
     colours_ = colours_shown_otherwise(before, now);
     placed_otherwise_ = before.placement() != now.placement() || before.cells.size() != now.cells.size();
+    lines_moved_ = 0;
+    rows_changed_in_move_ = RowRange{};
     rows_.assign(now.cell_rows, CellSpan{});
     if (placed_otherwise_) {
         cells_differ_ = true;
@@ -89,7 +91,6 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         end_row_ = now.cell_rows;
         for (CellSpan& span : rows_)
             span = CellSpan{0, columns_};
-        lines_moved_ = lines_moved_between(before, now, rows_changed_in_move_);
         return;
     }
     cells_differ_ = false;
@@ -111,6 +112,10 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         first_row_ = std::min(first_row_, row);
         end_row_ = row + 1;
     }
+}
+
+void ScreenChanges::find_move(const ScreenView& before, const ScreenView& now)
+{
     lines_moved_ = cells_differ_ ? lines_moved_between(before, now, rows_changed_in_move_) : 0;
 }
 

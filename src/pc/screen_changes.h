@@ -62,6 +62,10 @@ class ScreenChanges {
     CellSpan row(unsigned row) const;
     // The columns that hold every cell shown otherwise, over all rows.
     CellSpan columns() const;
+    // After compare, looks whether `now` shows `before`'s picture moved,
+    // for a front end that can move what it shows; until then, and when it
+    // did not move, lines_moved() is 0.
+    void find_move(const ScreenView& before, const ScreenView& now);
     // The scan lines the picture moved up (down where negative): each
     // line y of `now` is line y + lines_moved() of `before` where that is
     // shown, and the rest came in, but for the lines of the rows in

@@ -130,6 +130,9 @@ void TerminalPainter::send_cell(unsigned row, unsigned column, const TerminalCel
 
 // Scrolling moves the rows within a scroll region (CSI top;bottom r, then
 // CSI S or CSI T); the row it brings in is blank in the default colours.
+// Which way to scroll is judged by cells the same as composed: a cell sent
+// in its other form counts as not matching, which only the edges of block
+// art are, and comparing by look costs more than it gains here.
 void TerminalPainter::scroll_if_moved(const TerminalGrid& picture, RowSpan rows, std::string& out)
 {
     const unsigned columns = picture.size().columns;
@@ -140,7 +143,7 @@ void TerminalPainter::scroll_if_moved(const TerminalGrid& picture, RowSpan rows,
             if (from < static_cast<int>(rows.top) || from >= static_cast<int>(rows.top + rows.count))
                 continue;
             for (unsigned column = 0; column < columns; ++column)
-                count += looks_alike(picture.at(row, column), shown_.at(static_cast<unsigned>(from), column));
+                count += picture.at(row, column) == shown_.at(static_cast<unsigned>(from), column);
         }
         return count;
     };

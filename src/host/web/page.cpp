@@ -54,6 +54,7 @@ class PagePicture {
     void show(const pc::ScreenView& view, uint64_t frame)
     {
         changes_.compare(shown_, view);
+        changes_.find_move(shown_, view);
         pc::PictureArea area = pc::changed_area(changes_, view);
         pc::PictureArea put = area;
         const unsigned width = view.picture_width();

@@ -122,6 +122,7 @@ class WindowFrontEnd final : public FrontEnd {
         if (stopped_) return;
         show_caption(open_page_caption());
         changes_.compare(shown_, view);
+        changes_.find_move(shown_, view);
         if (changes_.none() && !exposed_) return;
         pc::PictureArea area = pc::changed_area(changes_, view);
         const bool everything = exposed_;
