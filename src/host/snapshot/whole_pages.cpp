@@ -228,7 +228,8 @@ int write_whole_pages(const SnapshotOptions& options, const std::string& name, s
         for (const cellview::ansi::Diagnostic& warning : art.warnings)
             voice.say(cellview::ansi::format_diagnostic(file.name, warning));
         if (drawings[i].entry) {
-            const issue::EntryShown shown = issue::entry_shown(*drawings[i].entry, file.bytes, art.look);
+            const issue::EntryShown shown =
+                issue::entry_shown(*drawings[i].entry, file.bytes, file.name, art.look);
             art.look.lines_50 = shown.lines_50;
             art.look.ice_colours = shown.ice_colours;
         }
