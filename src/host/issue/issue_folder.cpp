@@ -323,7 +323,7 @@ class FolderBuilder {
         flags.bits[item / 8] = static_cast<uint8_t>(flags.bits[item / 8] | 1u << (item % 8));
     }
 
-    // The menu, then the pages, each from a paragraph of its own, then
+    // The menu, then the pages, each in whole paragraphs of its own, then
     // their fonts and palettes.
     static cellview::mzexe::IssueImage lay_out(const GeneratedMenu& menu, std::vector<Page>& pages)
     {
@@ -335,9 +335,9 @@ class FolderBuilder {
             cellview::MenuItem item = menu.items[i];
             item.columns = static_cast<uint16_t>(pages[i].columns);
             item.rows = static_cast<uint16_t>(pages[i].cells.size() / (item.columns * 2u));
-            issue.images.resize((issue.images.size() + 15) / 16 * 16, 0);
             item.page = cellview::FarPointer{0, static_cast<uint16_t>(issue.images.size() / 16)};
             issue.images.insert(issue.images.end(), pages[i].cells.begin(), pages[i].cells.end());
+            issue.images.resize((issue.images.size() + 15) / 16 * 16, 0);
             issue.items.push_back(item);
             if (pages[i].lines_50) set_flag(issue.facts.lines_50, i);
             if (pages[i].ice_colours) set_flag(issue.facts.ice_colours, i);
