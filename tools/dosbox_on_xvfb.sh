@@ -6,8 +6,8 @@
 # the folder removed when the caller exits; start_dosbox RUN_DOS MACHINE
 # EXE_FOLDER starts Xvfb (x_display.sh), waits until its display answers,
 # starts DOSBox and leaves DISPLAY, $window, $dosbox_pid and $xvfb_pid set;
-# window_geometry sets $left, $top, $width and $height of the window on the
-# screen, and save_window_picture FILE takes a picture of the window and
+# window_geometry (x_display.sh) sets $left, $top, $width and $height of
+# the window on the screen, and save_window_picture FILE takes a picture of the window and
 # sets them to where it was; press KEY holds a key for KEY_HOLD seconds.
 
 # shellcheck source-path=SCRIPTDIR source=x_display.sh
@@ -25,23 +25,15 @@ trap clean_up EXIT
 trap 'exit 1' INT TERM
 
 start_dosbox() {
-    local run_dos=$1 machine=$2 exe_folder=$3 attempt
+    local run_dos=$1 machine=$2 exe_folder=$3
     start_x_display "$work" || fail "$x_display_error"
-
-    for attempt in 1 2 3 4 5; do
-        launch_dosbox "$run_dos" "$machine" "$exe_folder" && return 0
-        start_again_after_refused_display "$work/dosbox.log" "$attempt" || break
-        wait "$dosbox_pid" 2> /dev/null || true
-    done
-    if [ -n "$dosbox_pid" ] && ! kill -0 "$dosbox_pid" 2> /dev/null; then
-        fail "DOSBox ended before it opened a window: $(cat "$work/dosbox.log")"
-    fi
-    fail "no DOSBox window appeared"
+    launch_showing_a_window "$work/dosbox.log" dosbox_pid launch_dosbox "$run_dos" "$machine" "$exe_folder" ||
+        fail "$(no_window_reason $? DOSBox "$DOSBOX_START_SECONDS"): $(cat "$work/dosbox.log")"
 }
 
-# True once DOSBox shows its window; false when it ends first or takes
-# longer than DOSBOX_START_SECONDS, a bound far above the second or two it
-# takes on a busy machine.
+# Starts DOSBox and waits for its window, as find_window_of does, for at
+# most DOSBOX_START_SECONDS, a bound far above the second or two it takes
+# on a busy machine.
 DOSBOX_START_SECONDS=90
 launch_dosbox() {
     local run_dos=$1 machine=$2 exe_folder=$3
@@ -49,29 +41,7 @@ launch_dosbox() {
     HOME=$work SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         "$run_dos" --machine "$machine" ${RUN_DOS_OPTIONS:-} "$exe_folder" < /dev/null > "$work/dosbox.log" 2>&1 &
     dosbox_pid=$!
-
-    window=
-    local deadline=$((SECONDS + DOSBOX_START_SECONDS))
-    while [ $SECONDS -lt $deadline ]; do
-        window=$(xdotool search --onlyvisible --class dosbox 2> /dev/null | head -n 1 || true)
-        [ -n "$window" ] && return 0
-        kill -0 "$dosbox_pid" 2> /dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-# shellcheck disable=SC2034 # the four are for the caller
-window_geometry() {
-    local key value
-    while IFS='=' read -r key value; do
-        case $key in
-        X) left=$value ;;
-        Y) top=$value ;;
-        WIDTH) width=$value ;;
-        HEIGHT) height=$value ;;
-        esac
-    done < <(xdotool getwindowgeometry --shell "$window")
+    find_window_of "$dosbox_pid" "$DOSBOX_START_SECONDS" --class dosbox
 }
 
 # The window as a picture in FILE, with $left, $top, $width and $height

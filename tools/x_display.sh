@@ -8,8 +8,10 @@
 # the display to answer again, and start_again_after_refused_display LOG
 # ATTEMPT says whether a program that could not open it should be started
 # again. x_display_log prints the server's log, for a failure report.
-# stop_process PID ends a process the script started: politely, then for
-# good.
+# find_window_of PID SECONDS SEARCH... and launch_showing_a_window LOG
+# PID_VARIABLE LAUNCH... wait for a program's window (no_window_reason
+# says why one did not come), and window_geometry says where it is. stop_process PID ends a process the script started:
+# politely, then for good.
 #
 # Two runs of the tests side by side must never share a display, and an X
 # server started with -displayfd writes no lock file, so another server
@@ -22,7 +24,7 @@
 # (-noreset): a reset when its last client leaves would send SIGUSR1 again
 # and refuse, for its while, the next client to come.
 
-# shellcheck disable=SC2034 # xvfb_pid and x_display_error are for the caller
+# shellcheck disable=SC2034 # xvfb_pid, x_display_error and window are for the caller
 X_DISPLAY_LOCKS=/tmp/cellview-x-displays # beside the X servers' own lock files
 X_DISPLAY_FIRST=200   # far from the numbers desktops and xvfb-run take
 X_DISPLAY_NUMBERS=600 # how many numbers from there are tried
@@ -155,6 +157,64 @@ start_again_after_refused_display() {
         fi
     done
     return 1
+}
+
+# Sets `window` to the first visible window that `xdotool search
+# --onlyvisible SEARCH...` finds, once the program PID shows it. False (1)
+# when the program ends first, 2 when SECONDS pass without it.
+find_window_of() {
+    local pid=$1 seconds=$2
+    shift 2
+    window=
+    local deadline=$((SECONDS + seconds))
+    while [ $SECONDS -lt $deadline ]; do
+        window=$(xdotool search --onlyvisible "$@" 2> /dev/null | head -n 1 || true)
+        [ -n "$window" ] && return 0
+        kill -0 "$pid" 2> /dev/null || return 1
+        sleep 0.1
+    done
+    return 2
+}
+
+# Runs LAUNCH... (which starts a program in the background, its process in
+# the variable named PID_VARIABLE, its output in LOG, and ends as
+# find_window_of does) until the program shows its window, starting it
+# again while the display refuses it. False (1) when it ends for another
+# reason, 2 when its window does not come in time.
+launch_showing_a_window() {
+    local log=$1 pid_variable=$2 attempt status
+    shift 2
+    for attempt in 1 2 3 4 5; do
+        status=0
+        "$@" || status=$?
+        [ $status -eq 1 ] || return $status
+        wait "${!pid_variable}" 2> /dev/null || true
+        start_again_after_refused_display "$log" "$attempt" || return 1
+    done
+    return 1
+}
+
+# Why launch_showing_a_window ended with STATUS, for PROGRAM given SECONDS.
+no_window_reason() {
+    if [ "$1" -eq 1 ]; then
+        echo "$2 ended before it opened a window"
+    else
+        echo "no $2 window appeared within $3 s"
+    fi
+}
+
+# Sets left, top, width and height to where `window` is on the screen.
+# shellcheck disable=SC2034 # the four are for the caller
+window_geometry() {
+    local key value
+    while IFS='=' read -r key value; do
+        case $key in
+        X) left=$value ;;
+        Y) top=$value ;;
+        WIDTH) width=$value ;;
+        HEIGHT) height=$value ;;
+        esac
+    done < <(xdotool getwindowgeometry --shell "$window")
 }
 
 # Ends a process the script started: politely, then for good.

@@ -341,10 +341,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExitPath{"EscKeysOpenAPageLeaveItAndQuit", false,
                  [](PtyRun& run) {
+                     // Each key once the screen shows what the one before did.
+                     size_t before = run.output().size();
                      run.send("\r");
-                     run.wait(400ms);
+                     EXPECT_TRUE(run.read_until("Welcome", EVENT_LIMIT, before)) << "the page opens";
+                     before = run.output().size();
                      run.send("\x1b");
-                     run.wait(400ms);
+                     EXPECT_TRUE(run.read_until("Editorial", EVENT_LIMIT, before)) << "the menu is back";
                      run.send("\x1b");
                  },
                  0, 0},
@@ -642,8 +645,9 @@ TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
     run.send("\r");
     EXPECT_TRUE(run.read_until("Sunny zipped art", 3000ms, before_page))
         << testing::PrintToString(run.output().substr(before_page));
+    const size_t before_menu = run.output().size();
     run.send("\x1b");
-    run.wait(200ms);
+    EXPECT_TRUE(run.read_until("pack.zip/sunny.ans", EVENT_LIMIT, before_menu)) << "the menu is back";
     run.send("\x1b");
     const std::optional<int> status = run.wait_for_end();
     ASSERT_TRUE(status.has_value()) << "cellview did not end";

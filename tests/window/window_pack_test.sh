@@ -57,36 +57,16 @@ launch_cellview() {
     (cd "$work" && LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:$no_leak_check SDL_VIDEODRIVER=x11 \
         exec "$cellview" --window --scale 1 pack.zip < /dev/null > "$work/cellview.log" 2>&1) &
     cellview_pid=$!
-    window=
-    local deadline=$((SECONDS + WAIT_SECONDS))
-    while [ $SECONDS -lt $deadline ]; do
-        window=$(xdotool search --onlyvisible --name 'cellview' 2> /dev/null | head -n 1 || true)
-        [ -n "$window" ] && return 0
-        kill -0 "$cellview_pid" 2> /dev/null || return 1
-        sleep 0.1
-    done
-    fail "no cellview window appeared within $WAIT_SECONDS s"
+    find_window_of "$cellview_pid" "$WAIT_SECONDS" --name 'cellview'
 }
-for attempt in 1 2 3 4 5; do
-    launch_cellview && break
-    wait "$cellview_pid" 2> /dev/null || true
-    start_again_after_refused_display "$work/cellview.log" "$attempt" ||
-        fail "cellview ended before it opened a window"
-done
-[ -n "$window" ] || fail "cellview could not open the display"
+launch_showing_a_window "$work/cellview.log" cellview_pid launch_cellview ||
+    fail "$(no_window_reason $? cellview "$WAIT_SECONDS")"
 
 # The window's picture in $shot.
 shot_count=0
 take_shot() {
-    local key value left=0 top=0 width=0 height=0
-    while IFS='=' read -r key value; do
-        case $key in
-        X) left=$value ;;
-        Y) top=$value ;;
-        WIDTH) width=$value ;;
-        HEIGHT) height=$value ;;
-        esac
-    done < <(xdotool getwindowgeometry --shell "$window")
+    local left=0 top=0 width=0 height=0
+    window_geometry
     shot_count=$((shot_count + 1))
     shot=$(printf '%s/%02d-%s.png' "$work" "$shot_count" "$1")
     # One GetImage of the root window: xwd's GetImage of a window with a

@@ -46,24 +46,10 @@ launch_cellview() {
     LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$suppressions:$no_leak_check SDL_VIDEODRIVER=x11 \
         "$cellview" --window --scale 1 < /dev/null > "$work/cellview.log" 2>&1 &
     cellview_pid=$!
-    window=
-    local deadline=$((SECONDS + WAIT_SECONDS))
-    while [ $SECONDS -lt $deadline ]; do
-        window=$(xdotool search --onlyvisible --name '^cellview$' 2> /dev/null | head -n 1 || true)
-        [ -n "$window" ] && return 0
-        kill -0 "$cellview_pid" 2> /dev/null || return 1
-        sleep 0.1
-    done
-    fail "no cellview window appeared within $WAIT_SECONDS s"
+    find_window_of "$cellview_pid" "$WAIT_SECONDS" --name '^cellview$'
 }
-# Started again where the display refused it (tools/x_display.sh).
-for attempt in 1 2 3 4 5; do
-    launch_cellview && break
-    wait "$cellview_pid" 2> /dev/null || true
-    start_again_after_refused_display "$work/cellview.log" "$attempt" ||
-        fail "cellview ended before it opened a window"
-done
-[ -n "$window" ] || fail "cellview could not open the display"
+launch_showing_a_window "$work/cellview.log" cellview_pid launch_cellview ||
+    fail "$(no_window_reason $? cellview "$WAIT_SECONDS")"
 
 for size in $SIZES; do
     # A window that has gone makes xdotool fail; the check below says why.
