@@ -1,7 +1,7 @@
 // What a page's size costs: the host time of one frame while Down is held
 // on a page of 25 rows (still), of 1,025 rows (in memory, scrolling for
 // the whole 2,000 frames measured) and of 10,000 rows (read from the page
-// file a row buffer at a time), and of one frame while Right is held on a
+// file a few rows a frame), and of one frame while Right is held on a
 // page 80 columns wide (nothing moves) and 160 wide (panning for 160 of
 // the frames). The goal: the same cost a frame at any height.
 #include "host/headless/headless.h"

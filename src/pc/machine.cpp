@@ -337,6 +337,19 @@ void Machine::dos_write_standard_output(std::string_view text)
     spend(cost::DOS_CALL);
 }
 
+void Machine::dos_read_file(FarAddress destination, const uint8_t* bytes, uint16_t count)
+{
+    note_operation();
+    record(TraceKind::Dos, {static_cast<uint16_t>(DOS_READ_FROM_HANDLE << 8), DOS_FIRST_FILE_HANDLE, count});
+    constexpr Tick OPEN_SEEK_READ_CLOSE = 4 * cost::DOS_CALL;
+    if (bytes == nullptr) {
+        spend(OPEN_SEEK_READ_CLOSE);
+        return;
+    }
+    load(destination, bytes, count);
+    spend(OPEN_SEEK_READ_CLOSE + count * cost::FILE_BYTE);
+}
+
 void Machine::dos_exit(uint8_t code)
 {
     note_operation();

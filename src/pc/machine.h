@@ -70,6 +70,8 @@ constexpr Tick BIOS_CALL = 566;       // 20 us
 constexpr Tick BIOS_MODE_SET = 84966; // 3 ms
 constexpr Tick BIOS_FONT_LOAD = 56644;
 constexpr Tick DOS_CALL = 566;
+// A byte read from a file: about 1 MB/s, a hard disk of the VGA's years.
+constexpr Tick FILE_BYTE = 28;
 constexpr Tick INTERRUPT_ENTRY = 40;
 } // namespace cost
 
@@ -94,6 +96,10 @@ class Machine {
     FarAddress dos_get_vector(uint8_t vector);
     void dos_set_vector(uint8_t vector, FarAddress handler);
     void dos_write_standard_output(std::string_view text);
+    // `count` bytes of a file read into memory at `destination`, with the
+    // opening, seek and closing around the read; `bytes` null: the file
+    // holds fewer there, the read fails and nothing is written.
+    void dos_read_file(FarAddress destination, const uint8_t* bytes, uint16_t count);
     void dos_exit(uint8_t code);
     uint8_t read_byte(FarAddress address);
     void write_byte(FarAddress address, uint8_t value);

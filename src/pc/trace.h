@@ -13,7 +13,7 @@ enum class TraceKind : uint8_t {
     PortWrite,   // args: port, value
     PortWrite16, // args: port, value
     BiosVideo,   // args: AX, BX, CX, DX on entry
-    Dos,         // args: AX, segment, offset (vector calls), AX, handle, count (writes)
+    Dos,         // args: AX, segment, offset (vector calls), AX, handle, count (reads, writes)
     CopyWords,   // args: destination segment, offset, source segment, offset, words
     WriteByte,   // args: segment, offset, value
     Interrupt,   // args: vector

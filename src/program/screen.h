@@ -42,9 +42,9 @@ void wait_in_retrace();
 void wait_display_active();
 
 void show_screen(FarPointer image);
-// Rows of `columns` cells, laid into text memory as the CRTC offset
-// register set for `columns` shows them.
-void copy_rows(FarPointer from, uint16_t rows, uint16_t columns = TEXT_COLUMNS);
+// Rows of `columns` cells, laid into text memory from the screen's row
+// `to_row` as the CRTC offset register set for `columns` shows them.
+void copy_rows(FarPointer from, uint16_t rows, uint16_t columns = TEXT_COLUMNS, uint16_t to_row = 0);
 void paint_bar(uint8_t col, uint8_t row, int16_t width, uint8_t attribute);
 
 void set_text_mode_25();

@@ -13,11 +13,14 @@ void show_screen(FarPointer image)
 // Never reaches past the screen's rows: in 80x25 the scrolling page shows
 // part of text memory's 26th row and leaves it as it is; in 80x50 a still
 // page of up to 50 rows fills the screen.
-void copy_rows(FarPointer from, uint16_t rows, uint16_t columns)
+void copy_rows(FarPointer from, uint16_t rows, uint16_t columns, uint16_t to_row)
 {
     const uint8_t shown = program_data.screen_rows;
-    const uint16_t n = rows <= shown ? rows : shown;
-    far_copy_words(FarPointer{0, TEXT_SEGMENT}, from, static_cast<uint16_t>(n * columns));
+    if (to_row >= shown) return;
+    const uint16_t room = static_cast<uint16_t>(shown - to_row);
+    const uint16_t n = rows <= room ? rows : room;
+    far_copy_words(FarPointer{static_cast<uint16_t>(to_row * columns * 2u), TEXT_SEGMENT}, from,
+                   static_cast<uint16_t>(n * columns));
 }
 
 // Only attribute bytes are written; the callers pass bars that lie inside

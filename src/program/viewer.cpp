@@ -22,63 +22,129 @@ static void wait_leave_keys_released()
     }
 }
 
+// The most a pass reads of the page file once the page is open: a disk
+// sector, or one row of a page wider than 256 columns.
+constexpr uint16_t READ_AHEAD_BYTES = 512;
+
 // Where the rows of a page come from: its image in memory, or the page
-// file, read into the row buffer a buffer's worth of rows at a time when
-// the rows to be shown are not held there.
+// file through the row buffer. The buffer is a ring of `room` rows, row r
+// of the page in slot r % room, holding one run of rows about those the
+// screen shows. Opening the page reads its first screen; after that each
+// pass of the viewer reads a few more rows at the end the run falls short
+// at, so that the row a step brings onto the screen is already held and no
+// step waits for more than a small read.
 struct PageRows {
     FarPointer page;
     uint16_t rows;
     uint16_t columns;
     bool in_file;
     uint32_t file_offset;
-    uint16_t held_first; // the rows the buffer holds
-    uint16_t held_count;
+    uint16_t room;       // rows the row buffer holds
+    uint16_t held_first; // the run held: rows held_first to held_end - 1
+    uint16_t held_end;
+    bool read_failed; // the page file gave no more: only the run held is shown
 
-    // The `shown` rows from `top` in memory, at `from`; false when the page
-    // file cannot give them.
-    bool rows_at(uint16_t top, uint16_t shown, FarPointer& from)
+    uint16_t row_bytes() const { return static_cast<uint16_t>(columns * 2u); }
+
+    uint16_t shown_from(uint16_t top) const
     {
+        const uint16_t left = static_cast<uint16_t>(rows - top);
+        return left < program_data.screen_rows ? left : program_data.screen_rows;
+    }
+
+    FarPointer slot(uint16_t row) const
+    {
+        return image_row(content_facts_shown().row_buffer, row % room, columns);
+    }
+
+    // Rows `first` to `end` - 1 into their slots: in two reads where they
+    // go on past the buffer's end. A read that fails ends all reading.
+    bool read(uint16_t first, uint16_t end)
+    {
+        while (first < end) {
+            const uint16_t to_ring_end = static_cast<uint16_t>(room - first % room);
+            const uint16_t count =
+                end - first < to_ring_end ? static_cast<uint16_t>(end - first) : to_ring_end;
+            if (!page_file_read(file_offset + uint32_t{first} * row_bytes(), slot(first),
+                                static_cast<uint16_t>(count * row_bytes()))) {
+                read_failed = true;
+                return false;
+            }
+            first = static_cast<uint16_t>(first + count);
+        }
+        return true;
+    }
+
+    // Makes sure the rows from `top` that the screen shows are at hand,
+    // reading them at once where they are not: the first screen when the
+    // page opens, and every screen of a page whose screen fills the buffer,
+    // which leaves no room to read ahead. False when the page file cannot
+    // give them.
+    bool hold(uint16_t top)
+    {
+        const uint16_t end = static_cast<uint16_t>(top + shown_from(top));
+        if (!in_file || (top >= held_first && end <= held_end)) return true;
+        held_first = held_end = top;
+        if (read_failed || !read(top, end)) return false;
+        held_end = end;
+        return true;
+    }
+
+    // Copies the rows from `top` that the screen shows; false when the page
+    // file cannot give them.
+    bool show(uint16_t top)
+    {
+        const uint16_t shown = shown_from(top);
         if (!in_file) {
-            from = image_row(page, top, columns);
+            copy_rows(image_row(page, top, columns), shown, columns);
             return true;
         }
-        const ContentFacts& facts = content_facts_shown();
-        if (top < held_first || top + shown > held_first + held_count) {
-            // Going down the buffer starts at the top row; going up it ends
-            // at the last row shown, so that the next steps find theirs held.
-            const uint32_t row_bytes = columns * 2u;
-            const uint16_t room = static_cast<uint16_t>(facts.row_buffer_bytes / row_bytes);
-            const uint16_t end = static_cast<uint16_t>(top + shown);
-            uint16_t first = top;
-            if (top < held_first) first = end > room ? static_cast<uint16_t>(end - room) : 0;
-            const uint16_t count = static_cast<uint16_t>(rows - first < room ? rows - first : room);
-            held_count = 0;
-            if (!page_file_read(file_offset + first * row_bytes, facts.row_buffer,
-                                static_cast<uint16_t>(count * row_bytes)))
-                return false;
-            held_first = first;
-            held_count = count;
-        }
-        from = image_row(facts.row_buffer, static_cast<uint16_t>(top - held_first), columns);
+        if (!hold(top)) return false;
+        // To the buffer's end, then on from its start.
+        const uint16_t to_ring_end = static_cast<uint16_t>(room - top % room);
+        const uint16_t first_part = shown < to_ring_end ? shown : to_ring_end;
+        copy_rows(slot(top), first_part, columns);
+        if (first_part < shown)
+            copy_rows(slot(static_cast<uint16_t>(top + first_part)),
+                      static_cast<uint16_t>(shown - first_part), columns, first_part);
         return true;
+    }
+
+    // One pass's reading with the screen at `top`: the run to be held is
+    // the screen's rows and as many above as below them that the buffer
+    // has room for (more on one side where the page ends on the other).
+    // Rows below the run are read first, then rows above; the slots they
+    // take are given up by the run's other end first.
+    void read_ahead(uint16_t top)
+    {
+        if (!in_file || read_failed) return;
+        const uint16_t shown = shown_from(top);
+        const uint16_t margin = room > shown ? static_cast<uint16_t>((room - shown) / 2) : 0;
+        uint16_t want_first = top > margin ? static_cast<uint16_t>(top - margin) : 0;
+        if (rows - want_first < room) want_first = rows > room ? static_cast<uint16_t>(rows - room) : 0;
+        const uint16_t want_end = rows - want_first < room ? rows : static_cast<uint16_t>(want_first + room);
+        const uint16_t most =
+            row_bytes() < READ_AHEAD_BYTES ? static_cast<uint16_t>(READ_AHEAD_BYTES / row_bytes()) : 1;
+        if (held_end < want_end) {
+            const uint16_t end =
+                want_end - held_end < most ? want_end : static_cast<uint16_t>(held_end + most);
+            if (end - held_first > room) held_first = static_cast<uint16_t>(end - room);
+            if (read(held_end, end)) held_end = end;
+        } else if (held_first > want_first) {
+            const uint16_t first =
+                held_first - want_first < most ? want_first : static_cast<uint16_t>(held_first - most);
+            if (held_end - first > room) held_end = static_cast<uint16_t>(first + room);
+            if (read(first, held_first)) held_first = first;
+        }
     }
 };
 
 static PageRows rows_of(const MenuItem& item)
 {
-    return PageRows{item.page, item.rows, item.columns, item.source == PAGE_IN_FILE, item.file_offset, 0, 0};
-}
-
-// Copies the rows from `top` that the screen shows; false when they could
-// not be read.
-static bool show_rows(PageRows& page, uint16_t top)
-{
-    const uint16_t left = static_cast<uint16_t>(page.rows - top);
-    const uint16_t shown = left < program_data.screen_rows ? left : program_data.screen_rows;
-    FarPointer from{0, 0};
-    if (!page.rows_at(top, shown, from)) return false;
-    copy_rows(from, shown, page.columns);
-    return true;
+    const bool in_file = item.source == PAGE_IN_FILE;
+    const uint16_t room =
+        in_file ? static_cast<uint16_t>(content_facts_shown().row_buffer_bytes / (item.columns * 2u)) : 0;
+    return PageRows{item.page, item.rows, item.columns, in_file, item.file_offset, room, 0, 0, false};
 }
 
 // The position of one page on the screen: scrolled down by `offset` scan
@@ -99,10 +165,16 @@ struct PageView {
 
     uint16_t row_scan() const { return static_cast<uint16_t>(offset % cell_height); }
 
+    uint16_t top_row() const { return static_cast<uint16_t>(offset / cell_height); }
+
     void show_top_rows()
     {
-        if (!show_rows(page, static_cast<uint16_t>(offset / cell_height))) unreadable = true;
+        if (!page.show(top_row())) unreadable = true;
     }
+
+    // Done in the part of a pass when the picture is displayed, after the
+    // registers and rows of the frame are in place.
+    void read_ahead() { page.read_ahead(top_row()); }
 
     // The part of a row the first step down from its top moves.
     uint16_t first_half() const { return static_cast<uint16_t>((cell_height + 1) / 2); }
@@ -140,6 +212,7 @@ struct PageView {
         pan = static_cast<uint16_t>(right ? pan + 1 : pan - 1);
         wait_display_active();
         set_start_address(pan / 2);
+        read_ahead();
         wait_retrace_start();
         set_scroll_registers(pel_panning(), row_scan());
         at_retrace_start = true;
@@ -148,10 +221,14 @@ struct PageView {
     // A jump runs its steps back to back, one a frame, reading no keys.
     void jump_to(uint32_t target)
     {
-        while (offset > target && !unreadable)
+        while (offset > target && !unreadable) {
             step_up();
-        while (offset < target && !unreadable)
+            read_ahead();
+        }
+        while (offset < target && !unreadable) {
             step_down();
+            read_ahead();
+        }
         repeat_delay = REPEAT_FRAMES;
     }
 };
@@ -184,7 +261,7 @@ static void say_page_unreadable()
 static void show_still_page(PageRows page)
 {
     clear_screen();
-    if (!show_rows(page, 0)) {
+    if (!page.show(0)) {
         say_page_unreadable();
         return;
     }
@@ -198,19 +275,22 @@ static void show_moving_page(PageRows page, const PageLook& look)
     const uint8_t cell_height = (look.flags & LOOK_OWN_FONT) != 0 ? look.font_height : TEXT_ROW_SCAN_LINES;
     const uint32_t page_step = static_cast<uint32_t>(program_data.screen_rows) * cell_height;
     clear_screen();
+    // The first screen's rows are read before the retrace they are shown in.
+    PageView view{page, cell_height, 0, 0, 0, 0, false, false};
+    view.unreadable = !view.page.hold(0);
     wait_retrace_start();
     if (wide) set_line_cells(page.columns);
-    PageView view{page, cell_height, 0, 0, 0, 0, false, false};
     if (page.rows > program_data.screen_rows)
         view.max_offset = static_cast<uint32_t>(page.rows) * cell_height - page_step;
     if (wide) view.max_pan = static_cast<uint16_t>((page.columns - TEXT_COLUMNS) * 2);
-    view.show_top_rows();
+    if (!view.unreadable) view.show_top_rows();
 
     while (!leave_key_held() && !view.unreadable) {
         if (!view.at_retrace_start) wait_retrace_start();
         view.at_retrace_start = false;
         if (repeat_delay != 0) {
             --repeat_delay;
+            view.read_ahead();
             continue;
         }
         if (key_held(SC_DOWN) && !key_held(SC_UP) && view.offset < view.max_offset) view.step_down();
@@ -225,6 +305,9 @@ static void show_moving_page(PageRows page, const PageLook& look)
         if (key_held(SC_END) && view.offset < view.max_offset) view.jump_to(view.max_offset);
         if (key_held(SC_RIGHT) && !key_held(SC_LEFT) && view.pan < view.max_pan) view.step_sideways(true);
         if (key_held(SC_LEFT) && !key_held(SC_RIGHT) && view.pan > 0) view.step_sideways(false);
+        // A pass that panned has read in its displayed part and ends as a
+        // retrace begins, where the next pass's registers are due.
+        if (!view.at_retrace_start) view.read_ahead();
     }
     if (!view.unreadable) wait_leave_keys_released();
     wait_in_retrace();
@@ -253,7 +336,7 @@ static void view_page(PageRows page, const PageLook& look)
 
 void view_page(FarPointer page, uint16_t rows, const PageLook& look, uint16_t columns)
 {
-    view_page(PageRows{page, rows, columns, false, 0, 0, 0}, look);
+    view_page(PageRows{page, rows, columns, false, 0, 0, 0, 0, false}, look);
 }
 
 // A page's own font and dot width go on before its rows are drawn; its

@@ -155,13 +155,17 @@ void note_copy_to_screen(FarPointer destination, FarPointer source)
     shown_entry = entry_in_memory_at(content, from);
 }
 
-// What a read of the page file at `offset` leaves in the row buffer.
-void note_page_file_read(uint32_t offset, FarPointer destination, bool read)
+// What a read of the page file at `offset` leaves in the row buffer: rows
+// of the entry whose page holds them, wherever in the buffer they go. A
+// read that fails changes nothing.
+void note_page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes, bool read)
 {
-    if (program_data.content == nullptr) return;
+    if (program_data.content == nullptr || !read) return;
     const ContentFacts& facts = *program_data.content->facts;
-    if (facts.row_buffer_bytes == 0 || linear(destination) != linear(facts.row_buffer)) return;
-    buffered_entry = read ? entry_in_file_at(*program_data.content, offset) : std::nullopt;
+    const uint32_t buffer = linear(facts.row_buffer);
+    const uint32_t to = linear(destination);
+    if (to < buffer || to + bytes > buffer + facts.row_buffer_bytes) return;
+    buffered_entry = entry_in_file_at(*program_data.content, offset);
 }
 
 void check_issue(const IssueContent& issue)
@@ -366,8 +370,8 @@ bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
     pc::Machine& pc = before_operation();
     const std::vector<uint8_t>* file = sim::loaded_issue.page_file;
     const bool read = file != nullptr && offset <= file->size() && file->size() - offset >= bytes;
-    if (read) pc.load(sim::to_machine(destination), file->data() + offset, bytes);
-    sim::note_page_file_read(offset, destination, read);
+    pc.dos_read_file(sim::to_machine(destination), read ? file->data() + offset : nullptr, bytes);
+    sim::note_page_file_read(offset, destination, bytes, read);
     return read;
 }
 

@@ -39,6 +39,37 @@ ArtFile binary_text(const std::string& name, int columns, int rows)
     return ArtFile{name, bytes, {}};
 }
 
+// An XBin of 80 columns that brings a font of 8 scan lines, so that the
+// screen shows 50 rows of it: each glyph a pattern of its code, each cell's
+// character its column and row together.
+ArtFile xbin_in_8_line_font(const std::string& name, int rows)
+{
+    constexpr uint8_t HAS_FONT = 0x02;
+    constexpr int FONT_LINES = 8;
+    std::vector<uint8_t> bytes = {'X',
+                                  'B',
+                                  'I',
+                                  'N',
+                                  0x1A,
+                                  80,
+                                  0,
+                                  static_cast<uint8_t>(rows),
+                                  static_cast<uint8_t>(rows >> 8),
+                                  FONT_LINES,
+                                  HAS_FONT};
+    for (int glyph = 0; glyph < 256; ++glyph) {
+        for (int line = 0; line < FONT_LINES; ++line)
+            bytes.push_back(static_cast<uint8_t>(glyph * 5 + line * 29));
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            bytes.push_back(static_cast<uint8_t>(row * 3 + column));
+            bytes.push_back(static_cast<uint8_t>(1 + row % 15));
+        }
+    }
+    return ArtFile{name, bytes, {}};
+}
+
 ArtFile numbered_rows(const std::string& name, int rows)
 {
     std::string text;
@@ -259,13 +290,106 @@ TEST(BigPages, APageOfTenThousandRowsIsReadFromThePageFileAsItScrolls)
     EXPECT_EQ(top_rows[21350].substr(0, 8), "row 9576") << top_rows[21350];
 }
 
+// The same issue with its pages moved to the page file.
+BuiltIssue in_page_file(const BuiltIssue& issue)
+{
+    BuiltIssue moved = issue;
+    moved.content = host::issue::placed_at_content_segment(
+        host::issue::stored_in_page_file(host::issue::counted_from_the_images(issue.content)));
+    return moved;
+}
+
+struct SeenRun {
+    std::vector<pc::ScreenView> frames;
+    std::vector<size_t> bytes_read; // by frame, from the page file
+};
+
+SeenRun run_seen(const BuiltIssue& issue, const std::string& keys, uint64_t frames)
+{
+    host::HeadlessRun run;
+    run.show_issue(&issue.content);
+    run.add_keys(host::parse_key_script(keys).events);
+    SeenRun seen;
+    run.on_frame([&](const pc::Machine& m) {
+        seen.frames.push_back(pc::view_screen(m.vga(), m.memory(), m.frame()));
+    });
+    run.run(frames);
+    seen.bytes_read.resize(frames + 1);
+    for (const pc::TraceEntry& e : run.machine().trace().entries) {
+        if (e.kind == pc::TraceKind::Dos && e.args[0] == 0x3F00 && e.frame < seen.bytes_read.size())
+            seen.bytes_read[e.frame] += e.args[2];
+    }
+    return seen;
+}
+
+// A page read from the page file shows, frame for frame, what the same page
+// held in memory shows, through steps down and up, panning, and the jumps of
+// Home, End and the page keys: the rows a step brings onto the screen are
+// read ahead of it a few at a time, so that no frame waits for more than a
+// disk sector's worth (a row, where one row is more) and none is lost. Only
+// opening the page reads a whole screen.
+TEST(BigPages, APageInThePageFileIsReadAFewRowsAFrameAndShowsWhatItShowsFromMemory)
+{
+    constexpr size_t SECTOR_BYTES = 512;
+    const std::string down_and_up = "Enter@2 +Down@10 -Down@410 End@420 +Up@2000 -Up@2400 Home@2410 "
+                                    "PgDn@4000 PgDn@4060 PgUp@4120 End@4180 Esc@6200";
+    struct Case {
+        const char* what;
+        BuiltIssue in_memory;
+        std::string keys;
+        size_t most_bytes_a_frame;
+        size_t screen_rows;
+    };
+    const Case cases[] = {
+        {"80 columns", host::issue::build_issue({numbered_rows("tall.asc", 1000)}, "tall"), down_and_up,
+         SECTOR_BYTES, 25},
+        {"80 columns in a font of 8 lines",
+         host::issue::build_issue({xbin_in_8_line_font("tall.xb", 1000)}, "font"), down_and_up, SECTOR_BYTES,
+         50},
+        {"160 columns, panned while it scrolls",
+         host::issue::build_issue({binary_text("wide.bin", 160, 1000)}, "wide"),
+         "Enter@2 +Down@10 +Right@30 -Right@300 -Down@410 +Left@500 +Up@520 -Left@700 -Up@900 End@1000 "
+         "Home@3000 Esc@5000",
+         2 * 160, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.in_memory.content.items.at(0).source, cellview::PAGE_IN_MEMORY);
+        const BuiltIssue from_file = in_page_file(c.in_memory);
+        ASSERT_EQ(from_file.content.items.at(0).source, cellview::PAGE_IN_FILE);
+        const uint64_t frames = 6300;
+        const SeenRun memory = run_seen(c.in_memory, c.keys, frames);
+        const SeenRun file = run_seen(from_file, c.keys, frames);
+        const cellview::MenuItem& page = from_file.content.items.at(0);
+        const size_t row_bytes = page.columns * 2u;
+        size_t opened = 0;
+        while (opened < file.bytes_read.size() && file.bytes_read[opened] == 0)
+            ++opened;
+        ASSERT_LT(opened, file.bytes_read.size()) << "the page was read";
+        EXPECT_EQ(file.bytes_read[opened], c.screen_rows * row_bytes) << "opening reads the first screen";
+        size_t total = 0;
+        for (size_t frame = opened + 1; frame < file.bytes_read.size(); ++frame) {
+            ASSERT_LE(file.bytes_read[frame], c.most_bytes_a_frame) << "frame " << frame;
+            total += file.bytes_read[frame];
+        }
+        EXPECT_GE(total, page.rows * row_bytes) << "every row was read on the way to the end and back";
+
+        ASSERT_EQ(memory.frames.size(), file.frames.size());
+        size_t same = 0;
+        while (same < file.frames.size() && file.frames[same] == memory.frames[same])
+            ++same;
+        EXPECT_EQ(same, file.frames.size()) << "the first frame that differs";
+    }
+}
+
 TEST(BigPages, APageThatCannotBeReadSaysSoAndTheMenuComesBack)
 {
     BuiltIssue issue =
         host::issue::build_issue({numbered_rows("huge.asc", 10000), numbered_rows("b.asc", 2)}, "huge");
     ASSERT_EQ(issue.content.items.at(0).source, cellview::PAGE_IN_FILE);
     // The disk taken out: the file ends 210 rows into the page, so that the
-    // first buffer's worth of rows is read and the next is not.
+    // rows read ahead stop short of it and the screen comes to the end of
+    // what was read.
     issue.content.page_file.resize(210 * 160);
     host::HeadlessRun run;
     run.show_issue(&issue.content);

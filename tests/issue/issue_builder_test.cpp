@@ -330,16 +330,41 @@ TEST(IssueBuilder, ReachesEveryOneOfAThousandFilesFromTheFirstByTheLinksOnMenuSc
     }
 }
 
+// The item table holds 1,024 entries: the files listed after the first
+// 1,024 are counted and never read, whether or not all of those are art.
 TEST(IssueBuilder, ListsTheFirstFilesThatFitAndCountsTheRest)
 {
-    std::vector<ArtFile> many;
-    for (int i = 0; i < 1030; ++i)
-        many.push_back(art("f" + std::to_string(i) + ".ans", "x"));
-    const BuiltIssue by_menu = build_issue(many, "");
-    EXPECT_EQ(by_menu.content.items.size(), 1024u);
-    EXPECT_EQ(by_menu.files_left_out, 6u);
-    ASSERT_FALSE(by_menu.warnings.empty());
-    EXPECT_EQ(by_menu.warnings.back(), "6 of 1030 files left out: the menu holds the first 1024");
+    struct Case {
+        const char* what;
+        int files;
+        int not_art; // among the first files
+        size_t entries;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"all art", 1030, 0, 1024,
+         "6 files left out: a menu holds at most 1024 entries, taken from the first 1024 of the 1030 files "
+         "listed"},
+        {"three of the first not art", 1030, 3, 1021,
+         "6 files left out: a menu holds at most 1024 entries, taken from the first 1024 of the 1030 files "
+         "listed"},
+        {"one more than the table holds", 1025, 0, 1024,
+         "1 file left out: a menu holds at most 1024 entries, taken from the first 1024 of the 1025 files "
+         "listed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ArtFile> many;
+        for (int i = 0; i < c.files; ++i)
+            many.push_back(
+                art("f" + std::to_string(i) + ".ans", i < c.not_art ? std::string(40, '\x01') : "x"));
+        const BuiltIssue by_menu = build_issue(many, "");
+        EXPECT_EQ(by_menu.content.items.size(), c.entries);
+        EXPECT_EQ(by_menu.files_left_out, static_cast<size_t>(c.files) - 1024);
+        EXPECT_EQ(by_menu.not_opened.size(), static_cast<size_t>(c.not_art));
+        ASSERT_FALSE(by_menu.warnings.empty());
+        EXPECT_EQ(by_menu.warnings.back(), c.says);
+    }
 
     // Pages beyond memory go to the page file, every one of them whole:
     // 255-row pages take 40,800 bytes each, 20 of them more than memory.

@@ -112,14 +112,34 @@ class WholeSnapshot : public test::ScratchFolderTest {
         EXPECT_EQ(run.status, 0) << run.output;
         return read_png(path(picture));
     }
-    Picture screen(const std::string& keys, unsigned frame, const std::string& file)
+    Picture screen(const std::string& keys, unsigned frame, const std::string& file,
+                   const std::vector<std::string>& options = {})
     {
-        std::vector<std::string> arguments = {"--frame", std::to_string(frame), "--png", path("screen.png"),
-                                              file};
+        std::vector<std::string> arguments = options;
+        arguments.insert(arguments.end(),
+                         {"--frame", std::to_string(frame), "--png", path("screen.png"), file});
         if (!keys.empty()) arguments.insert(arguments.begin(), {"--keys", keys});
         const test::CommandRun run = run_snapshot(arguments);
         EXPECT_EQ(run.status, 0) << run.output;
         return read_png(path("screen.png"));
+    }
+    // Whether the whole page of a file `art_rows` rows tall is, from each
+    // step's top row on, the screen the viewer shows at its frame after its
+    // keys; `options` are the viewer's.
+    struct Step {
+        const char* keys;
+        unsigned frame;
+        unsigned top_row;
+    };
+    void expect_the_screens(const Picture& page, unsigned art_rows, const std::vector<Step>& steps,
+                            const std::string& file, const std::vector<std::string>& options = {})
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.keys);
+            const Picture shown = screen(step.keys, step.frame, file, options);
+            const unsigned rows = std::min(SCREEN_ROWS, art_rows - step.top_row);
+            EXPECT_TRUE(same_lines(page, step.top_row * ROW_LINES, shown, 0, rows * ROW_LINES));
+        }
     }
 };
 
@@ -133,22 +153,53 @@ TEST_F(WholeSnapshot, the_whole_page_of_a_tall_file_is_its_screens_stepped_throu
     ASSERT_EQ(page.width, SCREEN_WIDTH);
     ASSERT_EQ(page.height, ART_ROWS * ROW_LINES);
     EXPECT_EQ(page.colour_type, PNG_COLOR_TYPE_PALETTE);
+    expect_the_screens(page, ART_ROWS, {{"", 40, 0}, {"PgDn@30", 100, 25}, {"PgDn@30 PgDn@100", 170, 45}},
+                       art);
+}
 
-    struct Step {
-        const char* keys;
-        unsigned frame;
-        unsigned top_row;
+// Binary text of our own with no SAUCE record, 9,600 bytes: read 80
+// columns wide, 60 rows, each row its own run of letters in its own colour;
+// read as binary text's default 160, half as many rows of two each.
+std::string binary_text_of_80_columns()
+{
+    std::string cells;
+    for (unsigned row = 0; row < 60; ++row) {
+        for (unsigned column = 0; column < 80; ++column) {
+            cells += static_cast<char>('a' + (row + column) % 26);
+            cells += static_cast<char>(1 + row % 15);
+        }
+    }
+    return cells;
+}
+
+// The width the reader is told, on the command line or in an issue folder's
+// manifest, is the width the whole page is drawn at: that of the screens
+// `snapshot --width 80` shows of the file.
+TEST_F(WholeSnapshot, the_whole_page_is_read_in_the_width_given_for_art_that_does_not_say_its_own)
+{
+    constexpr unsigned ROWS_AT_80 = 60;
+    const std::string art = write_art("wide.bin", binary_text_of_80_columns());
+    fs::create_directories(path("issue"));
+    write_art("issue/wide.bin", binary_text_of_80_columns());
+    write_art("issue/issue.manifest", "title Read narrow\nwide.bin | Wide | width 80\n");
+    const test::CommandRun from_folder =
+        run_snapshot({"--whole", "--png", path("from_issue"), path("issue")});
+    ASSERT_EQ(from_folder.status, 0) << from_folder.output;
+    struct Case {
+        const char* what;
+        Picture page;
     };
-    const Step steps[] = {
-        {"", 40, 0},
-        {"PgDn@30", 100, 25},
-        {"PgDn@30 PgDn@100", 170, 45},
+    const Case cases[] = {
+        {"--width 80", whole({"--width", "80", art})},
+        {"the manifest's width 80", read_png(path("from_issue/wide.bin.png"))},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.keys);
-        const Picture shown = screen(step.keys, step.frame, art);
-        const unsigned rows = std::min(SCREEN_ROWS, ART_ROWS - step.top_row);
-        EXPECT_TRUE(same_lines(page, step.top_row * ROW_LINES, shown, 0, rows * ROW_LINES));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.page.width, SCREEN_WIDTH);
+        ASSERT_EQ(c.page.height, ROWS_AT_80 * ROW_LINES);
+        expect_the_screens(c.page, ROWS_AT_80,
+                           {{"", 40, 0}, {"PgDn@30", 100, 25}, {"PgDn@30 PgDn@100", 170, 35}}, art,
+                           {"--width", "80"});
     }
 }
 

@@ -286,9 +286,11 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
     built.files_shown = shown.size();
     built.opens_first_page = names.size() == 1 && listed.errors.empty();
     if (built.files_left_out > 0) {
-        built.warnings.push_back(std::to_string(built.files_left_out) + " of " +
-                                 std::to_string(shown.size() + built.files_left_out) +
-                                 " files left out: the menu holds the first " + std::to_string(shown.size()));
+        const std::string files = built.files_left_out == 1 ? " file" : " files";
+        built.warnings.push_back(std::to_string(built.files_left_out) + files +
+                                 " left out: a menu holds at most " + std::to_string(MENU_ENTRIES_MAX) +
+                                 " entries, taken from the first " + std::to_string(read_count) + " of the " +
+                                 std::to_string(names.size()) + " files listed");
     }
 
     std::vector<MenuEntry> menu_entries;

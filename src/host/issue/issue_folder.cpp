@@ -154,10 +154,8 @@ class FolderBuilder {
         if (!bytes) return std::nullopt;
         const cellview::ansi::ArtExtent extent = cellview::ansi::locate_art(*bytes);
         const ArtFormat format = cellview::ansi::choose_format(*bytes, extent, path).format;
-        // SAUCE or the format's header says how the art looks where the file has one; the manifest elsewhere.
-        const bool width_said = extent.sauce.has_value() || says_its_own_width_and_colours(format);
         const cellview::ansi::ViewedArt viewed =
-            cellview::ansi::view_art(*bytes, path, cellview::ansi::ViewOptions{width_said ? 0 : entry.width});
+            cellview::ansi::view_art(*bytes, path, entry_view_options(entry, *bytes, path));
         const cellview::ansi::ArtLook& look = viewed.look;
         std::vector<std::string> look_warnings;
         PageLookBlocks page_look = look_of(viewed, *bytes, path, look_warnings);
@@ -371,6 +369,17 @@ EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& f
         says_its_own_width_and_colours(cellview::ansi::choose_format(file, extent, name).format);
     return EntryShown{entry.lines_50 || look.lines_50,
                       file_says ? look.ice_colours : entry.ice_colours.value_or(false)};
+}
+
+cellview::ansi::ViewOptions entry_view_options(const ManifestEntry& entry, const std::vector<uint8_t>& file,
+                                               const std::string& name)
+{
+    // SAUCE or the format's header says how the art looks where the file has one; the manifest elsewhere.
+    const cellview::ansi::ArtExtent extent = cellview::ansi::locate_art(file);
+    const bool width_said =
+        extent.sauce.has_value() ||
+        says_its_own_width_and_colours(cellview::ansi::choose_format(file, extent, name).format);
+    return cellview::ansi::ViewOptions{width_said ? 0 : entry.width};
 }
 
 bool has_manifest(const std::string& folder)

@@ -61,4 +61,9 @@ EntryShown entry_shown(const ManifestEntry& entry, const std::vector<uint8_t>& f
 // a header of its own, so that the manifest cannot say them.
 bool says_its_own_width_and_colours(cellview::ansi::ArtFormat format);
 
+// How an entry's file `name` is read: in the manifest's width where the
+// file has no SAUCE record or header of its format to say its own.
+cellview::ansi::ViewOptions entry_view_options(const ManifestEntry& entry, const std::vector<uint8_t>& file,
+                                               const std::string& name);
+
 } // namespace host::issue

@@ -41,10 +41,11 @@ std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A file to draw, and where it is an entry of an issue folder, its line of
-// the manifest, which says how it is shown.
+// A file to draw, read as the viewer reads it, and where it is an entry of
+// an issue folder, its line of the manifest, which says how it is shown.
 struct Drawing {
     issue::ArtFile file;
+    cellview::ansi::ViewOptions view;
     std::optional<issue::ManifestEntry> entry;
 };
 
@@ -67,8 +68,12 @@ void read_issue_folder(const std::string& folder, std::vector<Drawing>& drawings
     const auto add = [&](const std::string& name, std::optional<issue::ManifestEntry> entry) {
         issue::ReadArt read = issue::read_art_paths({prefix + name});
         errors.insert(errors.end(), read.errors.begin(), read.errors.end());
-        for (issue::ArtFile& file : read.files)
-            drawings.push_back(Drawing{std::move(file), entry});
+        for (issue::ArtFile& file : read.files) {
+            const cellview::ansi::ViewOptions view =
+                entry ? issue::entry_view_options(*entry, file.bytes, file.name)
+                      : cellview::ansi::ViewOptions{};
+            drawings.push_back(Drawing{std::move(file), view, entry});
+        }
     };
     if (!parsed.manifest.menu_file.empty()) add(parsed.manifest.menu_file, std::nullopt);
     for (const issue::ManifestEntry& entry : parsed.manifest.entries)
@@ -76,16 +81,17 @@ void read_issue_folder(const std::string& folder, std::vector<Drawing>& drawings
 }
 
 // What is drawn: for an issue folder, strictly, every file its manifest
-// lists (any that cannot be read is an error); else the art files of the
-// paths, packs opened, with those that cannot be read or are no art left
-// out and said in `left_out`.
+// lists (any that cannot be read is an error), each read as its entry
+// says; else the art files of the paths, packs opened, read in `view`,
+// with those that cannot be read or are no art left out and said in
+// `left_out`.
 struct Drawings {
     std::vector<Drawing> drawings;
     std::vector<std::string> errors;
     std::vector<std::string> left_out;
 };
 
-Drawings read_drawings(const std::vector<std::string>& paths)
+Drawings read_drawings(const std::vector<std::string>& paths, const cellview::ansi::ViewOptions& view)
 {
     Drawings read;
     if (paths.size() == 1 && issue::has_manifest(paths.front())) {
@@ -101,7 +107,7 @@ Drawings read_drawings(const std::vector<std::string>& paths)
     for (issue::ArtFile& file : art.files) {
         const std::string why = cellview::ansi::not_text_art(file.bytes, file.name);
         if (why.empty()) {
-            read.drawings.push_back(Drawing{std::move(file), std::nullopt});
+            read.drawings.push_back(Drawing{std::move(file), view, std::nullopt});
         } else {
             read.left_out.push_back(file.name + ": " + why);
         }
@@ -208,7 +214,7 @@ pc::TextPage page_of_art(const cellview::ansi::ViewedArt& art, const std::vector
 int write_whole_pages(const SnapshotOptions& options, const std::string& name, std::ostream& messages)
 {
     const Voice voice{name, messages};
-    Drawings read = read_drawings(options.art_paths);
+    Drawings read = read_drawings(options.art_paths, issue::ViewOptions{options.width});
     const std::vector<Drawing>& drawings = read.drawings;
     std::string clash;
     const std::vector<std::string> outputs =
@@ -224,7 +230,7 @@ int write_whole_pages(const SnapshotOptions& options, const std::string& name, s
     const bool into_folder = !one_picture(options, drawings);
     for (size_t i = 0; i < drawings.size(); ++i) {
         const issue::ArtFile& file = drawings[i].file;
-        cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name);
+        cellview::ansi::ViewedArt art = cellview::ansi::view_art(file.bytes, file.name, drawings[i].view);
         for (const cellview::ansi::Diagnostic& warning : art.warnings)
             voice.say(cellview::ansi::format_diagnostic(file.name, warning));
         if (drawings[i].entry) {
