@@ -8,8 +8,8 @@
 #include "host/issue/issue_builder.h"
 #include "host/issue/issue_folder.h"
 #include "host/keys/key_script.h"
-#include "sim/binding.h"
 #include "pc/renderer.h"
+#include "sim/binding.h"
 
 #include <gtest/gtest.h>
 
@@ -242,10 +242,15 @@ TEST_F(FolderLooks, RefusesWhatAFormatCannotTakeInOneLineAndSaysWhatTheVgaCannot
     }
 
     // The Tundra drawing's 21 colours are the format's, said and shown as the
-    // viewer shows them; the IDF's extra rows are zero cells.
-    write("issue.manifest", "title T\nmany.tnd | Many\ndrawing.idf | IDF | rows 30\n");
+    // viewer shows them; the IDF's extra rows are zero cells; an XBin with
+    // no SAUCE record has iCE colours as its header says (the plain page
+    // before it none, as the manifest says nothing).
+    write("plain.ans", "plain");
+    write("nosauce.xb", xbin.substr(0, xbin.size() - 129));
+    write("issue.manifest", "title T\nmany.tnd | Many\ndrawing.idf | IDF | rows 30\nplain.ans\nnosauce.xb\n");
     const host::issue::FolderBuild built = build();
-    ASSERT_TRUE(built.issue);
+    ASSERT_TRUE(built.issue) << built.errors.front();
+    EXPECT_EQ(built.issue->facts.ice_colours.bits[0], 0x0B) << "the Tundra, IDF and XBin pages";
     ASSERT_EQ(built.warnings.size(), 1u);
     EXPECT_NE(built.warnings.front().find("many.tnd: uses 21 colours"), std::string::npos)
         << built.warnings.front();
