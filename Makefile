@@ -23,9 +23,9 @@ BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libarchive-dev
 # What CPack needs to work out the Debian package's dependencies.
 DEB_PACKAGES := dpkg-dev file
 # The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
-# check, the Debian packages' test and its lintian, and the converter's
-# reference renderer.
-TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove lintian $(DEB_PACKAGES)
+# check, the Debian packages' test and its lintian, the converter's
+# reference renderer, and ARJ, which packs the ARJ archives the tests open.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove arj lintian $(DEB_PACKAGES)
 # The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool python3 imagemagick
 # The web page and its browser tests, which drive Chromium through its

@@ -1,7 +1,8 @@
 // How fast art of every format converts (files a second, over the format
 // fixtures and drawn 80x25 ANSI art), and how long a .zip pack of 100
-// drawn ANSI files takes to open: unpacked from its bytes, converted,
-// built into an issue and run on the simulated PC up to its first frame.
+// drawn ANSI files takes to open, and an .arj of them packed by Debian's
+// arj: unpacked from its bytes, converted, built into an issue and run on
+// the simulated PC up to its first frame.
 #include "art/art_view.h"
 #include "drawn_art.h"
 #include "host/headless/headless.h"
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -80,12 +82,31 @@ fs::path zip_of_100_files()
     return zip;
 }
 
-void open_pack_of_100_files(benchmark::State& state)
+// The same 100 files in an .arj by ARJ's method 1; empty when arj fails.
+fs::path arj_of_100_files()
 {
-    const fs::path zip = zip_of_100_files();
+    const fs::path folder = fs::temp_directory_path() / ("cellview-arj-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (int i = 0; i < PACK_FILES; ++i)
+        std::ofstream(folder / ("art" + std::to_string(1000 + i) + ".ans"), std::ios::binary)
+            << bench::drawn_art(i);
+    const fs::path arj = folder.string() + ".arj";
+    const std::string command =
+        "cd '" + folder.string() + "' && arj a -y -m1 '" + arj.string() + "' '*.ans' >/dev/null 2>&1";
+    const bool made = std::system(command.c_str()) == 0;
+    fs::remove_all(folder);
+    return made ? arj : fs::path();
+}
+
+void open_pack(benchmark::State& state, const fs::path& pack)
+{
+    if (pack.empty()) {
+        state.SkipWithError("the pack could not be made");
+        return;
+    }
     for (auto _ : state) {
         const host::issue::BuiltIssue built =
-            host::issue::build_issue_from_paths({zip.string()}, host::issue::read_pack);
+            host::issue::build_issue_from_paths({pack.string()}, host::issue::read_pack);
         host::HeadlessRun run;
         run.machine().trace().enabled = false;
         run.show_issue(&built.content);
@@ -94,9 +115,20 @@ void open_pack_of_100_files(benchmark::State& state)
         if (built.files_shown + built.files_left_out != PACK_FILES)
             state.SkipWithError("not every member was read");
     }
-    fs::remove(zip);
+    fs::remove(pack);
     state.counters["files"] = PACK_FILES;
 }
+
+void open_pack_of_100_files(benchmark::State& state)
+{
+    open_pack(state, zip_of_100_files());
+}
 BENCHMARK(open_pack_of_100_files)->Unit(benchmark::kMillisecond);
+
+void open_arj_pack_of_100_files(benchmark::State& state)
+{
+    open_pack(state, arj_of_100_files());
+}
+BENCHMARK(open_arj_pack_of_100_files)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,13 +15,12 @@ struct Signature {
 };
 
 // Bytes that name a kind of file at a fixed offset. Short signatures that
-// text could begin with ("BM", "MZ") are checked more closely below.
+// text could begin with ("BM", "MZ", ARJ's) are checked more closely below.
 constexpr Signature SIGNATURES[] = {
     {0, "PK\x03\x04", 4, "is a ZIP archive", true},
     {0, "PK\x05\x06", 4, "is a ZIP archive", true},
     {0, "Rar!\x1a\x07", 6, "is a RAR archive", true},
     {0, "7z\xbc\xaf\x27\x1c", 6, "is a 7-Zip archive", true},
-    {0, "\x60\xea", 2, "is an ARJ archive", true},
     {0, "\x1f\x8b", 2, "is a gzip archive", false},
     {0, "BZh", 3, "is a bzip2 archive", false},
     {0,
@@ -101,11 +100,25 @@ bool is_lha(const std::vector<uint8_t>& file)
            file[6] == '-';
 }
 
+// ARJ's two ID bytes (60h EAh) can begin CP437 text too ("`Ω"); its main
+// header follows them: a size of at most 2,600 bytes that holds the 30
+// fixed ones, their own size among them, and the file type of a main
+// header (2).
+bool is_arj(const std::vector<uint8_t>& file)
+{
+    constexpr size_t FIXED_BYTES = 30;
+    if (file.size() < 4 + FIXED_BYTES || file[0] != 0x60 || file[1] != 0xEA) return false;
+    const size_t header_size = static_cast<size_t>(file[2] | file[3] << 8);
+    const size_t fixed_size = file[4];
+    return header_size <= 2600 && fixed_size >= FIXED_BYTES && fixed_size < header_size && file[4 + 6] == 2;
+}
+
 // "BM" and "MZ" begin many words; a bitmap also gives its header's size
 // and a DOS or Windows program a header of at least 64 bytes.
 std::string checked_short_signature(const std::vector<uint8_t>& file)
 {
     if (is_lha(file)) return "is an LHA archive";
+    if (is_arj(file)) return "is an ARJ archive";
     if (has_at(file, 0, "BM", 2) && file.size() >= 18) {
         const uint32_t header = little_endian32(file, 14);
         if (header == 12 || header == 40 || header == 56 || header == 108 || header == 124)
@@ -137,7 +150,7 @@ std::string other_kind_of_file(const std::vector<uint8_t>& file)
 
 bool is_pack(const std::vector<uint8_t>& file)
 {
-    if (is_lha(file)) return true;
+    if (is_lha(file) || is_arj(file)) return true;
     for (const Signature& signature : SIGNATURES) {
         if (signature.pack && has_at(file, signature.offset, signature.bytes, signature.length)) return true;
     }

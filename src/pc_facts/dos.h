@@ -6,6 +6,7 @@
 namespace pc_facts {
 
 constexpr uint8_t DOS_VECTOR = 0x21;
+constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24; // DOS calls it when a disk cannot be read
 constexpr uint8_t DOS_SET_VECTOR = 0x25;       // AL vector, DS:DX handler
 constexpr uint8_t DOS_GET_VECTOR = 0x35;       // AL vector; returns ES:BX
 constexpr uint8_t DOS_READ_FROM_HANDLE = 0x3F; // BX handle, CX count, DS:DX buffer; returns AX read

@@ -1,6 +1,7 @@
 // cellview as a person runs it: its command line, and the terminal given
 // back as it was on every way out (the viewer's own end, Ctrl+C twice,
 // SIGTERM, SIGHUP, a crash, a suspend), run in a pseudo-terminal.
+#include "arj_fixture.h"
 #include "command_run.h"
 #include "pack_fixture.h"
 
@@ -29,9 +30,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char LEGACY_GIVE_BACK[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr char KITTY_GIVE_BACK[] = "\x1b[<u\x1b[0m\x1b[?25h\x1b[?1049l";
+// The terminal's title is pushed on its title stack before anything else
+// is sent, and popped back last.
+constexpr char PUSH_TITLE[] = "\x1b[22;0t";
+constexpr char POP_TITLE[] = "\x1b[23;0t";
+constexpr char LEGACY_GIVE_BACK[] = "\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
+constexpr char KITTY_GIVE_BACK[] = "\x1b[<u\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
+// What the title says on the menu, and before the terminal's title.
+constexpr char MENU_TITLE[] = "\x1b]2;cellview\x1b\\";
+constexpr char TITLE_START[] = "\x1b]2;";
 constexpr char DEVICE_ATTRIBUTES[] = "\x1b[?62;22c";
+size_t count_of(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // How long a wait for something cellview writes, or for its end, may last
 // before it counts as never: far beyond the moment it takes, as a busy
 // machine may stretch that moment many times over.
@@ -102,6 +118,8 @@ struct PtyStart {
     std::vector<std::string> environment;
     // The art to show; none: the shipped issue.
     std::vector<std::string> art_paths;
+    unsigned short columns = 100;
+    unsigned short rows = 30;
 };
 
 // Stands in for make: runs cellview as its child in the same process group
@@ -123,7 +141,8 @@ void set_environment(const std::vector<std::string>& settings)
     }
 }
 
-// cellview on the far side of a pseudo-terminal of 100x30, answering its
+// cellview on the far side of a pseudo-terminal (of 100x30 unless started
+// otherwise), answering its
 // question about the keyboard protocol as a terminal with or without the
 // kitty protocol would.
 class PtyRun {
@@ -133,8 +152,8 @@ class PtyRun {
     explicit PtyRun(const PtyStart& start) : kitty_(start.kitty)
     {
         winsize size{};
-        size.ws_col = 100;
-        size.ws_row = 30;
+        size.ws_col = start.columns;
+        size.ws_row = start.rows;
         if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
         tcgetattr(slave_, &before_);
         pid_ = fork();
@@ -333,6 +352,9 @@ TEST_P(TerminalGivenBack, OnEveryWayOut)
     }
     EXPECT_TRUE(run.ends_giving_back())
         << testing::PrintToString(run.output().substr(run.output().size() - 60));
+    EXPECT_EQ(run.output().rfind(PUSH_TITLE, 0), 0u) << "the title is pushed first";
+    EXPECT_EQ(count_of(run.output(), PUSH_TITLE), 1u);
+    EXPECT_EQ(count_of(run.output(), POP_TITLE), 1u);
     EXPECT_TRUE(run.settings_restored());
 }
 
@@ -380,10 +402,14 @@ TEST(TerminalGivenBackWhileSuspended, ASuspendGivesTheTerminalBackAndAContinueTa
     const size_t before = run.output().size();
     kill(run.pid(), SIGCONT);
     EXPECT_TRUE(run.read_until("Editorial", 3000ms, before)) << "the screen is sent again";
+    EXPECT_NE(run.output().find(MENU_TITLE, before), std::string::npos) << "the title is set again";
     kill(run.pid(), SIGTERM);
     const std::optional<int> status = run.wait_for_end();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(run.ends_giving_back());
+    // Pushed and popped once for each time the terminal was taken.
+    EXPECT_EQ(count_of(run.output(), PUSH_TITLE), 2u);
+    EXPECT_EQ(count_of(run.output(), POP_TITLE), 2u);
     EXPECT_TRUE(run.settings_restored());
 }
 
@@ -551,6 +577,10 @@ TEST(TerminalTakenAgainAfterAnOutsideStop, AContinueTakesTheTerminalAgainAndKeys
         ASSERT_TRUE(WIFEXITED(*status));
         EXPECT_EQ(WEXITSTATUS(*status), 0);
         EXPECT_TRUE(run.ends_giving_back());
+        // The terminal was never given back meanwhile: its title was
+        // pushed once, not again on the continue.
+        EXPECT_EQ(count_of(run.output(), PUSH_TITLE), 1u);
+        EXPECT_EQ(count_of(run.output(), POP_TITLE), 1u);
         EXPECT_TRUE(run.settings_restored());
     }
 }
@@ -618,6 +648,21 @@ TEST_F(CellviewOwnArt, OneOddFileIsListedAfterTheTerminalIsGivenBack)
     EXPECT_GT(said, given_back);
 }
 
+// Esc back to the menu, once it shows `label` again, and Esc to quit: the
+// run ends with status 0 and the terminal given back.
+void leave_the_page_and_quit(PtyRun& run, const std::string& label)
+{
+    const size_t before_menu = run.output().size();
+    run.send("\x1b");
+    EXPECT_TRUE(run.read_until(label, EVENT_LIMIT, before_menu)) << "the menu is back";
+    run.send("\x1b");
+    const std::optional<int> status = run.wait_for_end();
+    ASSERT_TRUE(status.has_value()) << "cellview did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(run.ends_giving_back());
+}
+
 // A .zip of art opens as a menu of its members, its FILE_ID.DIZ first,
 // and a member opens as a page, read from the pack with nothing unpacked.
 TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
@@ -645,44 +690,103 @@ TEST_F(CellviewOwnArt, AZipOfArtOpensAsAMenuOfItsMembers)
     run.send("\r");
     EXPECT_TRUE(run.read_until("Sunny zipped art", 3000ms, before_page))
         << testing::PrintToString(run.output().substr(before_page));
-    const size_t before_menu = run.output().size();
-    run.send("\x1b");
-    EXPECT_TRUE(run.read_until("pack.zip/sunny.ans", EVENT_LIMIT, before_menu)) << "the menu is back";
-    run.send("\x1b");
-    const std::optional<int> status = run.wait_for_end();
-    ASSERT_TRUE(status.has_value()) << "cellview did not end";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_TRUE(run.ends_giving_back());
+    leave_the_page_and_quit(run, "pack.zip/sunny.ans");
 }
 
-// The open page's SAUCE title, artist, group and date on the status line
-// under the picture, there only while the page is open.
-TEST_F(CellviewOwnArt, TheOpenPagesSauceRecordIsOnTheStatusLine)
+// An .arj of art, which libarchive does not read, opens as a .zip does:
+// a menu of its members, and a member as a page.
+TEST_F(CellviewOwnArt, AnArjOfArtOpensAsAMenuOfItsMembers)
+{
+    if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
+    const std::vector<uint8_t> arj = test::arj_of(
+        {{"FILE_ID.DIZ", "An ARJ pack of our own\r\n"}, {"art/sunny.ans", "\x1b[1;33mSunny packed art\r\n"}},
+        "-m1");
+    ASSERT_FALSE(arj.empty());
+    std::ofstream(path("pack.arj"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(arj.data()), static_cast<std::streamsize>(arj.size()));
+    PtyRun run(PtyStart{false, false, {}, {path("pack.arj")}});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.read_until("pack.arj/art/sunny.ans")) << testing::PrintToString(run.output());
+    EXPECT_NE(run.output().find("pack.arj/FILE_ID.DIZ"), std::string::npos);
+    // The description is the first entry, under the bar.
+    const size_t before_page = run.output().size();
+    run.send("\r");
+    EXPECT_TRUE(run.read_until("An ARJ pack of our own", EVENT_LIMIT, before_page))
+        << testing::PrintToString(run.output().substr(before_page));
+    leave_the_page_and_quit(run, "pack.arj/art/sunny.ans");
+}
+
+// The open page's SAUCE title, artist, group and date in the terminal's
+// title while the page is open, on a terminal of any size, and on the
+// status line under the picture too where the terminal has a row to
+// spare; a page without a record leaves the title as it says on the menu.
+TEST_F(CellviewOwnArt, TheOpenPagesSauceRecordIsInTheTitleAndWhereARowIsSpareOnTheStatusLine)
 {
     std::string record = "\x1aSAUCE00";
     for (const auto& [field, bytes] : std::vector<std::pair<std::string, size_t>>{
              {"Captioned page", 35}, {"Painter", 20}, {"Our group", 20}, {"20261224", 8}})
         record += field + std::string(bytes - field.size(), ' ');
     record += std::string(4, '\0') + "\x01\x01" + std::string(32, '\0');
-    std::ofstream(path("a_captioned.ans"), std::ios::binary) << "\x1b[1;32mCaptioned art\r\n" << record;
-    std::ofstream(path("b_plain.asc"), std::ios::binary) << "Plain art\r\n";
-    PtyRun run(PtyStart{false, false, {}, {path("a_captioned.ans"), path("b_plain.asc")}});
-    ASSERT_TRUE(run.started());
-    ASSERT_TRUE(run.read_until("b_plain.asc")) << testing::PrintToString(run.output());
+    std::ofstream(path("captioned.ans"), std::ios::binary) << "\x1b[1;32mCaptioned art\r\n" << record;
+    std::ofstream(path("plain.asc"), std::ios::binary) << "Plain art\r\n";
     const std::string caption = "Captioned page - Painter, Our group, 2026-12-24";
-    run.wait(200ms);
-    EXPECT_EQ(run.output().find(caption), std::string::npos);
-    const size_t before_page = run.output().size();
-    run.send("\r");
-    EXPECT_TRUE(run.read_until(caption, 3000ms, before_page))
-        << testing::PrintToString(run.output().substr(before_page));
-    run.send("\x1b");
-    run.wait(200ms);
-    run.send("\x1b");
-    const std::optional<int> status = run.wait_for_end();
-    ASSERT_TRUE(status.has_value()) << "cellview did not end";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const std::string page_title = std::string(TITLE_START) + "cellview - " + caption + "\x1b\\";
+
+    struct Case {
+        const char* what;
+        unsigned short columns, rows;
+        std::string art;
+        bool captioned;
+        bool status_line;
+    };
+    const Case cases[] = {
+        {"80x25, no row to spare", 80, 25, "captioned.ans", true, false},
+        {"100x30, rows below the picture", 100, 30, "captioned.ans", true, true},
+        {"80x25, a page without a record", 80, 25, "plain.asc", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // One file opens at once as its page.
+        PtyRun run(PtyStart{false, false, {}, {path(c.art)}, c.columns, c.rows});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.read_until(c.captioned ? "Captioned art" : "Plain art"))
+            << testing::PrintToString(run.output());
+        if (c.captioned) {
+            ASSERT_TRUE(run.read_until(page_title)) << testing::PrintToString(run.output());
+            const size_t titled = run.output().find(page_title);
+            EXPECT_LT(run.output().find(PUSH_TITLE), titled);
+            if (c.status_line) {
+                EXPECT_TRUE(run.read_until(caption, EVENT_LIMIT, titled + page_title.size()))
+                    << "the status line says it too";
+            }
+            // Back on the menu the title says the viewer's name again.
+            run.send("\x1b");
+            ASSERT_TRUE(run.read_until(MENU_TITLE, EVENT_LIMIT, titled)) << "the title goes with the page";
+            const size_t page_end = run.output().find(MENU_TITLE, titled);
+            EXPECT_EQ(count_of(run.output().substr(0, page_end), caption), c.status_line ? 2u : 1u)
+                << "on the status line only where a row is spare";
+        } else {
+            const size_t page_end = run.output().size();
+            run.send("\x1b");
+            ASSERT_TRUE(run.read_until(c.art, EVENT_LIMIT, page_end)) << "the menu is shown";
+        }
+        run.send("\x1b");
+        const std::optional<int> status = run.wait_for_end();
+        ASSERT_TRUE(status.has_value()) << "cellview did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        const std::string& output = run.output();
+        EXPECT_TRUE(run.ends_giving_back());
+        EXPECT_GT(output.rfind(POP_TITLE), output.rfind(TITLE_START)) << "popped after the last title";
+        // The title never says more of a page than its record does.
+        std::vector<std::string> titles;
+        for (size_t at = output.find(TITLE_START); at != std::string::npos;
+             at = output.find(TITLE_START, at + 1))
+            titles.push_back(output.substr(at, output.find("\x1b\\", at) + 2 - at));
+        const std::vector<std::string> expected =
+            c.captioned ? std::vector<std::string>{MENU_TITLE, page_title, MENU_TITLE}
+                        : std::vector<std::string>{MENU_TITLE};
+        EXPECT_EQ(titles, expected) << testing::PrintToString(titles);
+    }
 }
 
 TEST(CellviewCommandLine, ArtThatCannotBeShownIsRefusedOneLineEachWithStatus2)

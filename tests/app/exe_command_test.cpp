@@ -3,6 +3,7 @@
 // 2 and nothing written, a folder of loose art written with what is not
 // art listed, an issue folder's page written with its own font and palette,
 // and an existing file replaced only with --force.
+#include "arj_fixture.h"
 #include "command_run.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,28 @@ TEST_F(WriteExe, WritesTheArtOfAFolderWithoutAManifestAndListsWhatIsNotArt)
     EXPECT_EQ(strict.status, 2) << strict.output;
     EXPECT_NE(strict.output.find("clip.ans: is an MP4/M4A audio file"), std::string::npos) << strict.output;
     EXPECT_FALSE(fs::exists(path("STRICT.EXE")));
+}
+
+// The members of an .arj are entries like loose files; one that cannot be
+// opened is listed with its reason.
+TEST_F(WriteExe, WritesTheArtOfAnArjAndListsWhatItCannotOpen)
+{
+    if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
+    const std::vector<uint8_t> art =
+        test::arj_of({{"one.ans", "\x1b[1;32mone\r\n"}, {"deeper/two.asc", "two\r\n"}}, "-m1");
+    const std::vector<uint8_t> locked = test::arj_of({{"secret.ans", "secret\r\n"}}, "-m1 -gOPEN");
+    ASSERT_FALSE(art.empty());
+    ASSERT_FALSE(locked.empty());
+    write("packs/art.arj", std::string(art.begin(), art.end()));
+    write("packs/locked.arj", std::string(locked.begin(), locked.end()));
+    const test::CommandRun run = run_cellview({"--exe", path("PACKS.EXE"), path("packs")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("2 entries"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("cellview: " + path("packs/locked.arj/secret.ans") +
+                              ": is encrypted with a password; not opened\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(test::read_file(path("PACKS.EXE")).substr(0, 2), "MZ");
 }
 
 TEST_F(WriteExe, ReplacesAnExistingFileOnlyWithForce)

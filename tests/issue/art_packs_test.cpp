@@ -1,7 +1,9 @@
 // Packs opened like folders: made here with libarchive's own writer (ZIP,
-// 7-Zip) or byte by byte (an LHA member stored as it is); the members in
+// 7-Zip), byte by byte (an LHA member stored as it is) or by Debian's arj
+// (ARJ, which our own reader reads); the members in
 // name order with FILE_ID.DIZ first, labelled by the pack, a pack inside a
 // pack listed and not opened, and a broken pack said in one line.
+#include "arj_fixture.h"
 #include "command_run.h"
 #include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
@@ -75,6 +77,20 @@ const Members ART = {
     {"inner.zip", std::string("PK\x03\x04", 4) + std::string(40, '\0')},
 };
 
+// The members of ART, read from `pack` as a folder's files are.
+void expect_the_art_members_with_the_description_first(const std::vector<uint8_t>& pack)
+{
+    ReadArt read;
+    host::issue::read_pack("here/art.pak", "art.pak", pack, read);
+    EXPECT_EQ(labels(read), (std::vector<std::string>{"art.pak/disk/FILE_ID.DIZ", "art.pak/alpha.asc",
+                                                      "art.pak/zeta.ans"}));
+    ASSERT_EQ(read.files.size(), 3u);
+    EXPECT_EQ(read.files[0].name, "here/art.pak/disk/FILE_ID.DIZ");
+    EXPECT_EQ(std::string(read.files[2].bytes.begin(), read.files[2].bytes.end()), "\x1b[1;31mZ");
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_EQ(read.errors[0], "here/art.pak/inner.zip: is a pack inside a pack; not opened");
+}
+
 TEST(ArtPacks, OpenEachKindOfPackAsItsArtMembersWithTheDescriptionFirst)
 {
     struct Case {
@@ -88,16 +104,31 @@ TEST(ArtPacks, OpenEachKindOfPackAsItsArtMembersWithTheDescriptionFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ReadArt read;
-        host::issue::read_pack("here/art.pak", "art.pak", c.pack, read);
-        EXPECT_EQ(labels(read), (std::vector<std::string>{"art.pak/disk/FILE_ID.DIZ", "art.pak/alpha.asc",
-                                                          "art.pak/zeta.ans"}));
-        ASSERT_EQ(read.files.size(), 3u);
-        EXPECT_EQ(read.files[0].name, "here/art.pak/disk/FILE_ID.DIZ");
-        EXPECT_EQ(std::string(read.files[2].bytes.begin(), read.files[2].bytes.end()), "\x1b[1;31mZ");
-        ASSERT_EQ(read.errors.size(), 1u);
-        EXPECT_EQ(read.errors[0], "here/art.pak/inner.zip: is a pack inside a pack; not opened");
+        expect_the_art_members_with_the_description_first(c.pack);
     }
+}
+
+TEST(ArtPacks, AnArjPackOpensAsTheOthersDo)
+{
+    if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
+    for (const char* method : {"-m0", "-m1", "-m4"}) {
+        SCOPED_TRACE(method);
+        const std::vector<uint8_t> pack = test::arj_of(ART, method);
+        ASSERT_FALSE(pack.empty());
+        expect_the_art_members_with_the_description_first(pack);
+    }
+
+    // What the reader says goes into the pack's errors, named by the pack.
+    // Its end-of-archive header and the last two bytes of its last member gone.
+    std::vector<uint8_t> cut = test::arj_of(ART, "-m1");
+    cut.resize(cut.size() - 6);
+    ReadArt read;
+    host::issue::read_pack("old.arj", "old.arj", cut, read);
+    EXPECT_EQ(labels(read), (std::vector<std::string>{"old.arj/disk/FILE_ID.DIZ", "old.arj/alpha.asc",
+                                                      "old.arj/zeta.ans"}));
+    EXPECT_EQ(read.errors,
+              (std::vector<std::string>{"old.arj/inner.zip: its packed size runs past the end of the archive",
+                                        "old.arj: is cut short at byte " + std::to_string(cut.size())}));
 }
 
 TEST(ArtPacks, SayABrokenPackInOneLine)
@@ -112,7 +143,7 @@ TEST(ArtPacks, SayABrokenPackInOneLine)
     ReadArt arj;
     host::issue::read_pack("old.arj", "old.arj", std::vector<uint8_t>{0x60, 0xEA, 0x29, 0x00, 0x1E}, arj);
     ASSERT_EQ(arj.errors.size(), 1u);
-    EXPECT_EQ(arj.errors[0], "old.arj: is an ARJ archive, which libarchive does not read; not opened");
+    EXPECT_EQ(arj.errors[0], "old.arj: does not begin with a whole ARJ main header");
 
     ReadArt junk;
     host::issue::read_pack("junk.zip", "junk.zip", std::vector<uint8_t>(100, 'j'), junk);

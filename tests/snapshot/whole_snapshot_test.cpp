@@ -1,6 +1,7 @@
 // snapshot --whole as a person runs it: the whole page of a file against
 // the screens the viewer shows of it, the scale and the thumbnail, a
 // folder of pictures, and the arguments it refuses.
+#include "arj_fixture.h"
 #include "command_run.h"
 #include "pack_fixture.h"
 
@@ -446,6 +447,23 @@ TEST_F(WholeSnapshot, pictures_of_subfolders_and_packs_keep_their_places_and_odd
     // A pack named itself gives a folder of its members too.
     ASSERT_EQ(run_snapshot({"--whole", "--png", path("from_pack"), path("art/pack.zip")}).status, 0);
     EXPECT_TRUE(read_png(path("from_pack/pack.zip/sunset.ans.png")).rgb == sunset_alone.rgb);
+}
+
+// An .arj's members are drawn as a .zip's are, from ARJ's own method 4.
+TEST_F(WholeSnapshot, pictures_of_an_arj_packs_members_are_those_of_the_files_packed)
+{
+    if (!test::arj_is_installed()) GTEST_SKIP() << test::NO_ARJ;
+    const std::vector<uint8_t> arj = test::arj_of({{"inside/note.nfo", test::read_file(ART + "/note.nfo")},
+                                                   {"sunset.ans", test::read_file(ART + "/sunset.ans")}},
+                                                  "-m4");
+    ASSERT_FALSE(arj.empty());
+    write_art("pack.arj", std::string(arj.begin(), arj.end()));
+    const test::CommandRun run = run_snapshot({"--whole", "--png", path("out"), path("pack.arj")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(read_png(path("out/pack.arj/sunset.ans.png")).rgb ==
+                whole({ART + "/sunset.ans"}, "sunset.png").rgb);
+    EXPECT_TRUE(read_png(path("out/pack.arj/inside/note.nfo.png")).rgb ==
+                whole({ART + "/note.nfo"}, "note.png").rgb);
 }
 
 TEST_F(WholeSnapshot, bad_arguments_are_refused_in_one_line_with_status_2_and_nothing_written)

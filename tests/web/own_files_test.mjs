@@ -4,7 +4,8 @@
 // cellview command prints, and the running issue goes on; a file that is
 // not art among others is listed and the others open; a dropped .zip
 // opens as its art; a run of your
-// own files starts again as it began; the built-in issue link comes back.
+// own files starts again as it began; the built-in issue link comes back;
+// the open page's SAUCE record shows on the caption line under the canvas.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -316,6 +317,59 @@ test('an 8-dot page in the EGA font drawn for a CRT shows 640 wide at 4:3, as sn
   assert.equal(shown.aspect, true);
   assert.equal(shown.styleWidth % 640, 0, 'each dot a whole number of the page\'s pixels wide');
   assert.equal(shown.styleHeight * 4, shown.styleWidth * 3, 'at 4:3');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
+// A file of art with a SAUCE record of our own, whose title is written as
+// markup: the page would make elements of it if it took it for HTML.
+function captionedArt(name, title) {
+  const record = Buffer.alloc(128, 0x20);
+  record.write('SAUCE00', 0, 'latin1');
+  record.write(title, 7, 'latin1');
+  record.write('Painter', 42, 'latin1');
+  record.write('Our group', 62, 'latin1');
+  record.write('20261224', 82, 'latin1');
+  record.fill(0, 90);
+  record[94] = 1;
+  record[95] = 1;
+  writeFileSync(path.join(scratch, name),
+    Buffer.concat([Buffer.from('\x1b[1;32mCaptioned art\r\n', 'latin1'), Buffer.from([0x1a]), record]));
+}
+
+function captionShown(page) {
+  return page.$eval('#caption', (line) => ({ text: line.textContent, elements: line.children.length }));
+}
+
+test('the caption line under the canvas says the open page\'s SAUCE record, and nothing on the menu', async () => {
+  captionedArt('a_captioned.ans', '<b>Sunset</b> & co');
+  writeFileSync(path.join(scratch, 'b_plain.asc'), 'Plain art\r\n');
+  const names = ['a_captioned.ans', 'b_plain.asc'];
+  const caption = '<b>Sunset</b> & co - Painter, Our group, 2026-12-24';
+  const { page, said } = await startPage();
+  assert.deepEqual(await captionShown(page), { text: '', elements: 0 }, 'nothing on the built-in menu');
+  await dropFiles(page, scratch, names);
+  const menu = snapshotPng('', OPENED_FRAME, { artFiles: names, artDir: scratch });
+  const menuShown = async (what) => {
+    const differing = await linesDifferingOnlyInABar(page, menu);
+    assert.ok(differing !== null && differing.length <= ROW_PIXELS, what);
+  };
+  await menuShown('the menu of the files is shown');
+  assert.deepEqual(await captionShown(page), { text: '', elements: 0 }, 'nothing on their menu');
+
+  await tap(page, 'Enter');
+  await waitFor(page, 'the caption', `document.getElementById('caption').textContent !== ''`);
+  assert.deepEqual(await captionShown(page), { text: caption, elements: 0 }, 'the record as text, not markup');
+
+  await tap(page, 'Escape');
+  await waitFor(page, 'the caption gone', `document.getElementById('caption').textContent === ''`);
+  await menuShown('back on the menu');
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  const plain = snapshotPng('Down@10 Enter@30', OPENED_FRAME + 30, { artFiles: names, artDir: scratch });
+  assert.deepEqual(await compareUntilSame(page, plain), { size: 'same', differing: 0, first: null },
+    'the page without a record opens');
+  assert.deepEqual(await captionShown(page), { text: '', elements: 0 }, 'nothing for a page without a record');
   assert.deepEqual(said, []);
   await page.close();
 });

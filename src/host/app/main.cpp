@@ -5,6 +5,7 @@
 #include "host/issue/art_packs.h"
 #include "host/issue/issue_builder.h"
 #include "host/issue/message_text.h"
+#include "host/issue/open_caption.h"
 #include "host/keys/key_script.h"
 #include "host/real_time/driver.h"
 #include "host/terminal/front_end.h"
@@ -86,12 +87,8 @@ int main(int argc, char** argv)
     pc::Machine machine;
     machine.trace().enabled = false;
     const host::RealTimeDriver driver(machine, *front_end);
-    if (issue && !issue->captions.empty()) {
-        front_end->caption_pages([&captions = issue->captions]() {
-            const std::optional<uint8_t> open = cellview::sim::open_entry();
-            return open && *open < captions.size() ? captions[*open] : std::string();
-        });
-    }
+    if (issue && !issue->captions.empty())
+        front_end->caption_pages([&built = *issue]() { return host::issue::open_page_caption(built); });
     if (issue && issue->opens_first_page) {
         for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
             machine.schedule_key_at_frame(event.frame, event.byte);

@@ -13,8 +13,8 @@ const char CELLVIEW_USAGE[] =
 Shows the viewer running on a simulated PC, in real time: the issue built
 into it, or the art files named (ANSI art, plain CP437 text, UTF-8 ANSI,
 binary text, XBin, ADF, IDF, Tundra, PCBoard, Avatar, and packs: .zip .lha
-.lzh .rar .7z), or the art files under a folder (.ans .ice .asc .txt .nfo
-.diz .bin .xb .adf .idf .tnd .pcb .avt and packs), subfolders walked,
+.lzh .arj .rar .7z), or the art files under a folder (.ans .ice .asc .txt
+.nfo .diz .bin .xb .adf .idf .tnd .pcb .avt and packs), subfolders walked,
 sorted by name, in a menu of their own. One file opens as a page at once.
 A file that is not art is left out and said at the end. A folder with an
 issue.manifest is an issue folder: its entries, labels and options, and

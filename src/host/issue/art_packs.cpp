@@ -1,5 +1,6 @@
 #include "host/issue/art_packs.h"
 
+#include "host/issue/arj_archive.h"
 #include "host/issue/file_reading.h"
 
 #include <archive.h>
@@ -10,20 +11,44 @@
 namespace host::issue {
 namespace {
 
-constexpr uint8_t ARJ_ID[] = {0x60, 0xEA};
-
 struct ArchiveFree {
     void operator()(archive* pack) const { archive_read_free(pack); }
 };
+
+std::string too_many_files(const std::string& name)
+{
+    return name + ": holds more than " + std::to_string(MOST_FILES_READ) + " art files; the first " +
+           std::to_string(MOST_FILES_READ) + " are read";
+}
+
+// An ARJ archive, which libarchive does not read, through a reader of its
+// own: each member it cannot unpack, and what is wrong with the archive,
+// said in a line each.
+void read_arj_pack(const std::string& name, const std::string& label, const std::vector<uint8_t>& pack,
+                   ReadArt& read)
+{
+    const ArjLimits limits{has_art_ending, LARGEST_ART_FILE_BYTES, MOST_PACK_BYTES, MOST_FILES_READ};
+    ArjContents contents = read_arj(pack, limits);
+    std::vector<PackMember> members;
+    for (ArjMember& member : contents.members) {
+        if (member.problem.empty())
+            members.push_back(PackMember{member.path, std::move(member.bytes)});
+        else
+            read.errors.push_back(name + "/" + member.path + ": " + member.problem);
+    }
+    for (const std::string& problem : contents.problems)
+        read.errors.push_back(name + ": " + problem);
+    if (contents.more_members) read.errors.push_back(too_many_files(name));
+    take_pack_members(name, label, std::move(members), read);
+}
 
 } // namespace
 
 void read_pack(const std::string& name, const std::string& label, const std::vector<uint8_t>& pack,
                ReadArt& read)
 {
-    // libarchive reads no ARJ: named, not mistaken for a broken pack.
-    if (pack.size() >= 2 && pack[0] == ARJ_ID[0] && pack[1] == ARJ_ID[1]) {
-        read.errors.push_back(name + ": is an ARJ archive, which libarchive does not read; not opened");
+    if (is_arj(pack)) {
+        read_arj_pack(name, label, pack, read);
         return;
     }
     const std::unique_ptr<archive, ArchiveFree> reader(archive_read_new());
@@ -54,8 +79,7 @@ void read_pack(const std::string& name, const std::string& label, const std::vec
             continue;
         }
         if (members.size() == MOST_FILES_READ) {
-            read.errors.push_back(name + ": holds more than " + std::to_string(MOST_FILES_READ) +
-                                  " art files; the first " + std::to_string(MOST_FILES_READ) + " are read");
+            read.errors.push_back(too_many_files(name));
             break;
         }
         PackMember taken{member, {}};

@@ -1,6 +1,6 @@
-// The packs art comes in (.zip, .lha/.lzh, .rar, .7z), read through
-// libarchive straight from their bytes: nothing is extracted to disk. An
-// .arj, which libarchive does not read, is named and left out. A
+// The packs art comes in, read straight from their bytes, nothing
+// extracted to disk: .zip, .lha/.lzh, .rar and .7z through libarchive, and
+// .arj, which libarchive does not read, through a reader of our own. A
 // pack opens like a folder of its members, its FILE_ID.DIZ first, as the
 // pack's description; a member that is a pack itself is listed, not
 // opened.

@@ -72,7 +72,8 @@ class FrontEnd {
 
     // What is said of the page that is open, asked once a frame: its
     // title, artist, group and date, or nothing on the menu. A front end
-    // shows it where it can (a status line, a window's title).
+    // shows it where it can (the terminal's title and a status line, a
+    // window's title, a line under the web page's picture).
     void caption_pages(std::function<std::string()> open_page_caption)
     {
         open_page_caption_ = std::move(open_page_caption);

@@ -8,6 +8,7 @@
 #include "host/terminal/painter.h"
 #include "host/terminal/screen.h"
 #include "host/terminal/signals.h"
+#include "host/terminal/title.h"
 #include "pc/screen_changes.h"
 #include "pc/screen_view.h"
 
@@ -92,10 +93,12 @@ class TerminalFrontEnd final : public FrontEnd {
     // was, is neither composed nor painted.
     void show_frame(const pc::ScreenView& view, uint64_t) override
     {
+        const std::string caption = open_page_caption();
+        show_title(caption);
         const bool hint = quit_hint_until_.has_value();
-        // The open page's caption on a line of its own: never over the
-        // picture, where a terminal has no row to spare.
-        const std::string status = hint ? QUIT_HINT : size_.rows > view.rows ? open_page_caption() : "";
+        // The caption also on a line of its own where the terminal has a
+        // row to spare: never over the picture.
+        const std::string status = hint ? QUIT_HINT : size_.rows > view.rows ? caption : "";
         const bool as_painted = painted_ && status == painted_status_ && screen_.size() == size_;
         if (as_painted) changes_.compare(painted_view_, view);
         if (as_painted && changes_.none()) {
@@ -119,6 +122,16 @@ class TerminalFrontEnd final : public FrontEnd {
         output_.clear();
         painter_.paint(screen_, output_, picture);
         if (!output_.empty() && !terminal_->write_all(output_))
+            stop(Stop::TerminalLost, "the terminal went away");
+    }
+
+    // The terminal's title says which page is open, on a terminal of any
+    // size; it is sent only when that changes.
+    void show_title(const std::string& caption)
+    {
+        if (titled_ == caption) return;
+        titled_ = caption;
+        if (!terminal_->write_all(terminal_title(caption)))
             stop(Stop::TerminalLost, "the terminal went away");
     }
 
@@ -207,6 +220,8 @@ class TerminalFrontEnd final : public FrontEnd {
         terminal_->take_over_again();
         size_ = terminal_->size();
         forget_painted();
+        // The terminal's own title was put back, or set from outside.
+        titled_.reset();
         held_ = true;
     }
 
@@ -232,7 +247,8 @@ class TerminalFrontEnd final : public FrontEnd {
     TerminalPainter painter_;
     pc::ScreenChanges changes_;
     pc::ScreenView painted_view_;
-    std::string painted_status_; // the status line of the frame painted last
+    std::string painted_status_;        // the status line of the frame painted last
+    std::optional<std::string> titled_; // the caption the terminal's title says; none before it is set
     bool painted_ = false;
     bool nothing_to_read_ = false; // the last wait ended with no input
     std::string output_;

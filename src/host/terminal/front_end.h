@@ -5,6 +5,8 @@
 // and at every frame, and pushed into its keyboard as set-1 scan codes.
 // Ctrl+C does not reach the PC: the first shows "press Ctrl+C again to
 // quit" on a status line, a second within two seconds ends the run.
+// The open page's caption is the terminal's title, and also on the status
+// line where the terminal has a row below the picture.
 // Ctrl+Z suspends it, and the job it runs in, with the terminal given back.
 // Colours are 24-bit or the 256-colour palette's, as the terminal says.
 #pragma once

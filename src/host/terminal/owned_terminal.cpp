@@ -14,6 +14,9 @@ namespace host {
 
 namespace {
 
+// The terminal's title (and icon name) pushed on its title stack, so that
+// the titles the viewer sets are undone when it gives the terminal back.
+constexpr char PUSH_TITLE[] = "\x1b[22;0t";
 constexpr char ENTER_SCREEN[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 // The kitty protocol's flags, then the primary device attributes, which
 // every terminal answers.
@@ -21,10 +24,10 @@ constexpr char ASK_KEYBOARD_PROTOCOL[] = "\x1b[?u\x1b[c";
 // Disambiguate (1), report event types (2), report all keys as escapes (8).
 constexpr char PUSH_KITTY_FLAGS[] = "\x1b[>11u";
 constexpr char POP_KITTY_FLAGS[] = "\x1b[<u";
-// Colours reset, cursor shown, alternate screen left; first the kitty
-// flags popped where they were pushed.
-constexpr char LEAVE_SCREEN[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr char POP_KITTY_FLAGS_AND_LEAVE_SCREEN[] = "\x1b[<u\x1b[0m\x1b[?25h\x1b[?1049l";
+// Colours reset, cursor shown, alternate screen left, the terminal's own
+// title popped back; first the kitty flags popped where they were pushed.
+constexpr char LEAVE_SCREEN[] = "\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
+constexpr char POP_KITTY_FLAGS_AND_LEAVE_SCREEN[] = "\x1b[<u\x1b[0m\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 constexpr std::chrono::milliseconds ANSWER_WAIT{500};
 
@@ -130,8 +133,12 @@ void OwnedTerminal::enter_modes() const
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     tcsetattr(input_, TCSANOW, &raw);
+    // Taken again after a stop from outside, the terminal was never given
+    // back: its title is still on the stack, pushed once.
+    const bool title_pushed = give_back_state.armed;
     give_back_state.kitty_pushed = 0;
     give_back_state.armed = 1;
+    if (!title_pushed) write_all(PUSH_TITLE);
     write_all(ENTER_SCREEN);
 }
 

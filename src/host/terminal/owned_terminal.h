@@ -2,12 +2,14 @@
 // it was on every way out.
 //
 // Taking over: raw keys (no echo, no line editing, no signals from Ctrl+C,
-// reads that never wait), the alternate screen, the cursor hidden, and, on
+// reads that never wait), the terminal's title pushed on its title stack
+// (xterm's, which most terminals share; one without it ignores the
+// request), the alternate screen, the cursor hidden, and, on
 // a terminal that answers the kitty keyboard protocol's query before its
 // device attributes, that protocol's event reports pushed on its stack.
 // Giving back undoes all of it in reverse: the protocol flags popped,
-// colours reset, cursor shown, alternate screen left, the terminal's modes
-// restored. The bytes for it are prepared in advance, so that a signal
+// colours reset, cursor shown, alternate screen left, the title popped,
+// the terminal's modes restored. The bytes for it are prepared in advance, so that a signal
 // handler can give the terminal back with one write.
 #pragma once
 

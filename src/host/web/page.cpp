@@ -8,6 +8,7 @@
 // suspended (Asyncify) wherever the simulated PC would sleep until the
 // wall clock catches up, and resumed when the browser next paints.
 #include "host/headless/headless.h"
+#include "host/issue/open_caption.h"
 #include "host/keys/key_script.h"
 #include "host/keys/scan_code_queue.h"
 #include "host/real_time/driver.h"
@@ -95,7 +96,10 @@ class PageFrontEnd final : public host::FrontEnd {
 
     void wait_for_input_until(Clock::time_point) override
     {
-        if (frame_waiting_) picture_.show(waiting_, waiting_frame_);
+        if (frame_waiting_) {
+            picture_.show(waiting_, waiting_frame_);
+            show_caption(waiting_caption_);
+        }
         frame_waiting_ = false;
         frames_since_paint_ = 0;
         cellview_page_wait_for_paint();
@@ -118,6 +122,7 @@ class PageFrontEnd final : public host::FrontEnd {
     {
         waiting_ = view;
         waiting_frame_ = frame;
+        waiting_caption_ = open_page_caption();
         frame_waiting_ = true;
         // A PC behind the wall clock does not wait; the page still gives
         // the browser its paint, and the visitor's keys their turn, every
@@ -135,9 +140,21 @@ class PageFrontEnd final : public host::FrontEnd {
         host::KeyCode code;
         bool down;
     };
+
+    // The page's caption line says what the picture shown is, and changes
+    // with it.
+    void show_caption(const std::string& caption)
+    {
+        if (caption == shown_caption_) return;
+        shown_caption_ = caption;
+        cellview_page_caption(caption.c_str());
+    }
+
     std::vector<Key> keys_;
     pc::ScreenView waiting_;
     uint64_t waiting_frame_ = 0;
+    std::string waiting_caption_;
+    std::string shown_caption_; // empty, as the page's caption line starts
     bool frame_waiting_ = false;
     unsigned frames_since_paint_ = 0;
     PagePicture picture_;
@@ -177,6 +194,12 @@ void cellview_run_real_time()
     machine->trace().enabled = false;
     real_time_page = std::make_unique<RealTimePage>(*machine);
     const host::issue::BuiltIssue* issue = host::own_issue();
+    // Looked up again each frame: the issue is the one open_own_files
+    // keeps, not a copy.
+    real_time_page->front_end.caption_pages([]() {
+        const host::issue::BuiltIssue* own = host::own_issue();
+        return own ? host::issue::open_page_caption(*own) : std::string();
+    });
     if (issue && issue->opens_first_page) {
         for (const host::KeyEvent& event : host::keys_opening_the_first_entry())
             machine->schedule_key_at_frame(event.frame, event.byte);

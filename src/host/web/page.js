@@ -16,6 +16,7 @@
   const screen = document.getElementById('screen');
   const context = screen.getContext('2d', { alpha: false });
   const messages = document.getElementById('messages');
+  const caption = document.getElementById('caption');
   const scaleChoice = document.getElementById('scale');
   const aspectChoice = document.getElementById('aspect');
   const filesArea = document.getElementById('files');
@@ -90,8 +91,15 @@
       say(text) {
         if (!page.retired) say(text);
       },
+      // What the open page is, set as text: the art's own words are
+      // never taken for markup.
+      caption(text) {
+        if (page.retired || current?.page !== page) return;
+        caption.textContent = text;
+      },
       ended() {
         if (page.retired) return;
+        caption.textContent = '';
         say('cellview has ended (Esc on the menu). Press a key to start it again.');
         startOnKey = true;
       },
@@ -100,10 +108,12 @@
     return { page: page, module: module };
   }
 
+  // A new run starts on its menu, with no page open.
   function adopt(instance) {
     if (current) current.page.retired = true;
     releaseAll();
     current = instance;
+    caption.textContent = '';
   }
 
   async function runBuiltIn() {

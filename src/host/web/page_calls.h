@@ -16,6 +16,10 @@ void cellview_page_wait_for_paint();
 void cellview_page_hold();
 // A message for the visitor, in the page's message area.
 void cellview_page_say(const char* message);
+// What the page shown is (its title, artist, group and date), in UTF-8,
+// for the caption line under the canvas; empty on the menu. Called when it
+// changes, with the frame that shows the change.
+void cellview_page_caption(const char* caption);
 // The program ended with `exit_code`.
 void cellview_page_ended(int exit_code);
 }

@@ -27,6 +27,9 @@ mergeInto(LibraryManager.library, {
   cellview_page_say: function (message) {
     Module['page'].say(UTF8ToString(message));
   },
+  cellview_page_caption: function (caption) {
+    Module['page'].caption(UTF8ToString(caption));
+  },
   cellview_page_ended: function (exitCode) {
     Module['page'].ended(exitCode);
   },

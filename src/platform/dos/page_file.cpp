@@ -1,8 +1,14 @@
 // The page file on DOS: the program's own executable, by the name DOS put
 // after the environment it passed the program. Each read opens, seeks,
 // reads and closes it through interrupt 21h, so that a disk taken out or
-// changed between two reads is found at the next one, which then fails.
+// changed between two reads is found at the next one, which then fails:
+// while it reads, a critical-error handler of the program's own fails
+// the call instead of DOS asking the user (critical_error_entry.S).
+#include "pc_facts/dos.h"
 #include "platform/platform.h"
+
+// The handler stub in critical_error_entry.S.
+extern "C" void cellview_critical_error_entry();
 
 namespace cellview {
 
@@ -53,9 +59,8 @@ int32_t dos_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_t se
     return failed ? -1 : static_cast<int32_t>(result & 0xFFFF);
 }
 
-} // namespace
-
-bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
+// The open, seek, read and close.
+bool read_the_file(uint32_t offset, FarPointer destination, uint16_t bytes)
 {
     FarPointer name{0, 0};
     if (!program_name(name)) return false;
@@ -70,6 +75,23 @@ bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
         read = dos_call(READ_FROM_HANDLE, file, bytes, destination.offset, destination.segment) == bytes;
     }
     dos_call(CLOSE_HANDLE, file, 0, 0, data_segment);
+    return read;
+}
+
+} // namespace
+
+bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
+{
+    // Code, data and stack share one segment, so the handler's segment is CS.
+    uint16_t code_segment;
+    asm("movw %%cs, %0" : "=r"(code_segment));
+    const FarPointer dos_handler = dos_get_vector(pc_facts::CRITICAL_ERROR_VECTOR);
+    dos_set_vector(
+        pc_facts::CRITICAL_ERROR_VECTOR,
+        FarPointer{static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&cellview_critical_error_entry)),
+                   code_segment});
+    const bool read = read_the_file(offset, destination, bytes);
+    dos_set_vector(pc_facts::CRITICAL_ERROR_VECTOR, dos_handler);
     return read;
 }
 
