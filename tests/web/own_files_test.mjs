@@ -364,6 +364,8 @@ test('the caption line under the canvas says the open page\'s SAUCE record, and 
   await tap(page, 'Escape');
   await waitFor(page, 'the caption gone', `document.getElementById('caption').textContent === ''`);
   await menuShown('back on the menu');
+  // Back from a page the menu takes no key for its repeat delay, 7 frames.
+  await framesPass(page, 10);
   await tap(page, 'ArrowDown');
   await tap(page, 'Enter');
   const plain = snapshotPng('Down@10 Enter@30', OPENED_FRAME + 30, { artFiles: names, artDir: scratch });
