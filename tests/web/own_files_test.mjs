@@ -23,6 +23,9 @@ const WIDE_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../
 const ROW_PIXELS = 16; // a text row of 80x25
 // Frames by which the snapshot has opened the files and drawn them whole.
 const OPENED_FRAME = 80;
+// The frames after a move of the bar or a return from a page in which the
+// menu takes no key, and one more.
+const MENU_REPEAT_FRAMES = 8;
 
 const shared = servedPageAndBrowser();
 let scratch; // a folder of files made for the tests
@@ -364,8 +367,8 @@ test('the caption line under the canvas says the open page\'s SAUCE record, and 
   await tap(page, 'Escape');
   await waitFor(page, 'the caption gone', `document.getElementById('caption').textContent === ''`);
   await menuShown('back on the menu');
-  // Back from a page the menu takes no key for its repeat delay, 7 frames.
-  await framesPass(page, 10);
+  // Back from a page, the menu takes no key for its repeat delay.
+  await framesPass(page, MENU_REPEAT_FRAMES);
   await tap(page, 'ArrowDown');
   await tap(page, 'Enter');
   const plain = snapshotPng('Down@10 Enter@30', OPENED_FRAME + 30, { artFiles: names, artDir: scratch });
