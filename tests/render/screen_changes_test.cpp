@@ -272,6 +272,7 @@ TEST_F(ScreenChanges, SaysHowManyScanLinesThePictureMovedWhenOnlyItMoved)
         const pc::ScreenView now = pc::view_screen(vga_, memory_, 0);
         pc::ScreenChanges changes;
         changes.compare(before, now);
+        changes.find_move(before, now);
         EXPECT_EQ(changes.lines_moved(), c.lines);
         EXPECT_EQ(changes.rows_changed_in_move().first * !changes.rows_changed_in_move().empty(),
                   c.changed_rows.first);
