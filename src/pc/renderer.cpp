@@ -95,6 +95,29 @@ PictureArea changed_area(const ScreenChanges& changes, const ScreenView& now)
 
 void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
 {
+    ScreenRenderer().render_area_into(view, area, image);
+}
+
+PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image)
+{
+    return ScreenRenderer().render_moved_into(view, lines, changed, image);
+}
+
+ScreenRenderer::ScreenRenderer() = default;
+ScreenRenderer::~ScreenRenderer() = default;
+
+const TextPainter& ScreenRenderer::painter_for(const ScreenView& view)
+{
+    if (painter_ == nullptr) {
+        painter_ = std::make_unique<TextPainter>(look_of(view), PixelFormat::Rgb);
+    } else {
+        painter_->set_look(look_of(view));
+    }
+    return *painter_;
+}
+
+void ScreenRenderer::render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
+{
     if (image.width != view.picture_width() || image.height != view.scan_lines) {
         image.width = view.picture_width();
         image.height = view.scan_lines;
@@ -112,10 +135,9 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
         return;
     }
 
-    // Some 64 KiB, rebuilt every frame, so kept off the stack.
-    const auto painter = std::make_unique<TextPainter>(look_of(view), PixelFormat::Rgb);
+    const TextPainter& painter = painter_for(view);
     const unsigned shift = view.panning_dots;
-    const unsigned width = painter->dot_width();
+    const unsigned width = painter.dot_width();
     // The cells the area's pixels come from.
     const unsigned first_column = (area.left + shift) / width;
     const unsigned end_column = std::min(view.cell_columns, (area.right + shift + width - 1) / width);
@@ -135,8 +157,7 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
         const ShownCell* cells = &view.cells[size_t{row} * view.cell_columns];
         for (unsigned column = first_column; column < end_column; ++column) {
             const ShownCell& cell = cells[column];
-            out =
-                painter->paint(out, cell.foreground, cell.background, cell_dots(*painter, view, cell, line));
+            out = painter.paint(out, cell.foreground, cell.background, cell_dots(painter, view, cell, line));
         }
         std::memcpy(&image.rgb[y * line_bytes + size_t{area.left} * BYTES_PER_PIXEL],
                     line_pixels.data() + from, span);
@@ -152,7 +173,8 @@ void move_lines(uint8_t* pixels, size_t pitch, size_t line_bytes, unsigned heigh
     if (lines < 0) std::memmove(pixels + pitch * by, pixels, moved);
 }
 
-PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image)
+PictureArea ScreenRenderer::render_moved_into(const ScreenView& view, int lines, RowRange changed,
+                                              RgbImage& image)
 {
     const unsigned width = view.picture_width();
     const unsigned height = view.scan_lines;

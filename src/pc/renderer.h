@@ -15,6 +15,7 @@
 #include "pc/vga.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pc {
@@ -84,5 +85,27 @@ void move_lines(uint8_t* pixels, size_t pitch, size_t line_bytes, unsigned heigh
 // those that came in and those of the changed rows; returns the lines
 // rendered.
 PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image);
+
+class TextPainter;
+
+// Renders one view after another as the functions above do, keeping the
+// tables it paints from between views: only what a view's colours, glyphs,
+// cell height or character width change is built again, so that a frame
+// in which one colour changes costs the cells it repaints.
+class ScreenRenderer {
+  public:
+    ScreenRenderer();
+    ~ScreenRenderer();
+    ScreenRenderer(const ScreenRenderer&) = delete;
+    ScreenRenderer& operator=(const ScreenRenderer&) = delete;
+
+    void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image);
+    PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image);
+
+  private:
+    const TextPainter& painter_for(const ScreenView& view);
+
+    std::unique_ptr<TextPainter> painter_; // some 64 KiB: kept off the stack
+};
 
 } // namespace pc

@@ -1,5 +1,6 @@
 #include "pc/text_painter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pc {
@@ -9,6 +10,7 @@ namespace {
 constexpr uint8_t FIRST_LINE_GRAPHIC = 0xC0;
 constexpr uint8_t LAST_LINE_GRAPHIC = 0xDF;
 constexpr unsigned ALL_EIGHT_DOTS = 0xFF;
+constexpr uint16_t ALL_COLOURS = 0xFFFF;
 
 // Eight dots of a character line widened to nine, bit 8 the leftmost.
 uint16_t nine_dots(unsigned eight, bool copy_eighth)
@@ -19,25 +21,71 @@ uint16_t nine_dots(unsigned eight, bool copy_eighth)
 } // namespace
 
 TextPainter::TextPainter(const TextLook& look, PixelFormat format)
-    : glyph_count_(look.font.glyphs > 256 ? MAX_FONT_GLYPHS : 256),
-      character_height_(look.character_height < MAX_CHARACTER_HEIGHT ? look.character_height
-                                                                     : MAX_CHARACTER_HEIGHT),
-      dot_width_(look.dot_width == EIGHT_DOTS ? EIGHT_DOTS : NINE_DOTS), line_graphics_(look.line_graphics),
-      group_bytes_(DOTS_PER_GROUP * bytes_per_pixel(format)),
-      cell_bytes_(dot_width_ * bytes_per_pixel(format))
+    : format_(format), group_bytes_(DOTS_PER_GROUP * bytes_per_pixel(format))
 {
-    const bool rgb = format == PixelFormat::Rgb;
+    colours_ = look.colours;
+    build_pairs(ALL_COLOURS);
+    set_look(look);
+}
+
+void TextPainter::set_look(const TextLook& look)
+{
+    dot_width_ = look.dot_width == EIGHT_DOTS ? EIGHT_DOTS : NINE_DOTS;
+    cell_bytes_ = dot_width_ * bytes_per_pixel(format_);
+
+    uint16_t colours_changed = 0;
+    for (unsigned colour = 0; colour < colours_.size(); ++colour) {
+        if (!(look.colours[colour] == colours_[colour])) colours_changed |= 1u << colour;
+    }
+    colours_ = look.colours;
+    if (colours_changed != 0) build_pairs(colours_changed);
+
+    const unsigned glyph_count = look.font.glyphs > 256 ? MAX_FONT_GLYPHS : 256;
+    const unsigned height = std::min(look.character_height, MAX_CHARACTER_HEIGHT);
+    const unsigned font_lines =
+        look.font.bytes == nullptr ? 0 : std::min(look.font.lines, MAX_CHARACTER_HEIGHT);
+    const unsigned font_glyphs = look.font.bytes == nullptr ? 0 : std::min(look.font.glyphs, MAX_FONT_GLYPHS);
+    const size_t stride = look.font.stride != 0 ? look.font.stride : font_lines;
+    bool same = glyphs_built_ && glyph_count == glyph_count_ && height == character_height_ &&
+                look.line_graphics == line_graphics_ && font_glyphs == font_glyphs_ &&
+                font_lines == font_lines_;
+    for (unsigned glyph = 0; same && glyph < font_glyphs; ++glyph)
+        same = std::memcmp(&font_[glyph * font_lines], &look.font.bytes[glyph * stride], font_lines) == 0;
+    if (same) return;
+
+    glyph_count_ = glyph_count;
+    character_height_ = height;
+    line_graphics_ = look.line_graphics;
+    font_glyphs_ = font_glyphs;
+    font_lines_ = font_lines;
+    glyphs_built_ = true;
+    font_.resize(size_t{font_glyphs} * font_lines);
+    for (unsigned glyph = 0; glyph < font_glyphs; ++glyph)
+        std::memcpy(&font_[glyph * font_lines], &look.font.bytes[glyph * stride], font_lines);
+    build_glyphs();
+}
+
+// The pixels of every pattern of three dots for each pair of colours that
+// holds one of `colours_changed`.
+void TextPainter::build_pairs(uint16_t colours_changed)
+{
+    const bool rgb = format_ == PixelFormat::Rgb;
     std::array<std::array<uint8_t, 3>, 16> pixels;
     for (unsigned colour = 0; colour < pixels.size(); ++colour) {
-        const Rgb six_bit = look.colours[colour];
+        const Rgb six_bit = colours_[colour];
         pixels[colour] =
             rgb ? std::array<uint8_t, 3>{eight_bit_intensity(six_bit.red), eight_bit_intensity(six_bit.green),
                                          eight_bit_intensity(six_bit.blue)}
                 : std::array<uint8_t, 3>{static_cast<uint8_t>(colour), 0, 0};
     }
     for (unsigned pair = 0; pair < 256; ++pair) {
-        const auto& foreground = pixels[pair & 0x0F];
-        const auto& background = pixels[pair >> 4];
+        const unsigned foreground_colour = pair & 0x0F;
+        const unsigned background_colour = pair >> 4;
+        if (((colours_changed >> foreground_colour) & 1u) == 0 &&
+            ((colours_changed >> background_colour) & 1u) == 0)
+            continue;
+        const auto& foreground = pixels[foreground_colour];
+        const auto& background = pixels[background_colour];
         for (unsigned pattern = 0; pattern < GROUP_PATTERNS; ++pattern) {
             uint8_t* at = groups_[pair * GROUP_PATTERNS + pattern].data();
             for (unsigned dot = 0; dot < DOTS_PER_GROUP; ++dot) {
@@ -51,15 +99,17 @@ TextPainter::TextPainter(const TextLook& look, PixelFormat format)
             }
         }
     }
+}
 
-    const unsigned font_lines = look.font.bytes == nullptr ? 0 : look.font.lines;
-    const unsigned font_glyphs = look.font.bytes == nullptr ? 0 : look.font.glyphs;
-    const size_t stride = look.font.stride != 0 ? look.font.stride : font_lines;
+// The dots of every line a cell shows of every glyph; lines below the
+// font's, and glyphs past it, blank.
+void TextPainter::build_glyphs()
+{
     for (unsigned glyph = 0; glyph < glyph_count_; ++glyph) {
         const bool copy_eighth = ninth_dot_copies_eighth(glyph % 256);
         for (unsigned line = 0; line < character_height_; ++line) {
-            const bool drawn = glyph < font_glyphs && line < font_lines;
-            const unsigned eight = drawn ? look.font.bytes[glyph * stride + line] : 0u;
+            const bool drawn = glyph < font_glyphs_ && line < font_lines_;
+            const unsigned eight = drawn ? font_[glyph * font_lines_ + line] : 0u;
             dots_[glyph][line] = nine_dots(eight, copy_eighth);
         }
     }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace pc {
 
@@ -55,10 +56,17 @@ constexpr unsigned bytes_per_pixel(PixelFormat format)
     return format == PixelFormat::Rgb ? 3u : 1u;
 }
 
-// Some 64 KiB of tables: keep it off the stack.
+// Some 64 KiB of tables: keep it off the stack, and keep it from frame to
+// frame where the look changes little between them.
 class TextPainter {
   public:
     TextPainter(const TextLook& look, PixelFormat format);
+
+    // Draws in `look` from now on, rebuilding only the tables that what
+    // changed feeds: the pixels of the colour pairs whose colours are new,
+    // and the glyphs' dots where the font, the cell height or the
+    // line-graphics rule differ. `look.font.bytes` is copied, not kept.
+    void set_look(const TextLook& look);
 
     unsigned dot_width() const { return dot_width_; }
     unsigned character_height() const { return character_height_; }
@@ -104,13 +112,23 @@ class TextPainter {
     using DotGroup = std::array<uint8_t, 16>;
 
     bool ninth_dot_copies_eighth(unsigned character) const;
+    void build_pairs(uint16_t colours_changed);
+    void build_glyphs();
 
-    unsigned glyph_count_;
-    unsigned character_height_;
-    unsigned dot_width_;
-    bool line_graphics_;
+    PixelFormat format_;
+    unsigned glyph_count_ = 256;
+    unsigned character_height_ = 0;
+    unsigned dot_width_ = NINE_DOTS;
+    bool line_graphics_ = true;
     unsigned group_bytes_;
-    unsigned cell_bytes_;
+    unsigned cell_bytes_ = 0;
+    std::array<Rgb, 16> colours_{};
+    // The font drawn: `font_lines_` bytes of each of `font_glyphs_` glyphs,
+    // packed.
+    std::vector<uint8_t> font_;
+    unsigned font_glyphs_ = 0;
+    unsigned font_lines_ = 0;
+    bool glyphs_built_ = false;
     // For every pair of text colours, background times 16 plus foreground,
     // and every pattern of three dots, their pixels.
     std::array<DotGroup, 256 * GROUP_PATTERNS> groups_;

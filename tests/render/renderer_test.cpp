@@ -416,3 +416,80 @@ TEST_F(Renderer, the_changed_area_rendered_into_the_last_picture_gives_the_new_p
         EXPECT_TRUE(kept.rgb == render().rgb);
     }
 }
+
+// A front end keeps one renderer from frame to frame, and with it the
+// tables it paints from. Whatever a frame changes of the font, the colours
+// or the cells' shape, what it renders must be the picture rendered
+// afresh: each step below changes what the kept tables hold, in the order
+// a run meets them (a page's own font and palette, the bar pulsing, the
+// menu's ROM font and palette back).
+TEST_F(Renderer, a_kept_renderer_draws_each_frame_as_a_fresh_one_after_its_font_or_colours_change)
+{
+    static const auto rings = [] {
+        std::array<uint8_t, 26 * 16> glyphs{};
+        for (unsigned line = 0; line < glyphs.size(); ++line)
+            glyphs[line] = static_cast<uint8_t>(line % 16 < 2 || line % 16 > 13 ? 0xFF : 0x81 | line << 3);
+        return glyphs;
+    }();
+    struct Step {
+        const char* change;
+        void (*apply)(pc::BiosVideo&, pc::Vga&, pc::Memory&);
+    };
+    const Step steps[] = {
+        {"a page's own glyphs for a-z",
+         [](pc::BiosVideo& b, pc::Vga& v, pc::Memory& m) {
+             b.load_font(rings.data(), 26, 'a', 16, 0, false, m, v);
+         }},
+        {"a page's own palette",
+         [](pc::BiosVideo&, pc::Vga& v, pc::Memory&) {
+             for (unsigned entry = 0; entry < 64; ++entry)
+                 v.dac[entry] = pc::Rgb{static_cast<uint8_t>(63 - entry), static_cast<uint8_t>(entry / 2), 9};
+         }},
+        {"the bar's colour alone",
+         [](pc::BiosVideo&, pc::Vga& v, pc::Memory&) {
+             v.dac[5] = pc::Rgb{0, 40, 0};
+         }},
+        {"a second map for attribute bit 3",
+         [](pc::BiosVideo& b, pc::Vga& v, pc::Memory& m) {
+             b.load_font(&pc::font_8x16[0][0], 256, 0, 16, 1, false, m, v);
+             b.load_font(rings.data(), 26, 'A', 16, 1, false, m, v);
+             v.sequencer[pc::SEQ_CHARACTER_MAP_SELECT] = 0x04;
+         }},
+        {"line graphics off",
+         [](pc::BiosVideo&, pc::Vga& v, pc::Memory&) { v.attribute[pc::ATTR_MODE_CONTROL] &= ~0x04; }},
+        {"8-dot characters",
+         [](pc::BiosVideo&, pc::Vga& v, pc::Memory&) {
+             v.sequencer[pc::SEQ_CLOCKING_MODE] |= pc::SEQ_CLOCKING_8_DOTS;
+         }},
+        {"8-line cells", [](pc::BiosVideo& b, pc::Vga& v, pc::Memory& m) { b.load_8x8_font(m, v); }},
+        {"mode 3 again: the ROM font and palette",
+         [](pc::BiosVideo& b, pc::Vga& v, pc::Memory& m) { b.set_mode(0x03, m, v); }},
+    };
+    const auto draw_cells = [this] {
+        hide_cursor();
+        for (unsigned row = 0; row < 25; ++row) {
+            for (unsigned column = 0; column < 80; ++column)
+                put(row, column, static_cast<uint8_t>("aBcD\xC4\xDB"[(row + column) % 6]),
+                    static_cast<uint8_t>(row * 16 + column % 16));
+        }
+        for (unsigned column = 20; column < 32; ++column)
+            put(7, column, 'x', 0x5E);
+    };
+    draw_cells();
+    pc::ScreenRenderer renderer;
+    pc::ScreenView shown = pc::view_screen(vga_, memory_, 0);
+    pc::RgbImage kept;
+    renderer.render_area_into(shown, pc::whole_picture(shown), kept);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply(bios_, vga_, memory_);
+        draw_cells();
+        const pc::ScreenView now = pc::view_screen(vga_, memory_, 0);
+        const pc::RgbImage fresh = render();
+        ASSERT_FALSE(kept.width == fresh.width && kept.rgb == fresh.rgb) << "the step changes nothing shown";
+        renderer.render_area_into(now, pc::changed_area(shown, now), kept);
+        EXPECT_EQ(kept.width, fresh.width);
+        EXPECT_TRUE(kept.rgb == fresh.rgb);
+        shown = now;
+    }
+}

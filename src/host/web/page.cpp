@@ -62,7 +62,8 @@ class PagePicture {
         const bool same_shape = shown_any_ && width == rendered_.width && height == rendered_.height;
         const int moved = same_shape ? changes_.lines_moved() : 0;
         if (moved != 0) {
-            area = pc::render_moved_into(view, moved, changes_.rows_changed_in_move(), rendered_);
+            area =
+                screen_renderer_.render_moved_into(view, moved, changes_.rows_changed_in_move(), rendered_);
             const size_t line_bytes = size_t{width} * RGBA_BYTES;
             pc::move_lines(rgba_.data(), line_bytes, line_bytes, height, moved);
             put = pc::whole_picture(view);
@@ -70,7 +71,7 @@ class PagePicture {
         if (!shown_any_) area = put = pc::whole_picture(view);
         shown_any_ = true;
         shown_ = view;
-        if (moved == 0) pc::render_area_into(shown_, area, rendered_);
+        if (moved == 0) screen_renderer_.render_area_into(shown_, area, rendered_);
         if (rgba_.size() != size_t{width} * height * RGBA_BYTES) {
             area = put = pc::whole_picture(view);
             rgba_.assign(size_t{width} * height * RGBA_BYTES, OPAQUE);
@@ -96,6 +97,7 @@ class PagePicture {
   private:
     bool shown_any_ = false;
     pc::ScreenView shown_;
+    pc::ScreenRenderer screen_renderer_;
     pc::ScreenChanges changes_;
     pc::RgbImage rendered_;
     std::vector<uint8_t> rgba_;

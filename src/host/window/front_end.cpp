@@ -132,9 +132,10 @@ class WindowFrontEnd final : public FrontEnd {
         const int moved = everything ? 0 : changes_.lines_moved();
         shown_ = view;
         if (moved != 0) {
-            area = pc::render_moved_into(shown_, moved, changes_.rows_changed_in_move(), rendered_);
+            area =
+                screen_renderer_.render_moved_into(shown_, moved, changes_.rows_changed_in_move(), rendered_);
         } else {
-            pc::render_area_into(shown_, area, rendered_);
+            screen_renderer_.render_area_into(shown_, area, rendered_);
         }
         if (texture_) {
             std::string error;
@@ -249,6 +250,7 @@ class WindowFrontEnd final : public FrontEnd {
     std::unique_ptr<WindowTexture> texture_;
     WindowPicture picture_;
     pc::RgbImage rendered_;
+    pc::ScreenRenderer screen_renderer_;
     pc::ScreenChanges changes_;
     pc::ScreenView shown_;
     bool exposed_ = false;
