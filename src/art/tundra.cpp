@@ -18,6 +18,9 @@ constexpr uint8_t BOTH = 0x06;
 constexpr size_t COLOUR_BYTES = 4; // 00h, red, green, blue
 constexpr uint32_t RGB_MASK = 0xFFFFFF;
 constexpr size_t PALETTE_COLOURS = 16;
+// How the warning ends that says the art has more colours than its palette.
+constexpr const char COLOURS_MERGED[] =
+    " used most are its palette and the others are drawn as the nearest of them";
 constexpr uint32_t DEFAULT_FOREGROUND = 0xAAAAAA;
 
 struct TundraCell {
@@ -134,10 +137,9 @@ bool read_tundra(const std::vector<uint8_t>& file, size_t length, ViewedArt& art
     if (uses[0] <= 0) uses.erase(0);
     const std::vector<uint32_t> palette = most_used(uses);
     if (uses.size() > PALETTE_COLOURS) {
-        art.warnings.push_back(
-            {0, 0,
-             "uses " + std::to_string(uses.size()) + " colours; the " + std::to_string(PALETTE_COLOURS) +
-                 " used most are its palette and the others are drawn as the nearest of them"});
+        art.warnings.push_back({0, 0,
+                                "uses " + std::to_string(uses.size()) + " colours; the " +
+                                    std::to_string(PALETTE_COLOURS) + COLOURS_MERGED});
     }
     ArtPalette dac;
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -159,6 +161,14 @@ bool read_tundra(const std::vector<uint8_t>& file, size_t length, ViewedArt& art
     }
     art.image = stream.take(rows, art.warnings);
     return true;
+}
+
+bool says_colours_merged(const Diagnostic& warning)
+{
+    const std::string& message = warning.message;
+    const size_t tail = sizeof COLOURS_MERGED - 1;
+    return warning.row == 0 && message.rfind("uses ", 0) == 0 && message.size() > tail &&
+           message.compare(message.size() - tail, tail, COLOURS_MERGED) == 0;
 }
 
 } // namespace cellview::ansi

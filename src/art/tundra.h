@@ -20,4 +20,9 @@ bool has_tundra_header(const std::vector<uint8_t>& file);
 // are no Tundra art.
 bool read_tundra(const std::vector<uint8_t>& file, size_t length, ViewedArt& art, std::string& why_not);
 
+// Whether `warning` is read_tundra's saying that the art has more colours
+// than the VGA shows at once: what any reading of such art must do, not a
+// fault of the file.
+bool says_colours_merged(const Diagnostic& warning);
+
 } // namespace cellview::ansi

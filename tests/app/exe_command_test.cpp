@@ -1,7 +1,8 @@
 // cellview --exe as a person runs it: the shipped folder written to the
 // very bytes the build makes, each limit refused with one line and status
 // 2 and nothing written, a folder of loose art written with what is not
-// art listed, and an existing file replaced only with --force.
+// art listed, an issue folder's page written with its own font and palette,
+// and an existing file replaced only with --force.
 #include "arj_fixture.h"
 #include "command_run.h"
 
@@ -181,6 +182,47 @@ TEST_F(WriteExe, PutsPagesBeyondThePCsMemoryAfterTheLoadModule)
         for (size_t i = 0; i < text.size(); ++i)
             ASSERT_EQ(exe[first + i * 2], text[i]);
     }
+}
+
+// An issue folder's XBin page brings its font and palette into the
+// executable: the look table beside the item table names them, one look an
+// entry, and the program loads them from where it points.
+TEST_F(WriteExe, WritesTheLookTableOfAnIssueFolderWithTheFontAndPaletteItNames)
+{
+    write("looks/plain.ans", "plain");
+    fs::copy_file(fs::path(FORMAT_FIXTURE_DIR) / "font_and_palette.xb", path("looks/own.xb"));
+    write("looks/issue.manifest", "title Looks\nplain.ans | Plain\nown.xb | Own\n");
+    const std::string out = path("LOOKS.EXE");
+    const test::CommandRun run = run_cellview({"--exe", out, path("looks")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string exe = test::read_file(out);
+    // After its 11 bytes of header an XBin has its 16 colours, then 256 glyphs of 16 lines.
+    const std::string xbin = test::read_file(path("looks/own.xb"));
+    const std::string palette = xbin.substr(11, 48);
+    const std::string font = xbin.substr(11 + 48, 256 * 16);
+
+    const auto word = [&exe](size_t at) {
+        return static_cast<size_t>(static_cast<uint8_t>(exe[at]) | static_cast<uint8_t>(exe[at + 1]) << 8);
+    };
+    // The load module's paragraphs count from the end of the header.
+    const size_t module = word(8) * 16;
+    const auto block = [&exe, module](size_t segment, size_t bytes) {
+        return module + segment * 16 + bytes <= exe.size() ? exe.substr(module + segment * 16, bytes)
+                                                           : std::string();
+    };
+    // A look: flags (01h its own font, 04h its own palette), the font's
+    // height, and the font's and the palette's far pointers, offset then
+    // segment; the plain page's look before it has no flags.
+    constexpr size_t LOOK_BYTES = 10;
+    size_t looks_found = 0;
+    for (size_t at = module + LOOK_BYTES; at + LOOK_BYTES <= exe.size(); ++at) {
+        if ((exe[at] & 0x05) != 0x05 || exe[at + 1] != 16 || word(at + 2) != 0 || word(at + 6) != 0) continue;
+        if (block(word(at + 4), font.size()) != font || block(word(at + 8), palette.size()) != palette)
+            continue;
+        EXPECT_EQ(exe.substr(at - LOOK_BYTES, LOOK_BYTES), std::string(LOOK_BYTES, '\0'));
+        ++looks_found;
+    }
+    EXPECT_EQ(looks_found, 1u);
 }
 
 // The README's figure of what the shipped issue takes once loaded is the

@@ -74,7 +74,9 @@ press Return
 wait_for tall "the tall page after Enter" page_shown
 compare_with_snapshot tall "Down@5 Enter@20" 25
 tall_top=$shot
-KEY_HOLD=$TAP press End
+# Held long enough to be seen by a DOSBox slowed down: the jump takes far
+# longer, and End held at the end does no more.
+KEY_HOLD=0.3 press End
 WAIT_SECONDS=60
 at_the_end() { moved_from "$tall_top" && matches "$previous_shot"; }
 sleep 27

@@ -71,16 +71,33 @@ wait_for huge "the tall page after Enter" page_shown
 compare_with_snapshot huge "Enter@10" 25
 
 # 3. Ten taps of Page Down, each a jump of 25 rows: row 251 at the top,
-# past the rows the first read brought in.
+# past the rows the first read brought in. A key tapped while a jump is on
+# its way is not taken, and a DOSBox slowed by a busy machine can hold
+# still for a moment in the middle of one: where DOSBox shows the 720x400
+# that snapshot draws, each tap waits for the very screen its jump ends on.
+# Each press is held for 0.3 s, under half the 0.7 s a jump takes: a tap
+# as short as a frame or two can come and go between two looks at the
+# keys of a DOSBox slowed down, and never be seen.
 keys="Enter@10"
 for tap in $(seq 10); do
     before=$shot
-    KEY_HOLD=$TAP press Next
-    # A jump of 25 rows rewrites every row's number: far more than the few
-    # pixels a shot taken while the page is on its way can differ by.
-    jumped() { steady && [ "$(differing_pixels "$before" "$shot")" -gt $((width * height / 100)) ]; }
-    wait_for "page-down-$tap" "the tall page after Page Down $tap" jumped
+    KEY_HOLD=0.3 press Next
     keys="$keys PgDn@$((tap * 100))"
+    jump_end=
+    if [ "$width" -eq 720 ] && [ "$height" -eq 400 ]; then
+        jump_end="$work/page-down-$tap.png"
+        "$snapshot" --keys "$keys" --frame $((tap * 100 + 100)) --png "$jump_end" "${snapshot_art[@]}" ||
+            fail "snapshot could not show Page Down $tap"
+    fi
+    # Else: a jump of 25 rows rewrites every row's number, far more than
+    # the few pixels a shot taken while the page is on its way differs by.
+    jumped() {
+        steady || return 1
+        if [ -n "$jump_end" ]; then matches "$jump_end"; else
+            [ "$(differing_pixels "$before" "$shot")" -gt $((width * height / 100)) ]
+        fi
+    }
+    wait_for "page-down-$tap" "the tall page after Page Down $tap" jumped
 done
 compare_with_snapshot huge-paged "$keys" 25 -1 1100
 press Escape

@@ -8,6 +8,7 @@
 # and the default palette, with its bar pulsing.
 #
 # Usage: xbin_exe_test.sh RUN_DOS_SCRIPT CELLVIEW SNAPSHOT EXE_FOLDER SCREENSHOT_FOLDER XBIN_FILE...
+# An issue.manifest among the files makes the folder an issue folder.
 # Exits 77 (skipped) when a tool it needs is missing.
 set -eu
 

@@ -2,7 +2,8 @@
 // manifest with them through the issue folder builder: never a crash,
 // never a file asked for outside the folder, never a message a terminal
 // would obey; a built issue always fits the simulated PC's memory and the
-// menu, and every entry's page, font and palette lie inside the images.
+// menu, and every entry's page, font and palette lie inside the images,
+// those of an issue folder too.
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_builder.h"
 #include "host/issue/issue_folder.h"
@@ -112,7 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     const host::issue::FolderBuild built = host::issue::build_issue_folder("folder", read);
     check_lines(built.errors);
-    if (built.issue && built.issue->items.size() > static_cast<size_t>(host::issue::MENU_CAPACITY))
-        __builtin_trap();
+    check_lines(built.warnings);
+    check_lines(built.captions);
+    if (!built.issue) return 0;
+    if (built.issue->items.size() > static_cast<size_t>(host::issue::MENU_CAPACITY)) __builtin_trap();
+    if (built.captions.size() != built.issue->items.size()) __builtin_trap();
+    // Its pages, fonts and palettes lie inside its images, as they are placed for the simulated PC.
+    const cellview::sim::IssueContent placed = host::issue::placed_at_content_segment(*built.issue);
+    for (const cellview::MenuItem& item : placed.items) {
+        if (!cellview::page_width_shown(item)) __builtin_trap();
+        if (image_offset(item.page) + size_t{item.rows} * item.columns * 2 > placed.images.size())
+            __builtin_trap();
+    }
+    check_looks(placed);
     return 0;
 }

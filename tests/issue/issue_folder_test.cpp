@@ -201,6 +201,25 @@ TEST_F(IssueFolder, ReadsArtWithoutSauceAtTheManifestsWidth)
     EXPECT_EQ(issue.images[page + 160], 'b');
 }
 
+// A page 82 columns wide takes 164 bytes a row, no whole number of
+// paragraphs: the next page still starts on one, and so do the images' ends.
+TEST_F(IssueFolder, StartsEachPageOnAParagraphWhateverTheWidthBeforeIt)
+{
+    write("issue.manifest",
+          "title Odd\nwide.ans | Wide | width 82\nnext.ans | Next\nlast.ans | Last | width 82\n");
+    write("wide.ans", std::string(82, 'w'));
+    write("next.ans", "next");
+    write("last.ans", std::string(82, 'l'));
+    const host::issue::FolderBuild built = build();
+    ASSERT_TRUE(built.issue) << built.errors.front();
+    const cellview::mzexe::IssueImage& issue = *built.issue;
+    ASSERT_EQ(issue.items.size(), 3u);
+    EXPECT_EQ(issue.items[0].columns, 82);
+    EXPECT_EQ(issue.images.at(issue.items[1].page.segment * 16u), 'n');
+    EXPECT_EQ(issue.images.at(issue.items[2].page.segment * 16u), 'l');
+    EXPECT_EQ(issue.images.size() % 16, 0u);
+}
+
 TEST_F(IssueFolder, BuildsPcboardAvatarAndUtf8PagesFromWhatTheirCodesDraw)
 {
     write("issue.manifest", "title Codes\n"

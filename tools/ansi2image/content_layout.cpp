@@ -45,6 +45,13 @@ std::vector<std::string> differences_from_item_table(const cellview::mzexe::Issu
     }
     if (std::memcmp(&issue.facts, &content_facts, sizeof(ContentFacts)) != 0)
         differences.push_back("the manifest's 80x50 or iCE entries differ from the program's facts");
+    // The program is compiled with no look table for its own pages.
+    for (size_t i = 0; i < issue.looks.size(); ++i) {
+        if (issue.looks[i].flags != 0)
+            differences.push_back("entry " + std::to_string(i) +
+                                  ": its page brings a font, palette or 8-dot characters of its own, "
+                                  "which the shipped issue's pages do not have");
+    }
     return differences;
 }
 

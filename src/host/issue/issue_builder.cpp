@@ -1,10 +1,10 @@
 #include "host/issue/issue_builder.h"
 
 #include "art/art_view.h"
-#include "art/code_page_437.h"
 #include "host/issue/generated_menu.h"
 #include "host/issue/issue_folder.h"
 #include "host/issue/message_text.h"
+#include "host/issue/page_caption.h"
 #include "host/issue/page_look.h"
 
 #include <algorithm>
@@ -31,53 +31,6 @@ struct Page {
 
     size_t bytes() const { return image.bytes().size(); }
 };
-
-// SAUCE's CP437 words in UTF-8, trailing blanks taken off.
-std::string utf8_of_cp437(const std::string& words)
-{
-    std::string text;
-    for (unsigned char code : words) {
-        // Code page 437 lies in Unicode's first plane: three bytes at most.
-        const char32_t c = cellview::ansi::unicode_of_cp437(code);
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | c >> 6);
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xE0 | c >> 12);
-            text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-// A CCYYMMDD date as CCYY-MM-DD; as written where it is not eight digits.
-std::string readable_date(const std::string& date)
-{
-    const bool digits = date.size() == 8 &&
-                        std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; });
-    return digits ? date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2)
-                  : utf8_of_cp437(date);
-}
-
-// What the SAUCE record says of a page (see BuiltIssue::captions), named
-// `name` where it gives no title; `part` numbers a part of a tall file.
-std::string caption_of(const cellview::ansi::ArtLook& look, const std::string& name, const std::string& part)
-{
-    const std::string title = utf8_of_cp437(look.title);
-    std::string credits;
-    for (const std::string& word :
-         {utf8_of_cp437(look.author), utf8_of_cp437(look.group), readable_date(look.date)}) {
-        if (word.empty()) continue;
-        credits += (credits.empty() ? "" : ", ") + word;
-    }
-    if (title.empty() && credits.empty()) return "";
-    return message_text((title.empty() ? name : title) + part + (credits.empty() ? "" : " - " + credits));
-}
 
 std::string base_name(const std::string& path)
 {
@@ -107,7 +60,7 @@ Page convert(const ArtFile& file, const ArtViewer& view, const ViewOptions& opti
 
     const int rows = art.image.rows();
     // A font of the page's own sets the cell height, and with it the rows.
-    const bool drawn_for_80x50 = art.look.lines_50 && (look.look.flags & cellview::LOOK_OWN_FONT) == 0;
+    const bool drawn_for_80x50 = art.look.lines_50 && !look.own_font();
     bool lines_50 = shown_in_80x50(drawn_for_80x50, rows);
     if (drawn_for_80x50 && !lines_50) {
         warnings.push_back(file.name + ": drawn for 80x50 text but " + std::to_string(rows) +
@@ -124,7 +77,7 @@ Page convert(const ArtFile& file, const ArtViewer& view, const ViewOptions& opti
     return Page{label,
                 art.look.author,
                 art.look.group,
-                caption_of(art.look, printable(file.label.empty() ? base_name(file.name) : file.label), ""),
+                caption_of(art.look, printable(file.label.empty() ? base_name(file.name) : file.label)),
                 shown_page(art.image, lines_50 ? ROWS_80X50 : cellview::TEXT_ROWS, file.name, warnings),
                 lines_50,
                 art.look.ice_colours,
@@ -183,31 +136,6 @@ std::vector<ReadPage> read_all(const ListedArt& listed, size_t count, const Read
         helper.join();
 #endif
     return pages;
-}
-
-// A block among the images, from the next paragraph; returns where.
-cellview::FarPointer append_block(std::vector<uint8_t>& images, const std::vector<uint8_t>& block)
-{
-    const cellview::FarPointer at{0, static_cast<uint16_t>(cellview::CONTENT_SEGMENT + images.size() / 16)};
-    images.insert(images.end(), block.begin(), block.end());
-    images.resize((images.size() + 15) / 16 * 16, 0);
-    return at;
-}
-
-// The fonts and palettes after the pages (always in memory, where the
-// program loads them from), and the look table that names them; an issue
-// with no looks has no table.
-void lay_looks(std::vector<Page>& shown, cellview::sim::IssueContent& content)
-{
-    const bool any =
-        std::any_of(shown.begin(), shown.end(), [](const Page& page) { return page.look.any(); });
-    if (!any) return;
-    for (Page& page : shown) {
-        PageLookBlocks& blocks = page.look;
-        if (!blocks.font.empty()) blocks.look.font = append_block(content.images, blocks.font);
-        if (!blocks.palette.empty()) blocks.look.palette = append_block(content.images, blocks.palette);
-        content.looks.push_back(blocks.look);
-    }
 }
 
 // The heading with how many files it leaves out at its end, where a long
@@ -312,8 +240,11 @@ BuiltIssue build_issue_from_folder(const std::string& folder)
     FolderBuild folder_build = build_issue_folder(folder);
     BuiltIssue built;
     built.errors = std::move(folder_build.errors);
+    built.warnings = std::move(folder_build.warnings);
     if (!folder_build.issue) return with_message_text(std::move(built));
     built.files_shown = folder_build.issue->items.size();
+    built.captions = std::move(folder_build.captions);
+    built.legacy_aspect = folder_build.legacy_aspect;
     built.content = placed_at_content_segment(std::move(*folder_build.issue));
     return built;
 }
@@ -405,7 +336,10 @@ BuiltIssue build_issue(const ListedArt& listed, const ReadArtFile& read, const s
         if (page.lines_50) set_flag(content.facts.lines_50, item);
         if (page.ice_colours) set_flag(content.facts.ice_colours, item);
     }
-    lay_looks(shown, content);
+    std::vector<PageLookBlocks> looks;
+    for (Page& page : shown)
+        looks.push_back(std::move(page.look));
+    content.looks = lay_looks(looks, content.images, cellview::CONTENT_SEGMENT);
     return with_message_text(std::move(built));
 }
 

@@ -9,6 +9,7 @@
 #include "host/issue/art_files.h"
 #include "host/issue/file_reading.h"
 #include "host/issue/manifest.h"
+#include "host/issue/page_look.h"
 #include "host/issue/shown_page.h"
 #include "sim/binding.h"
 
@@ -19,22 +20,11 @@
 
 namespace host::issue {
 
-constexpr int ROWS_80X50 = 50;
-// 50 rows of a wider page would not fit in the 16 Ki cells of text memory.
-constexpr int COLUMNS_80X50_MAX = 320;
-
 using cellview::ansi::ViewOptions;
 
 // The value of --width: a whole number of columns from 1 to the widest
 // art read; nullopt for anything else.
 std::optional<int> parse_width(const std::string& text);
-
-// Whether a page is shown in 80x50 text: art drawn for it, when it fits
-// the screen; taller, it is shown in 80x25, scrolling.
-inline bool shown_in_80x50(bool drawn_for_80x50, int rows)
-{
-    return drawn_for_80x50 && rows <= ROWS_80X50;
-}
 
 struct BuiltIssue {
     cellview::sim::IssueContent content;

@@ -8,16 +8,21 @@
 //   glow.ans | | ice on
 //
 // The title comes first; `menu FILE` names an optional menu image; then one
-// line an entry, in menu order: the file, its label (empty: the SAUCE title
-// or the file's name) and options separated by commas. Options: `80x50`;
-// `ice on` / `ice off` (where the file has no SAUCE record to say);
-// `rows N`, the page's height with its closing row of zero cells (default:
-// the art's height and one row more), which a scrolling page shows as it
-// moves by half a row; an 80x50 page, at most 50 rows, is shown whole and
-// still, so its rows are all art (default: the art's height);
-// `bar COLUMN ROW WIDTH`, 1-based, where the menu file draws the entry's bar
-// (needed with a menu file); `width N`, the columns the art is drawn in
-// where the file has no SAUCE record to say.
+// line an entry, in menu order: the file, of any format the viewer reads,
+// its label (empty: the SAUCE title or the file's name) and options
+// separated by commas. Each page is shown as the viewer shows its file, in
+// the font, palette and dot width it brings. Options: `80x50` (not for art
+// with a font of its own, whose height sets the rows); `ice on` / `ice off`
+// (where the file has no SAUCE record to say, and not for XBin, ADF, IDF
+// or Tundra art, whose header says); `rows N`, the page's height with its
+// closing row of zero cells (default: the art's height and one row more),
+// which a scrolling page of character art shows as it moves by half a row;
+// an 80x50 page, at most 50 rows, is shown whole and still, so its rows are
+// all art (default: the art's height), as are binary art's rows, which `rows
+// N` can only add to; `bar COLUMN ROW WIDTH`, 1-based, where the menu file
+// draws the entry's bar (needed with a menu file); `width N`, the columns
+// the art is drawn in where the file has no SAUCE record to say (not for
+// XBin, ADF, IDF or Tundra art either).
 #pragma once
 
 #include <optional>

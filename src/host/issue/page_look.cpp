@@ -1,7 +1,7 @@
 #include "host/issue/page_look.h"
 
-#include "pc/vga_fonts.h"
 #include "art/sauce.h"
+#include "pc/vga_fonts.h"
 
 #include <algorithm>
 #include <optional>
@@ -68,6 +68,28 @@ bool names_the_vga_font(const std::string& font_name)
 size_t PageLookBlocks::bytes_in_paragraphs() const
 {
     return in_paragraphs(font.size()) + in_paragraphs(palette.size());
+}
+
+std::vector<cellview::PageLook> lay_looks(const std::vector<PageLookBlocks>& looks,
+                                          std::vector<uint8_t>& images, uint16_t first_segment)
+{
+    std::vector<cellview::PageLook> table;
+    if (std::none_of(looks.begin(), looks.end(), [](const PageLookBlocks& blocks) { return blocks.any(); }))
+        return table;
+    const auto append = [&images, first_segment](const std::vector<uint8_t>& block) {
+        images.resize(in_paragraphs(images.size()), 0);
+        const cellview::FarPointer at{0, static_cast<uint16_t>(first_segment + images.size() / PARAGRAPH)};
+        images.insert(images.end(), block.begin(), block.end());
+        images.resize(in_paragraphs(images.size()), 0);
+        return at;
+    };
+    for (const PageLookBlocks& blocks : looks) {
+        cellview::PageLook look = blocks.look;
+        if (!blocks.font.empty()) look.font = append(blocks.font);
+        if (!blocks.palette.empty()) look.palette = append(blocks.palette);
+        table.push_back(look);
+    }
+    return table;
 }
 
 namespace {

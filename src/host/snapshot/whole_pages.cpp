@@ -70,7 +70,8 @@ void read_issue_folder(const std::string& folder, std::vector<Drawing>& drawings
         errors.insert(errors.end(), read.errors.begin(), read.errors.end());
         for (issue::ArtFile& file : read.files) {
             const cellview::ansi::ViewOptions view =
-                entry ? issue::entry_view_options(*entry, file.bytes) : cellview::ansi::ViewOptions{};
+                entry ? issue::entry_view_options(*entry, file.bytes, file.name)
+                      : cellview::ansi::ViewOptions{};
             drawings.push_back(Drawing{std::move(file), view, entry});
         }
     };
@@ -233,7 +234,8 @@ int write_whole_pages(const SnapshotOptions& options, const std::string& name, s
         for (const cellview::ansi::Diagnostic& warning : art.warnings)
             voice.say(cellview::ansi::format_diagnostic(file.name, warning));
         if (drawings[i].entry) {
-            const issue::EntryShown shown = issue::entry_shown(*drawings[i].entry, file.bytes, art.look);
+            const issue::EntryShown shown =
+                issue::entry_shown(*drawings[i].entry, file.bytes, file.name, art.look);
             art.look.lines_50 = shown.lines_50;
             art.look.ice_colours = shown.ice_colours;
         }
