@@ -24,8 +24,9 @@ BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libarchive-dev
 DEB_PACKAGES := dpkg-dev file
 # The tests, the benchmarks, the sanitizer and fuzzer builds, the man page
 # check, the Debian packages' test and its lintian, the converter's
-# reference renderer, and ARJ, which packs the ARJ archives the tests open.
-TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove arj lintian $(DEB_PACKAGES)
+# reference renderer, ARJ, which packs the ARJ archives the tests open, and
+# tmux, a terminal emulator the terminal's output is played into.
+TEST_PACKAGES := libgtest-dev libbenchmark-dev clang libclang-rt-14-dev mandoc ansilove arj lintian tmux $(DEB_PACKAGES)
 # The DOS executable's DOSBox run, its test on a virtual X display.
 DOS_PACKAGES := binutils dosbox xvfb xdotool python3 imagemagick
 # The web page and its browser tests, which drive Chromium through its

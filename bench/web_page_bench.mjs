@@ -165,12 +165,18 @@ try {
   }
   await sleep(500);
   await page.keyboard.down('ArrowDown');
+  const scrollFrameBefore = await page.$eval('#screen', (screen) => Number(screen.dataset.frame));
+  const scrollScriptBefore = await metric('ScriptDuration');
   const down = cpuShares(chromium.browser);
   await sleep((CPU_SECONDS * 1000) / 2);
   await page.keyboard.up('ArrowDown');
   await page.keyboard.down('ArrowUp');
   const scrolling = await down;
+  const scrollScript = (await metric('ScriptDuration')) - scrollScriptBefore;
+  const scrollFrames = (await page.$eval('#screen', (screen) => Number(screen.dataset.frame))) - scrollFrameBefore;
   await page.keyboard.up('ArrowUp');
+  console.log(`while a page scrolls: script ${((scrollScript * 1e6) / scrollFrames).toFixed(0)} us a frame ` +
+              '(simulation, the lines that came in, and putImageData of the whole canvas)');
   sayShares('while a page scrolls', scrolling, floor);
   await page.close();
 } finally {

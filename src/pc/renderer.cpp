@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -140,6 +141,41 @@ void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image)
         std::memcpy(&image.rgb[y * line_bytes + size_t{area.left} * BYTES_PER_PIXEL],
                     line_pixels.data() + from, span);
     }
+}
+
+void move_lines(uint8_t* pixels, size_t pitch, size_t line_bytes, unsigned height, int lines)
+{
+    const unsigned by = static_cast<unsigned>(std::abs(lines));
+    if (by == 0 || by >= height) return;
+    const size_t moved = pitch * (height - by - 1) + line_bytes;
+    if (lines > 0) std::memmove(pixels, pixels + pitch * by, moved);
+    if (lines < 0) std::memmove(pixels + pitch * by, pixels, moved);
+}
+
+PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image)
+{
+    const unsigned width = view.picture_width();
+    const unsigned height = view.scan_lines;
+    const unsigned by = static_cast<unsigned>(std::abs(lines));
+    if (image.width != width || image.height != height || by == 0 || by >= height) {
+        render_area_into(view, whole_picture(view), image);
+        return whole_picture(view);
+    }
+    const size_t line_bytes = size_t{width} * BYTES_PER_PIXEL;
+    move_lines(image.rgb.data(), line_bytes, line_bytes, height, lines);
+    PictureArea rendered =
+        lines > 0 ? PictureArea{0, height - by, width, height} : PictureArea{0, 0, width, by};
+    if (!changed.empty()) {
+        // Rows start the preset row scan higher.
+        const auto line_of = [&view, height](unsigned row) {
+            const unsigned line = row * view.cell_height;
+            return std::min(height, line > view.preset_row_scan ? line - view.preset_row_scan : 0u);
+        };
+        rendered.top = std::min(rendered.top, line_of(changed.first));
+        rendered.bottom = std::max(rendered.bottom, line_of(changed.end));
+    }
+    render_area_into(view, rendered, image);
+    return rendered;
 }
 
 } // namespace pc

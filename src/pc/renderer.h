@@ -72,4 +72,17 @@ PictureArea changed_area(const ScreenChanges& changes, const ScreenView& now);
 // left as it was. An image of another shape is rendered whole.
 void render_area_into(const ScreenView& view, PictureArea area, RgbImage& image);
 
+// Moves `height` lines of `line_bytes` each, `pitch` bytes apart, up by
+// `lines` (down where negative), as a picture that moved; the lines that
+// come in keep what they held.
+void move_lines(uint8_t* pixels, size_t pitch, size_t line_bytes, unsigned height, int lines);
+
+// Into `image`, which holds the picture of the view before `view`, that
+// `view` shows moved up by `lines` scan lines (down where negative) but for
+// the rows `changed` (what ScreenChanges::lines_moved and
+// rows_changed_in_move say): moves the lines it holds and renders only
+// those that came in and those of the changed rows; returns the lines
+// rendered.
+PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image);
+
 } // namespace pc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
 namespace pc {
 
@@ -21,6 +22,59 @@ uint16_t colours_shown_otherwise(const ScreenView& before, const ScreenView& now
     return changed;
 }
 
+// The views placed alike but for where the picture starts: the preset row
+// scan and, with it, how many rows are shown. A hidden cursor is nowhere.
+bool placed_alike_but_the_scan(const ScreenPlacement& a, const ScreenPlacement& b)
+{
+    return a.display_enabled == b.display_enabled && a.scan_lines == b.scan_lines &&
+           a.cell_height == b.cell_height && a.rows == b.rows && a.pel_panning == b.pel_panning &&
+           a.panning_dots == b.panning_dots && a.dot_width == b.dot_width &&
+           a.line_graphics == b.line_graphics &&
+           ((!a.cursor.shown && !b.cursor.shown) || a.cursor == b.cursor) &&
+           a.cell_columns == b.cell_columns && a.glyphs == b.glyphs;
+}
+
+bool same_row(const ScreenView& a, unsigned a_row, const ScreenView& b, unsigned b_row)
+{
+    const ShownCell* first = &a.cells[size_t{a_row} * a.cell_columns];
+    const ShownCell* second = &b.cells[size_t{b_row} * b.cell_columns];
+    return std::equal(first, first + a.cell_columns, second);
+}
+
+// The most rows of `now` a move may leave to draw again besides those
+// that came in: the row a page writes as it comes into view.
+constexpr unsigned MOST_ROWS_CHANGED_IN_A_MOVE = 2;
+
+// The scan lines `now` shows `before`'s picture moved by: its cells those
+// of `before` a row on, back or none, the colours the same, but for a row
+// or two (`changed`, drawn again). 0 when there is no such move.
+int lines_moved_between(const ScreenView& before, const ScreenView& now, RowRange& changed)
+{
+    changed = RowRange{};
+    if (!placed_alike_but_the_scan(before.placement(), now.placement()) || !now.display_enabled ||
+        now.cell_height == 0 || colours_shown_otherwise(before, now) != 0)
+        return 0;
+    const int height = static_cast<int>(now.cell_height);
+    for (const int rows : {0, 1, -1}) {
+        const int lines = rows * height + now.preset_row_scan - before.preset_row_scan;
+        if (lines == 0 || std::abs(lines) >= static_cast<int>(now.scan_lines)) continue;
+        RowRange differ{now.cell_rows, 0};
+        unsigned differing = 0;
+        for (unsigned row = 0; row < now.cell_rows && differing <= MOST_ROWS_CHANGED_IN_A_MOVE; ++row) {
+            const int from = static_cast<int>(row) + rows;
+            if (from < 0 || from >= static_cast<int>(before.cell_rows)) continue;
+            if (same_row(now, row, before, static_cast<unsigned>(from))) continue;
+            ++differing;
+            differ.first = std::min(differ.first, row);
+            differ.end = row + 1;
+        }
+        if (differing > MOST_ROWS_CHANGED_IN_A_MOVE) continue;
+        if (differing > 0) changed = differ;
+        return lines;
+    }
+    return 0;
+}
+
 } // namespace
 
 void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
@@ -28,6 +82,8 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
     columns_ = now.cell_columns;
     colours_ = colours_shown_otherwise(before, now);
     placed_otherwise_ = before.placement() != now.placement() || before.cells.size() != now.cells.size();
+    lines_moved_ = 0;
+    rows_changed_in_move_ = RowRange{};
     rows_.assign(now.cell_rows, CellSpan{});
     if (placed_otherwise_) {
         cells_differ_ = true;
@@ -56,6 +112,11 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         first_row_ = std::min(first_row_, row);
         end_row_ = row + 1;
     }
+}
+
+void ScreenChanges::find_move(const ScreenView& before, const ScreenView& now)
+{
+    lines_moved_ = cells_differ_ ? lines_moved_between(before, now, rows_changed_in_move_) : 0;
 }
 
 CellSpan ScreenChanges::row(unsigned row) const

@@ -10,7 +10,10 @@
 //
 // It counts in the views' own cells, whatever their number and shape, and
 // knows no pixels: the renderer turns it into an area of the picture, the
-// terminal into rows of its own.
+// terminal into rows of its own. Where the picture was only moved up or
+// down, as a page scrolls (the preset row scan, the start address by whole
+// rows), it says by how many scan lines, so that a front end may move what
+// it shows and draw only the lines that came in.
 #pragma once
 
 #include "pc/screen_view.h"
@@ -22,6 +25,14 @@ namespace pc {
 
 // Columns [first, end) of one row of cells.
 struct CellSpan {
+    unsigned first = 0;
+    unsigned end = 0;
+
+    bool empty() const { return first >= end; }
+};
+
+// Rows [first, end).
+struct RowRange {
     unsigned first = 0;
     unsigned end = 0;
 
@@ -51,9 +62,23 @@ class ScreenChanges {
     CellSpan row(unsigned row) const;
     // The columns that hold every cell shown otherwise, over all rows.
     CellSpan columns() const;
+    // After compare, looks whether `now` shows `before`'s picture moved,
+    // for a front end that can move what it shows; until then, and when it
+    // did not move, lines_moved() is 0.
+    void find_move(const ScreenView& before, const ScreenView& now);
+    // The scan lines the picture moved up (down where negative): each
+    // line y of `now` is line y + lines_moved() of `before` where that is
+    // shown, and the rest came in, but for the lines of the rows in
+    // rows_changed_in_move() (a row or two that also changed, as the row a
+    // page writes as it comes into view). 0 when it did not move, or
+    // changed otherwise too.
+    int lines_moved() const { return lines_moved_; }
+    RowRange rows_changed_in_move() const { return rows_changed_in_move_; }
 
   private:
     bool placed_otherwise_ = true;
+    int lines_moved_ = 0;
+    RowRange rows_changed_in_move_;
     bool cells_differ_ = true;
     uint16_t colours_ = 0;
     unsigned columns_ = 0;

@@ -3,11 +3,13 @@
 // when it shows otherwise, also through a colour it uses. A pan by whole
 // cells or a row of another length shows in the cells it changes.
 #include "pc/bios_video.h"
+#include "pc/renderer.h"
 #include "pc/screen_changes.h"
 #include "pc/screen_view.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -175,6 +177,135 @@ TEST_F(ScreenChanges, FindsTheRowsAndColumnsOfWhatShowsOtherwiseAndWhetherOnlyCo
         EXPECT_EQ(changes.row(c.row).end * !changes.row(c.row).empty(), c.in_row.end);
         EXPECT_EQ(changes.columns().first, c.columns.first);
         EXPECT_EQ(changes.columns().end, c.columns.end);
+        vga_ = kept_vga;
+        memory_ = kept_memory;
+    }
+}
+
+// A page scrolled by the preset row scan and the start address: the
+// tracker says how far the picture moved, and it did, pixel for pixel:
+// every line of the new picture that the old one shows is that line of it,
+// but for a row or two that changed too (the row a page writes as it comes
+// into view), and the old picture moved with only the new lines and those
+// rows rendered is the new one. A move with more changed is no move.
+TEST_F(ScreenChanges, SaysHowManyScanLinesThePictureMovedWhenOnlyItMoved)
+{
+    vga_.crtc[pc::CRTC_CURSOR_START] |= pc::CRTC_CURSOR_DISABLE; // as the viewer keeps it
+    for (unsigned row = 0; row < 60; ++row) {
+        for (unsigned column = 0; column < 80; ++column)
+            put(row, column, static_cast<uint8_t>(column % 2 == 0 ? 0xDC : 'a' + row % 26),
+                static_cast<uint8_t>(1 + (row + column / 10) % 15));
+    }
+    struct Place {
+        uint8_t scan;
+        unsigned start_row;
+    };
+    struct Case {
+        const char* what;
+        Place before;
+        Place now;
+        std::function<void(pc::Vga&, ScreenChanges&)> also;
+        int lines;
+        Span changed_rows; // of the new view, besides the lines that came in
+    };
+    const auto nothing = [](pc::Vga&, ScreenChanges&) {};
+    const Case cases[] = {
+        {"half a row down the page", {0, 3}, {8, 3}, nothing, 8, {0, 0}},
+        {"the next half, by the start address", {8, 3}, {0, 4}, nothing, 8, {0, 0}},
+        {"half a row back up", {8, 3}, {0, 3}, nothing, -8, {0, 0}},
+        {"back up into the row before", {0, 4}, {8, 3}, nothing, -8, {0, 0}},
+        {"a whole row on, the scan as it was", {0, 3}, {0, 4}, nothing, 16, {0, 0}},
+        {"a quarter row on", {4, 3}, {8, 3}, nothing, 4, {0, 0}},
+        {"nothing moved", {0, 3}, {0, 3}, nothing, 0, {0, 0}},
+        {"a screenful on", {0, 3}, {0, 28}, nothing, 0, {0, 0}},
+        {"half a row and a cell",
+         {0, 3},
+         {8, 3},
+         [](pc::Vga&, ScreenChanges& t) { t.put(10, 4, 'Z', 0x4F); },
+         8,
+         {7, 8}},
+        {"the next half, and the row coming into view written",
+         {8, 3},
+         {0, 4},
+         [](pc::Vga&, ScreenChanges& t) { t.put(28, 5, 'Q', 0x1F); },
+         8,
+         {24, 25}},
+        {"half a row and cells on three rows",
+         {0, 3},
+         {8, 3},
+         [](pc::Vga&, ScreenChanges& t) {
+             t.put(10, 4, 'Z', 0x4F);
+             t.put(12, 4, 'Z', 0x4F);
+             t.put(14, 4, 'Z', 0x4F);
+         },
+         0,
+         {0, 0}},
+        {"half a row and a DAC entry",
+         {0, 3},
+         {8, 3},
+         [](pc::Vga& v, ScreenChanges&) {
+             v.dac[v.attribute[2]] = pc::Rgb{1, 2, 3};
+         },
+         0,
+         {0, 0}},
+        {"half a row and the pel panning",
+         {0, 3},
+         {8, 3},
+         [](pc::Vga& v, ScreenChanges&) { v.attribute[pc::ATTR_PEL_PANNING] = 0; },
+         0,
+         {0, 0}},
+    };
+    const auto place = [this](Place p) {
+        const unsigned start = p.start_row * 80;
+        vga_.crtc[pc::CRTC_START_ADDRESS_HIGH] = static_cast<uint8_t>(start >> 8);
+        vga_.crtc[pc::CRTC_START_ADDRESS_LOW] = static_cast<uint8_t>(start);
+        vga_.crtc[pc::CRTC_PRESET_ROW_SCAN] = p.scan;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pc::Vga kept_vga = vga_;
+        const pc::Memory kept_memory = memory_;
+        place(c.before);
+        const pc::ScreenView before = pc::view_screen(vga_, memory_, 0);
+        place(c.now);
+        c.also(vga_, *this);
+        const pc::ScreenView now = pc::view_screen(vga_, memory_, 0);
+        pc::ScreenChanges changes;
+        changes.compare(before, now);
+        changes.find_move(before, now);
+        EXPECT_EQ(changes.lines_moved(), c.lines);
+        EXPECT_EQ(changes.rows_changed_in_move().first * !changes.rows_changed_in_move().empty(),
+                  c.changed_rows.first);
+        EXPECT_EQ(changes.rows_changed_in_move().end * !changes.rows_changed_in_move().empty(),
+                  c.changed_rows.end);
+        if (c.lines != 0) {
+            pc::RgbImage was;
+            pc::RgbImage is;
+            pc::render_screen_into(before, was);
+            pc::render_screen_into(now, is);
+            const size_t line_bytes = size_t{is.width} * 3;
+            unsigned compared = 0;
+            for (unsigned y = 0; y < is.height; ++y) {
+                const int from = static_cast<int>(y) + c.lines;
+                if (from < 0 || from >= static_cast<int>(was.height)) continue;
+                ++compared;
+                const unsigned row = (y + now.preset_row_scan) / now.cell_height;
+                if (row >= c.changed_rows.first && row < c.changed_rows.end) continue;
+                EXPECT_EQ(std::memcmp(&is.rgb[y * line_bytes],
+                                      &was.rgb[static_cast<size_t>(from) * line_bytes], line_bytes),
+                          0)
+                    << "line " << y;
+            }
+            EXPECT_EQ(compared, is.height - static_cast<unsigned>(std::abs(c.lines)));
+            // The old picture moved, and only the lines that came in
+            // rendered, is the new picture.
+            const pc::PictureArea rendered =
+                pc::render_moved_into(now, c.lines, changes.rows_changed_in_move(), was);
+            if (c.changed_rows.first == c.changed_rows.end) {
+                EXPECT_EQ(rendered.bottom - rendered.top, static_cast<unsigned>(std::abs(c.lines)));
+            }
+            EXPECT_TRUE(was.rgb == is.rgb);
+        }
         vga_ = kept_vga;
         memory_ = kept_memory;
     }

@@ -9,6 +9,7 @@
 #include "host/terminal/screen.h"
 #include "pc/screen_changes.h"
 #include "pc/vga_fonts.h"
+#include "terminal/terminal_model.h"
 
 #include <gtest/gtest.h>
 
@@ -23,164 +24,7 @@ using host::TerminalCell;
 using host::TerminalColour;
 using host::TerminalSize;
 using Position = std::pair<unsigned, unsigned>;
-
-// A terminal that understands what the painter sends: cursor positions and
-// moves, 24-bit, 256-palette and default colours, clearing, scroll regions, UTF-8 text.
-// It notes the cells each batch of bytes writes, and anything it does not
-// understand.
-class TerminalModel {
-  public:
-    explicit TerminalModel(TerminalSize size) { grid.reset(size); }
-
-    void apply(const std::string& bytes)
-    {
-        written.clear();
-        size_t i = 0;
-        while (i < bytes.size()) {
-            if (bytes[i] == '\x1b') {
-                i = escape(bytes, i);
-                continue;
-            }
-            char32_t character = static_cast<unsigned char>(bytes[i]);
-            unsigned length = 1;
-            if (character >= 0xF0) {
-                character &= 0x07;
-                length = 4;
-            } else if (character >= 0xE0) {
-                character &= 0x0F;
-                length = 3;
-            } else if (character >= 0xC0) {
-                character &= 0x1F;
-                length = 2;
-            }
-            for (unsigned k = 1; k < length; ++k)
-                character = character << 6 | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-            i += length;
-            put(character);
-        }
-    }
-
-    host::TerminalGrid grid;
-    std::set<Position> written;
-    unsigned scrolls = 0;
-    std::string trouble;
-
-  private:
-    size_t escape(const std::string& bytes, size_t start)
-    {
-        if (bytes.compare(start, 2, "\x1b[") != 0) {
-            trouble += "escape without CSI; ";
-            return start + 1;
-        }
-        size_t end = start + 2;
-        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E))
-            ++end;
-        const std::string parameters = bytes.substr(start + 2, end - start - 2);
-        std::vector<unsigned> numbers;
-        std::string number;
-        for (char c : parameters + ";") {
-            if (c == ';') {
-                numbers.push_back(number.empty() ? 0u : static_cast<unsigned>(std::stoul(number)));
-                number.clear();
-            } else {
-                number += c;
-            }
-        }
-        switch (bytes[end]) {
-        case 'H':
-            row_ = std::max(numbers[0], 1u) - 1;
-            column_ = numbers.size() > 1 ? std::max(numbers[1], 1u) - 1 : 0;
-            break;
-        case 'C':
-            column_ += std::max(numbers[0], 1u);
-            break;
-        case 'J':
-            grid.reset(grid.size());
-            break;
-        case 'r':
-            region_top_ = numbers[0] == 0 ? 0 : numbers[0] - 1;
-            region_end_ = numbers.size() > 1 && numbers[1] != 0 ? numbers[1] : grid.size().rows;
-            row_ = column_ = 0;
-            break;
-        case 'S':
-        case 'T':
-            scroll(bytes[end] == 'S');
-            ++scrolls;
-            break;
-        case 'm':
-            colours(numbers);
-            break;
-        default:
-            trouble += "unexpected CSI " + parameters + bytes[end] + "; ";
-        }
-        return end + 1;
-    }
-
-    // One row up or down within the scroll region; the new row is blank.
-    void scroll(bool up)
-    {
-        const unsigned columns = grid.size().columns;
-        const unsigned last = region_end_ - 1;
-        for (unsigned step = 0; step + 1 < region_end_ - region_top_; ++step) {
-            const unsigned row = up ? region_top_ + step : last - step;
-            for (unsigned column = 0; column < columns; ++column)
-                grid.at(row, column) = grid.at(up ? row + 1 : row - 1, column);
-        }
-        for (unsigned column = 0; column < columns; ++column)
-            grid.at(up ? last : region_top_, column) = TerminalCell{};
-    }
-
-    void colours(const std::vector<unsigned>& n)
-    {
-        for (size_t k = 0; k < n.size(); ++k) {
-            if (n[k] == 0) {
-                foreground_ = background_ = host::DEFAULT_COLOUR;
-            } else if (n[k] == 39) {
-                foreground_ = host::DEFAULT_COLOUR;
-            } else if (n[k] == 49) {
-                background_ = host::DEFAULT_COLOUR;
-            } else if ((n[k] == 38 || n[k] == 48) && k + 2 < n.size() && n[k + 1] == 5) {
-                (n[k] == 38 ? foreground_ : background_) = host::PALETTE_COLOUR | n[k + 2];
-                k += 2;
-            } else if ((n[k] == 38 || n[k] == 48) && k + 4 < n.size() && n[k + 1] == 2) {
-                const TerminalColour colour = n[k + 2] << 16 | n[k + 3] << 8 | n[k + 4];
-                (n[k] == 38 ? foreground_ : background_) = colour;
-                k += 4;
-            } else {
-                trouble += "unexpected SGR " + std::to_string(n[k]) + "; ";
-            }
-        }
-    }
-
-    void put(char32_t character)
-    {
-        if (row_ >= grid.size().rows || column_ >= grid.size().columns) {
-            trouble += "text written off the screen; ";
-            return;
-        }
-        grid.at(row_, column_) = host::visible_cell(character, foreground_, background_);
-        written.insert({row_, column_});
-        ++column_;
-    }
-
-    unsigned row_ = 0;
-    unsigned column_ = 0;
-    unsigned region_top_ = 0;
-    unsigned region_end_ = grid.size().rows;
-    TerminalColour foreground_ = host::DEFAULT_COLOUR;
-    TerminalColour background_ = host::DEFAULT_COLOUR;
-};
-
-bool same_grid(const host::TerminalGrid& a, const host::TerminalGrid& b)
-{
-    if (a.size() != b.size()) return false;
-    for (unsigned row = 0; row < a.size().rows; ++row) {
-        for (unsigned column = 0; column < a.size().columns; ++column) {
-            if (a.at(row, column) != b.at(row, column)) return false;
-        }
-    }
-    return true;
-}
+using test::TerminalModel;
 
 // The VGA state of one frame of the program, or of a screen made up here.
 struct Screen {
@@ -253,7 +97,7 @@ TEST_F(TerminalOutput, TheFirstFrameDrawsTheWholeScreenAndAnUnchangedFrameSendsN
     TerminalModel terminal({80, 25});
     terminal.apply(paint(picture));
     EXPECT_EQ(terminal.trouble, "");
-    EXPECT_TRUE(same_grid(terminal.grid, picture));
+    EXPECT_TRUE(test::shows_picture(terminal.grid, picture));
     EXPECT_EQ(paint(compose(menu, {80, 25})), "");
 }
 
@@ -267,7 +111,7 @@ TEST_F(TerminalOutput, ANewColourFiveResendsOnlyTheCellsThatShowColourFive)
     const host::TerminalGrid picture = compose(menu, {80, 25});
     terminal.apply(paint(picture));
     EXPECT_EQ(terminal.trouble, "");
-    EXPECT_TRUE(same_grid(terminal.grid, picture));
+    EXPECT_TRUE(test::shows_picture(terminal.grid, picture));
     ASSERT_FALSE(terminal.written.empty()) << "the selection bar is in colour 5";
     const uint8_t* text = menu.memory.text_memory();
     for (const Position& cell : terminal.written) {
@@ -297,7 +141,7 @@ TEST_F(TerminalOutput, AStatusLineComesAndGoesWithOnlyItsOwnCells)
 
     const host::TerminalGrid picture = compose(menu, {80, 25});
     terminal.apply(paint(picture));
-    EXPECT_TRUE(same_grid(terminal.grid, picture));
+    EXPECT_TRUE(test::shows_picture(terminal.grid, picture));
     for (const Position& cell : terminal.written)
         EXPECT_EQ(cell.first, 24u);
 }
@@ -321,10 +165,63 @@ TEST_F(TerminalOutput, APictureMovedUpByARowIsScrolledByTheTerminalAndOnlyTheNew
     terminal.apply(paint(grid, rows));
     EXPECT_EQ(terminal.trouble, "");
     EXPECT_EQ(terminal.scrolls, 1u);
-    EXPECT_TRUE(same_grid(terminal.grid, grid));
+    EXPECT_TRUE(test::shows_picture(terminal.grid, grid));
     EXPECT_EQ(terminal.written.size(), 80u);
     for (const Position& cell : terminal.written)
         EXPECT_EQ(cell.first, rows.top + rows.count - 1) << "only the row that came in is sent";
+}
+
+// A cell of two solid halves can be sent as either half block, and a cell
+// of one colour as a blank or a full block: the painter sends the one that
+// needs no colour change after the cell before it, so that the edges of
+// block art, which change at every half-row step of a scroll, cost a
+// character each.
+TEST_F(TerminalOutput, SolidHalvesAreSentInTheFormTheColoursAlreadySetDraw)
+{
+    constexpr TerminalColour RED = 0xAA0000;
+    constexpr TerminalColour BLUE = 0x0000AA;
+    constexpr TerminalColour GREEN = 0x00AA00;
+    constexpr char32_t UPPER_HALF = U'\u2580';
+    constexpr char32_t FULL = U'\u2588';
+    struct Case {
+        const char* name;
+        TerminalCell first;
+        TerminalCell second;
+        size_t colour_changes;
+    };
+    const Case cases[] = {
+        {"red over blue after text in blue on red: a lower half block",
+         {U'x', BLUE, RED},
+         {UPPER_HALF, RED, BLUE},
+         1},
+        {"a red full block after a blank on red: a blank", {U' ', RED, RED}, {FULL, RED, RED}, 1},
+        {"a red blank after red text: a full block", {U'x', RED, BLUE}, {U' ', RED, RED}, 1},
+        {"a blue full block after red text on blue: a blank", {U'x', RED, BLUE}, {FULL, BLUE, BLUE}, 1},
+        {"a blank in the terminal's own colours after text on red: a blank still",
+         {U'x', host::DEFAULT_COLOUR, RED},
+         {U' ', host::DEFAULT_COLOUR, host::DEFAULT_COLOUR},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::TerminalPainter painter;
+        TerminalModel terminal({80, 25});
+        host::TerminalGrid picture;
+        picture.reset({80, 25});
+        picture.at(3, 11) = TerminalCell{U'#', GREEN, 0};
+        std::string out;
+        painter.paint(picture, out);
+        terminal.apply(out);
+        picture.at(3, 10) = c.first;
+        picture.at(3, 11) = c.second;
+        out.clear();
+        painter.paint(picture, out);
+        terminal.apply(out);
+        EXPECT_EQ(terminal.trouble, "");
+        EXPECT_TRUE(test::shows_picture(terminal.grid, picture));
+        EXPECT_EQ(std::count(out.begin(), out.end(), 'm'), static_cast<std::ptrdiff_t>(c.colour_changes))
+            << out;
+    }
 }
 
 TEST_F(TerminalOutput, HalfARowOfScrollShowsSolidHalvesAsHalfBlocksAndTextFromTheUpperRow)
@@ -430,7 +327,7 @@ TEST_F(TerminalOutput, OnA256ColourTerminalThePulseStillShowsInSeveralSteps)
                 cell.background = host::nearest_palette_colour(cell.background);
             }
         }
-        EXPECT_TRUE(same_grid(terminal.grid, expected));
+        EXPECT_TRUE(test::shows_picture(terminal.grid, expected));
         const TerminalColour nearest = host::nearest_palette_colour(menu.colour(5));
         if (level > 0 && nearest == last_nearest) {
             EXPECT_EQ(out, "");
@@ -522,7 +419,7 @@ TEST_F(TerminalOutput, ADacChangeRedrawsOnlyTheCellsOfItsColourAndGivesTheWholeP
         EXPECT_EQ(changes.colours(), 1u << 5);
         host::RowSpan picture;
         ASSERT_TRUE(host::recompose_terminal_colours(now, changes.colours(), shapes_, grid, picture));
-        EXPECT_TRUE(same_grid(grid, compose(Screen{screen.vga, screen.memory, 0}, c.size)));
+        EXPECT_TRUE(test::same_grid(grid, compose(Screen{screen.vga, screen.memory, 0}, c.size)));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -211,6 +212,71 @@ TEST(WindowPicture, AWindowSmallerThanThePictureShowsItShrunkAndUpdatesOnlyInsid
 // the texture is scaled to the very pixels the window's own pixels get at
 // every whole-number scale. (At 4:3 and shrunk, a renderer samples each
 // pixel's centre, so which lines repeat may differ by one.)
+// A page scrolled: the picture drawn last moved by some lines, new lines
+// coming in at the edge. Drawn as moved, the window's pixels are those of
+// the new picture drawn whole into a fresh window, at every scale, at 4:3
+// and shrunk (which draw every line again), up and down, and where black
+// bands leave some lines as they were.
+TEST(WindowPicture, APictureThatMovedIsDrawnAsTheNewPictureWhole)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        bool aspect;
+        int lines;
+        bool banded;
+    };
+    const Case cases[] = {
+        {"scale 1, up", 720, 400, false, 8, false},
+        {"scale 2, up", 1500, 850, false, 8, false},
+        {"scale 3, down", 2160, 1200, false, -8, false},
+        {"scale 2, a whole row down", 1440, 800, false, -16, false},
+        {"4:3 at scale 1", 720, 540, true, 8, false},
+        {"shrunk", 500, 300, false, -8, false},
+        {"scale 2, black bands, up", 1440, 800, false, 8, true},
+        {"scale 3, black bands, down", 2160, 1200, false, -8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pc::RgbImage before = numbered_picture();
+        for (unsigned y = 0; y < before.height && c.banded; ++y) {
+            if (y % 40 < 20) std::fill_n(&before.rgb[y * before.width * 3], before.width * 3, uint8_t{0});
+        }
+        pc::RgbImage now = before;
+        const size_t line_bytes = size_t{now.width} * 3;
+        const unsigned by = static_cast<unsigned>(std::abs(c.lines));
+        pc::move_lines(now.rgb.data(), line_bytes, line_bytes, now.height, c.lines);
+        const pc::PictureArea came_in = c.lines > 0
+                                            ? pc::PictureArea{0, now.height - by, now.width, now.height}
+                                            : pc::PictureArea{0, 0, now.width, by};
+        for (unsigned y = came_in.top; y < came_in.bottom; ++y) {
+            for (size_t i = 0; i < line_bytes; ++i)
+                now.rgb[y * line_bytes + i] = static_cast<uint8_t>(i * 7 + y);
+        }
+
+        const SurfacePointer moved = make_surface(c.width, c.height);
+        host::WindowPicture window(c.aspect);
+        window.draw(before, *moved, true);
+        const SDL_Rect sent = window.draw_moved(now, *moved, c.lines, came_in);
+        const SurfacePointer whole = make_surface(c.width, c.height);
+        host::WindowPicture fresh(c.aspect);
+        fresh.draw(now, *whole, true);
+        unsigned differing = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x)
+                differing += pixel_at(*moved, x, y) != pixel_at(*whole, x, y);
+        }
+        EXPECT_EQ(differing, 0u);
+        if (c.banded) continue;
+        // Every line moved: the whole picture is sent, and no more.
+        const host::WindowLayout layout = host::window_layout(720, 400, c.aspect, c.width, c.height);
+        EXPECT_EQ(sent.x, layout.left);
+        EXPECT_EQ(sent.y, layout.top);
+        EXPECT_EQ(sent.w, layout.width);
+        EXPECT_EQ(sent.h, layout.height);
+    }
+}
+
 TEST(WindowTexture, ShowsTheSamePixelsAsTheWindowsOwnPixelsAndOnlyTheChangeIsNew)
 {
     struct Case {

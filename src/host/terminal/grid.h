@@ -30,6 +30,30 @@ struct TerminalCell {
 // the same compare equal.
 TerminalCell visible_cell(char32_t character, TerminalColour foreground, TerminalColour background);
 
+// Whether two cells show the same picture: the same cell, or two of the
+// characters made of a solid upper and lower half (a blank, a full block,
+// an upper or a lower half block) whose halves have the same colours, as
+// an upper half block over one colour shows what a lower half block of
+// that colour under the other does. The terminal's default colours are not
+// colours of their own here: a cell in them only looks like itself.
+bool look_alike_as_halves(const TerminalCell& a, const TerminalCell& b);
+inline bool looks_alike(const TerminalCell& a, const TerminalCell& b)
+{
+    // Most cells are compared with themselves, or are text: only the block
+    // elements' range can hold another form.
+    if (a == b) return true;
+    const auto solid = [](char32_t c) { return c == U' ' || (c >= U'\u2580' && c <= U'\u2588'); };
+    return solid(a.character) && solid(b.character) && look_alike_as_halves(a, b);
+}
+
+// The cells that show `cell`'s picture: itself, and for one of solid
+// halves the other character that shows them, in the colours it needs.
+struct CellForms {
+    TerminalCell first;
+    TerminalCell second;
+};
+CellForms cell_forms(const TerminalCell& cell);
+
 struct TerminalSize {
     unsigned columns = 0;
     unsigned rows = 0;

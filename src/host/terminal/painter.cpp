@@ -8,6 +8,8 @@ namespace host {
 
 namespace {
 
+constexpr char32_t FULL_BLOCK = U'\u2588';
+
 unsigned decimal_digits(unsigned value)
 {
     unsigned digits = 1;
@@ -50,18 +52,27 @@ void TerminalPainter::forget()
     cleared_ = false;
 }
 
-// A space shows only its background, so it draws as it is whatever the
-// foreground is.
-bool TerminalPainter::draws_as_is(const TerminalCell& cell) const
+// The colour changes a cell needs before it is sent: a space shows only
+// its background and a full block only its foreground.
+unsigned TerminalPainter::colour_changes(const TerminalCell& cell) const
 {
-    if (cell.background != background_) return false;
-    return cell.character == U' ' || cell.foreground == foreground_;
+    const bool foreground = cell.character != U' ' && cell.foreground != foreground_;
+    const bool background = cell.character != FULL_BLOCK && cell.background != background_;
+    return unsigned{foreground} + unsigned{background};
+}
+
+// Of the cells that show `cell`'s picture, the one that needs fewer
+// colour changes.
+TerminalCell TerminalPainter::cheaper_form(const TerminalCell& cell) const
+{
+    const CellForms forms = cell_forms(cell);
+    return colour_changes(forms.second) < colour_changes(forms.first) ? forms.second : forms.first;
 }
 
 void TerminalPainter::set_colours(const TerminalCell& cell, std::string& out)
 {
     const bool foreground = cell.character != U' ' && cell.foreground != foreground_;
-    const bool background = cell.background != background_;
+    const bool background = cell.character != FULL_BLOCK && cell.background != background_;
     if (!foreground && !background) return;
     out += "\x1b[";
     if (foreground) append_colour(out, "38", "39", cell.foreground);
@@ -81,13 +92,16 @@ void TerminalPainter::move_to(unsigned row, unsigned column, std::string& out)
         unsigned bridge = 0;
         bool bridgeable = true;
         for (unsigned c = cursor_column_; c < column && bridgeable; ++c) {
-            const TerminalCell& cell = shown_.at(row, c);
-            bridgeable = draws_as_is(cell);
-            bridge += utf8_length(cell.character);
+            const TerminalCell form = cheaper_form(shown_.at(row, c));
+            bridgeable = colour_changes(form) == 0;
+            bridge += utf8_length(form.character);
         }
         if (bridgeable && bridge < move) {
-            for (unsigned c = cursor_column_; c < column; ++c)
-                append_utf8(out, shown_.at(row, c).character);
+            for (unsigned c = cursor_column_; c < column; ++c) {
+                TerminalCell& shown = shown_.at(row, c);
+                shown = cheaper_form(shown);
+                append_utf8(out, shown.character);
+            }
         } else if (forward_cost(gap) < position_cost(row, column)) {
             out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + 'C';
         } else {
@@ -106,15 +120,19 @@ void TerminalPainter::move_to(unsigned row, unsigned column, std::string& out)
 void TerminalPainter::send_cell(unsigned row, unsigned column, const TerminalCell& cell, std::string& out)
 {
     move_to(row, column, out);
-    set_colours(cell, out);
-    append_utf8(out, cell.character);
-    shown_.at(row, column) = cell;
+    const TerminalCell form = cheaper_form(cell);
+    set_colours(form, out);
+    append_utf8(out, form.character);
+    shown_.at(row, column) = form;
     ++cursor_column_;
     if (cursor_column_ >= shown_.size().columns) cursor_known_ = false;
 }
 
 // Scrolling moves the rows within a scroll region (CSI top;bottom r, then
 // CSI S or CSI T); the row it brings in is blank in the default colours.
+// Which way to scroll is judged by cells the same as composed: a cell sent
+// in its other form counts as not matching, which only the edges of block
+// art are, and comparing by look costs more than it gains here.
 void TerminalPainter::scroll_if_moved(const TerminalGrid& picture, RowSpan rows, std::string& out)
 {
     const unsigned columns = picture.size().columns;
@@ -201,7 +219,7 @@ void TerminalPainter::paint(const TerminalGrid& wanted, std::string& out, RowSpa
     for (unsigned row = 0; row < size.rows; ++row) {
         for (unsigned column = 0; column < size.columns; ++column) {
             const TerminalCell& cell = picture.at(row, column);
-            if (cell != shown_.at(row, column)) send_cell(row, column, cell, out);
+            if (!looks_alike(cell, shown_.at(row, column))) send_cell(row, column, cell, out);
         }
     }
 }

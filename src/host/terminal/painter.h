@@ -1,9 +1,10 @@
 // Turns the terminal's picture into the next one with as few bytes as it
 // can: a shadow copy of what the terminal shows (character and colours of
 // every cell) is compared with the new picture and only the cells that
-// differ are sent, runs of them without cursor moves, colours only when
-// they change, short gaps bridged by the unchanged cells when that is
-// shorter than a move. When the rows of a scrolling picture have moved up
+// look different are sent, runs of them without cursor moves, colours only
+// when they change, short gaps bridged by the unchanged cells when that is
+// shorter than a move. A cell of solid halves goes as whichever half block
+// (or, of one colour, blank or full block) the colours already set draw. When the rows of a scrolling picture have moved up
 // or down by one, the terminal scrolls them first, so that only what is
 // new is sent.
 //
@@ -53,7 +54,8 @@ class TerminalPainter {
     void scroll_if_moved(const TerminalGrid& picture, RowSpan rows, std::string& out);
     void move_to(unsigned row, unsigned column, std::string& out);
     void send_cell(unsigned row, unsigned column, const TerminalCell& cell, std::string& out);
-    bool draws_as_is(const TerminalCell& cell) const;
+    unsigned colour_changes(const TerminalCell& cell) const;
+    TerminalCell cheaper_form(const TerminalCell& cell) const;
     void to_palette(const TerminalGrid& wanted);
     void set_colours(const TerminalCell& cell, std::string& out);
 

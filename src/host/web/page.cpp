@@ -44,28 +44,39 @@ constexpr unsigned MOST_CATCH_UP_FRAMES = 3;
 
 // The picture of a frame as canvas pixels, handed to the page: only the
 // cells that changed since the view shown before (on the menu, the bar's
-// as it pulses) are rendered, converted and put on the canvas again.
+// as it pulses) are rendered, converted and put on the canvas again. When
+// the picture only moved, as a page scrolls, the lines already rendered
+// are moved and only those that came in are rendered and converted; the
+// canvas is then put whole, which costs Chromium less than moving its own
+// lines (a drawImage of the canvas onto itself).
 class PagePicture {
   public:
     void show(const pc::ScreenView& view, uint64_t frame)
     {
         changes_.compare(shown_, view);
+        changes_.find_move(shown_, view);
         pc::PictureArea area = pc::changed_area(changes_, view);
-        if (!shown_any_) area = pc::whole_picture(view);
+        pc::PictureArea put = area;
+        const unsigned width = view.picture_width();
+        const unsigned height = view.scan_lines;
+        const bool same_shape = shown_any_ && width == rendered_.width && height == rendered_.height;
+        const int moved = same_shape ? changes_.lines_moved() : 0;
+        if (moved != 0) {
+            area = pc::render_moved_into(view, moved, changes_.rows_changed_in_move(), rendered_);
+            const size_t line_bytes = size_t{width} * RGBA_BYTES;
+            pc::move_lines(rgba_.data(), line_bytes, line_bytes, height, moved);
+            put = pc::whole_picture(view);
+        }
+        if (!shown_any_) area = put = pc::whole_picture(view);
         shown_any_ = true;
         shown_ = view;
-        const unsigned width_before = rendered_.width;
-        const unsigned height_before = rendered_.height;
-        pc::render_area_into(shown_, area, rendered_);
-        const unsigned width = rendered_.width;
-        const unsigned height = rendered_.height;
-        if (width != width_before || height != height_before) {
-            area = pc::whole_picture(view);
+        if (moved == 0) pc::render_area_into(shown_, area, rendered_);
+        if (rgba_.size() != size_t{width} * height * RGBA_BYTES) {
+            area = put = pc::whole_picture(view);
             rgba_.assign(size_t{width} * height * RGBA_BYTES, OPAQUE);
         }
         area.right = std::min(area.right, width);
         area.bottom = std::min(area.bottom, height);
-        if (area.empty()) area = pc::PictureArea{};
         for (unsigned line = area.top; line < area.bottom; ++line) {
             const uint8_t* rgb = &rendered_.rgb[(size_t{line} * width + area.left) * RGB_BYTES];
             uint8_t* rgba = &rgba_[(size_t{line} * width + area.left) * RGBA_BYTES];
@@ -75,7 +86,10 @@ class PagePicture {
                 rgba[2] = rgb[2];
             }
         }
-        cellview_page_show(rgba_.data(), width, height, area.left, area.top, area.right, area.bottom,
+        put.right = std::min(put.right, width);
+        put.bottom = std::min(put.bottom, height);
+        if (put.empty()) put = pc::PictureArea{};
+        cellview_page_show(rgba_.data(), width, height, put.left, put.top, put.right, put.bottom,
                            static_cast<double>(frame));
     }
 

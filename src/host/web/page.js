@@ -24,7 +24,6 @@
 
   let wasmBinary = null;
   let current = null; // the running instance's page object and module
-  let image = null;
   let drawnBy = null; // the page object whose pictures the canvas shows
   let startOnKey = false;
   let ownFiles = null; // the visitor's files the running issue is made of, if any
@@ -71,20 +70,19 @@
       show(rgba, width, height, left, top, right, bottom, frame) {
         if (page.retired || current?.page !== page) return;
         let area = { left: left, top: top, right: right, bottom: bottom };
-        if (screen.width !== width || screen.height !== height || !image || page !== drawnBy) {
+        if (screen.width !== width || screen.height !== height || page !== drawnBy) {
           screen.width = width;
           screen.height = height;
-          image = context.createImageData(width, height);
           drawnBy = page;
           area = { left: 0, top: 0, right: width, bottom: height };
           layout();
         }
-        // Only the changed rectangle is put: the browser's cost follows
-        // what it has to draw again.
+        // Only the changed rectangle is put, read where the module holds
+        // the picture: the browser's cost follows what it has to draw again.
         if (area.left < area.right && area.top < area.bottom) {
-          const lineBytes = width * 4;
-          image.data.set(rgba.subarray(area.top * lineBytes, area.bottom * lineBytes), area.top * lineBytes);
-          context.putImageData(image, 0, 0, area.left, area.top, area.right - area.left, area.bottom - area.top);
+          const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
+          context.putImageData(new ImageData(pixels, width, height), 0, 0, area.left, area.top,
+                               area.right - area.left, area.bottom - area.top);
         }
         screen.dataset.frame = String(frame);
       },

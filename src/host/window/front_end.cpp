@@ -122,20 +122,30 @@ class WindowFrontEnd final : public FrontEnd {
         if (stopped_) return;
         show_caption(open_page_caption());
         changes_.compare(shown_, view);
+        changes_.find_move(shown_, view);
         if (changes_.none() && !exposed_) return;
-        const pc::PictureArea area = pc::changed_area(changes_, view);
-        shown_ = view;
-        pc::render_area_into(shown_, area, rendered_);
+        pc::PictureArea area = pc::changed_area(changes_, view);
         const bool everything = exposed_;
         exposed_ = false;
+        // A page that scrolls moves the picture: the lines rendered before
+        // are moved, and only those that came in are rendered.
+        const int moved = everything ? 0 : changes_.lines_moved();
+        shown_ = view;
+        if (moved != 0) {
+            area = pc::render_moved_into(shown_, moved, changes_.rows_changed_in_move(), rendered_);
+        } else {
+            pc::render_area_into(shown_, area, rendered_);
+        }
         if (texture_) {
             std::string error;
-            if (!texture_->show(rendered_, area, everything, error)) stop(error);
+            if (!texture_->show(rendered_, moved != 0 ? pc::whole_picture(shown_) : area, everything, error))
+                stop(error);
             return;
         }
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
-        const SDL_Rect changed = picture_.draw_area(rendered_, *surface, area, everything);
+        const SDL_Rect changed = moved != 0 ? picture_.draw_moved(rendered_, *surface, moved, area)
+                                            : picture_.draw_area(rendered_, *surface, area, everything);
         if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
 

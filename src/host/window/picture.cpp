@@ -154,6 +154,62 @@ SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surf
     return presented_rect(picture, surface, first_line, end_line, first_x, end_x);
 }
 
+// A 4:3 picture repeats some lines more often than others, and a shrunk
+// one leaves some out: there, every line is compared and drawn again.
+// Where each line is drawn at one whole scale, a line that shows what it
+// showed before (blank over blank, as on most of a page) is left alone,
+// and any other that the picture drawn before holds is copied within the
+// window's pixels from where that line was drawn: in the order that reads
+// each line before it is written over.
+SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
+                                   pc::PictureArea came_in)
+{
+    if (takes_everything(picture, surface, false)) {
+        previous_ = picture;
+        return draw_everything(picture, surface);
+    }
+    const int scale = layout_.scale;
+    const int height = static_cast<int>(picture.height);
+    const int width = static_cast<int>(picture.width);
+    if (scale < 1 || layout_.height != height * scale || layout_.top + layout_.height > surface.h ||
+        layout_.left + layout_.width > surface.w)
+        return draw_area(picture, surface, pc::PictureArea{0, 0, picture.width, picture.height}, false);
+
+    const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
+    const size_t pitch = static_cast<size_t>(surface.pitch);
+    const size_t span = static_cast<size_t>(layout_.width) * surface.format->BytesPerPixel;
+    uint8_t* const pixels = static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top) * pitch +
+                            static_cast<size_t>(layout_.left) * surface.format->BytesPerPixel;
+    int first_line = height;
+    int end_line = 0;
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    const int step = lines > 0 ? 1 : -1;
+    for (int y = lines > 0 ? 0 : height - 1; y >= 0 && y < height; y += step) {
+        const int from = y + lines;
+        if (from < 0 || from >= height) continue;
+        uint8_t* line = &previous_.rgb[static_cast<size_t>(y) * line_bytes];
+        const uint8_t* from_line = &previous_.rgb[static_cast<size_t>(from) * line_bytes];
+        if (std::memcmp(line, from_line, line_bytes) == 0) continue;
+        std::memcpy(line, from_line, line_bytes);
+        for (int k = 0; k < scale; ++k)
+            std::memcpy(pixels + static_cast<size_t>(y * scale + k) * pitch,
+                        pixels + static_cast<size_t>(from * scale + k) * pitch, span);
+        first_line = std::min(first_line, y);
+        end_line = std::max(end_line, y + 1);
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    // The lines that came in hold, in the window and in the copy of the
+    // picture drawn, what both held there before: compared, they are drawn
+    // where they differ.
+    const SDL_Rect new_lines = draw_area(picture, surface, came_in, false);
+    if (first_line >= end_line) return new_lines;
+    const SDL_Rect copied = presented_rect(picture, surface, first_line, end_line, 0, width);
+    if (new_lines.w == 0 || new_lines.h == 0) return copied;
+    SDL_Rect both{};
+    SDL_UnionRect(&copied, &new_lines, &both);
+    return both;
+}
+
 // The rectangle of the window that shows source lines [first_line,
 // end_line), columns [first_x, end_x), clipped to the surface.
 SDL_Rect WindowPicture::presented_rect(const pc::RgbImage& picture, const SDL_Surface& surface,

@@ -54,6 +54,13 @@ class WindowPicture {
     SDL_Rect draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area,
                        bool everything);
 
+    // The same for a picture that is the last one drawn moved up by
+    // `lines` (down where negative) with `came_in` new: where each line is
+    // drawn at a whole scale, the lines already drawn are copied within the
+    // surface and only those that came in are converted and scaled.
+    SDL_Rect draw_moved(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
+                        pc::PictureArea came_in);
+
   private:
     using Layout = WindowLayout;
 
