@@ -5,6 +5,8 @@
 # one of the tools is not installed. clean_up_on_exit FOLDER NAME...
 # makes the script, however it ends, stop the processes whose ids the
 # variables NAME... hold by then, and the X server, and remove FOLDER.
+# end_with_sigterm NAME asks the process whose id the variable NAME holds
+# to end, waits for it, empties NAME and returns the process's status.
 #
 # start_x_display, x_display_log and stop_process come from
 # tools/x_display.sh.
@@ -38,4 +40,12 @@ run_clean_up() {
     done
     if [ -n "$xvfb_pid" ]; then stop_process "$xvfb_pid"; fi
     rm -rf "$clean_up_folder"
+}
+
+end_with_sigterm() {
+    local pid=${!1} status=0
+    kill -TERM "$pid"
+    wait "$pid" || status=$?
+    printf -v "$1" '%s' ''
+    return $status
 }

@@ -127,9 +127,5 @@ until [ "$(xdotool getwindowname "$window")" = "$caption" ]; do
     sleep 0.1
 done
 
-kill -TERM "$cellview_pid"
-status=0
-wait "$cellview_pid" || status=$?
-cellview_pid=
-[ "$status" -eq 0 ] || fail "cellview ended with status $status after SIGTERM"
+end_with_sigterm cellview_pid || fail "cellview ended with status $? after SIGTERM"
 echo "passed: the window showed the pack's menu and its page as snapshot does"

@@ -63,9 +63,5 @@ for size in $SIZES; do
     kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended when its window was $size"
 done
 
-kill -TERM "$cellview_pid"
-status=0
-wait "$cellview_pid" || status=$?
-cellview_pid=
-[ "$status" -eq 0 ] || fail "cellview ended with status $status after SIGTERM"
+end_with_sigterm cellview_pid || fail "cellview ended with status $? after SIGTERM"
 echo "passed: cellview kept running at window sizes $SIZES"
