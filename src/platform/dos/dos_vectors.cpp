@@ -1,9 +1,11 @@
-// Interrupt vectors through DOS (interrupt 21h), and the address of the
-// program's keyboard interrupt entry.
+// Interrupt vectors through DOS (interrupt 21h), and the addresses of the
+// program's interrupt entries.
+#include "platform/dos/critical_error.h"
 #include "platform/platform.h"
 
-// The entry stub in keyboard_entry.S.
+// The entry stubs in keyboard_entry.S and critical_error_entry.S.
 extern "C" void cellview_keyboard_entry();
+extern "C" void cellview_critical_error_entry();
 
 namespace cellview {
 
@@ -43,13 +45,22 @@ void dos_set_vector(uint8_t vector, FarPointer handler)
                  : "cc", "memory");
 }
 
-// Code, data and stack share one segment, so the entry's segment is CS.
-FarPointer keyboard_interrupt_entry()
+// Code, data and stack share one segment, so an entry's segment is CS.
+static FarPointer in_this_segment(void (*entry)())
 {
     uint16_t code_segment;
     asm("movw %%cs, %0" : "=r"(code_segment));
-    return FarPointer{static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&cellview_keyboard_entry)),
-                      code_segment};
+    return FarPointer{static_cast<uint16_t>(reinterpret_cast<uintptr_t>(entry)), code_segment};
+}
+
+FarPointer keyboard_interrupt_entry()
+{
+    return in_this_segment(&cellview_keyboard_entry);
+}
+
+FarPointer critical_error_entry()
+{
+    return in_this_segment(&cellview_critical_error_entry);
 }
 
 } // namespace cellview

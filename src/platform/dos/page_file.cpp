@@ -5,10 +5,8 @@
 // while it reads, a critical-error handler of the program's own fails
 // the call instead of DOS asking the user (critical_error_entry.S).
 #include "pc_facts/dos.h"
+#include "platform/dos/critical_error.h"
 #include "platform/platform.h"
-
-// The handler stub in critical_error_entry.S.
-extern "C" void cellview_critical_error_entry();
 
 namespace cellview {
 
@@ -82,14 +80,8 @@ bool read_the_file(uint32_t offset, FarPointer destination, uint16_t bytes)
 
 bool page_file_read(uint32_t offset, FarPointer destination, uint16_t bytes)
 {
-    // Code, data and stack share one segment, so the handler's segment is CS.
-    uint16_t code_segment;
-    asm("movw %%cs, %0" : "=r"(code_segment));
     const FarPointer dos_handler = dos_get_vector(pc_facts::CRITICAL_ERROR_VECTOR);
-    dos_set_vector(
-        pc_facts::CRITICAL_ERROR_VECTOR,
-        FarPointer{static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&cellview_critical_error_entry)),
-                   code_segment});
+    dos_set_vector(pc_facts::CRITICAL_ERROR_VECTOR, critical_error_entry());
     const bool read = read_the_file(offset, destination, bytes);
     dos_set_vector(pc_facts::CRITICAL_ERROR_VECTOR, dos_handler);
     return read;
