@@ -4,6 +4,7 @@
 #include "host/window/picture.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/texture.h"
+#include "host/window/x_copy.h"
 #include "pc/renderer.h"
 #include "pc/screen_changes.h"
 #include "pc/screen_view.h"
@@ -31,7 +32,7 @@ int fitting_scale(int width, int height)
     return std::max(1, std::min(usable.w / width, usable.h / height));
 }
 
-enum class Drawing { Chosen, Texture, Surface };
+enum class Drawing { Chosen, Texture, Surface, SurfaceCopies };
 
 Drawing asked_drawing()
 {
@@ -39,6 +40,7 @@ Drawing asked_drawing()
     if (asked == nullptr) return Drawing::Chosen;
     if (std::strcmp(asked, "texture") == 0) return Drawing::Texture;
     if (std::strcmp(asked, "surface") == 0) return Drawing::Surface;
+    if (std::strcmp(asked, "surface-copies") == 0) return Drawing::SurfaceCopies;
     return Drawing::Chosen;
 }
 
@@ -91,6 +93,7 @@ class WindowFrontEnd final : public FrontEnd {
 
     void close() override
     {
+        x_copy_.reset();
         texture_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -145,12 +148,41 @@ class WindowFrontEnd final : public FrontEnd {
         }
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
+        if (moved != 0 && x_copy_) {
+            show_moved_by_x_server(*surface, moved, area);
+            return;
+        }
         const SDL_Rect changed = moved != 0 ? picture_.draw_moved(rendered_, *surface, moved, area)
                                             : picture_.draw_area(rendered_, *surface, area, everything);
         if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     }
 
   private:
+    // The X server moves what the window shows, then only the lines that
+    // came in are sent. What the move could not bring, as where another
+    // window covered it, is drawn again from the picture at once.
+    void show_moved_by_x_server(SDL_Surface& surface, int moved, pc::PictureArea came_in)
+    {
+        WindowMove move;
+        picture_.draw_moved_by_window(rendered_, surface, moved, came_in, move, sent_);
+        x_copy_->move(move);
+        if (!sent_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+        } else if (!move.empty()) {
+            x_copy_->sync();
+        }
+        if (move.empty()) return;
+        x_copy_->lost(lost_);
+        if (lost_.empty()) return;
+        sent_.clear();
+        for (const SDL_Rect& lost : lost_) {
+            const SDL_Rect drawn = picture_.redraw(surface, lost);
+            if (drawn.w > 0 && drawn.h > 0) sent_.push_back(drawn);
+        }
+        if (!sent_.empty())
+            SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    }
+
     // The window's title names the open page by what its SAUCE record says.
     void show_caption(const std::string& caption)
     {
@@ -160,17 +192,20 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
     // A texture where SDL's renderer has a graphics card behind it, else
-    // the window's own pixels. The renderer is tried on a hidden window of
-    // its own first: one made for the shown window and dropped would leave
-    // that window set up for OpenGL, which costs the display server more
-    // for every update of its own pixels.
+    // the window's own pixels, which on X11 the X server moves while a page
+    // scrolls (unless asked for surface-copies, which copies them within
+    // the surface). The renderer is tried on a hidden window of its own
+    // first: one made for the shown window and dropped would leave that
+    // window set up for OpenGL, which costs the display server more for
+    // every update of its own pixels.
     void choose_drawing()
     {
         const Drawing asked = asked_drawing();
-        if (asked == Drawing::Surface) return;
-        if (asked == Drawing::Chosen && !graphics_card_behind_renderer()) return;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer_ != nullptr) texture_ = std::make_unique<WindowTexture>(*renderer_, aspect_);
+        if (asked == Drawing::Texture || (asked == Drawing::Chosen && graphics_card_behind_renderer())) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer_ != nullptr) texture_ = std::make_unique<WindowTexture>(*renderer_, aspect_);
+        }
+        if (!texture_ && asked != Drawing::SurfaceCopies) x_copy_ = XCopy::for_window(*window_);
     }
 
     static bool graphics_card_behind_renderer()
@@ -248,6 +283,9 @@ class WindowFrontEnd final : public FrontEnd {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<WindowTexture> texture_;
+    std::unique_ptr<XCopy> x_copy_; // on X11, for the window's own pixels
+    std::vector<SDL_Rect> sent_;    // what a frame sends of them
+    std::vector<SDL_Rect> lost_;    // what a move could not bring
     WindowPicture picture_;
     pc::RgbImage rendered_;
     pc::ScreenRenderer screen_renderer_;

@@ -16,6 +16,14 @@
 
 namespace host {
 
+// A part of the window for the window system to move within the window
+// itself: the rectangle `from`, to the same columns with its top at `to_y`.
+struct WindowMove {
+    SDL_Rect from{0, 0, 0, 0};
+    int to_y = 0;
+    bool empty() const { return from.w <= 0 || from.h <= 0; }
+};
+
 constexpr int VGA_PICTURE_WIDTH = 720;
 constexpr int VGA_PICTURE_HEIGHT = 400;
 // 720x400 on a 4:3 monitor.
@@ -61,12 +69,36 @@ class WindowPicture {
     SDL_Rect draw_moved(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
                         pc::PictureArea came_in);
 
+    // The same, with the lines already drawn left for the window system to
+    // move where the window shows them: `move` says what goes where (empty
+    // where lines are not drawn at one whole scale, and then the picture is
+    // drawn as draw_moved draws it). The surface then no longer holds what
+    // the window shows of the lines moved; `sent` are the rectangles, each
+    // held right in the surface, that are to be sent after the move.
+    void draw_moved_by_window(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
+                              pc::PictureArea came_in, WindowMove& move, std::vector<SDL_Rect>& sent);
+
+    // Draws again, whole, the lines of the picture drawn last that show in
+    // `window_area`, where the window system could not move what the window
+    // showed; returns the rectangle to send, empty when none of the picture
+    // lies there.
+    SDL_Rect redraw(SDL_Surface& surface, SDL_Rect window_area);
+
   private:
     using Layout = WindowLayout;
+    // Consecutive source lines that changed, [first_line, end_line), in
+    // columns [first_x, end_x).
+    struct Band {
+        int first_line, end_line, first_x, end_x;
+    };
 
     Layout layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const;
     bool takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything);
     SDL_Rect draw_everything(const pc::RgbImage& picture, SDL_Surface& surface);
+    void draw_changes(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area);
+    bool drawn_at_whole_scale(const SDL_Surface& surface) const;
+    void move_drawn_lines(SDL_Surface& surface, int lines, bool in_surface, int& first_line, int& end_line);
+    void draw_lines_not_held(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line);
     void draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
                     int first_x, int end_x);
     void draw_shrunk_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
@@ -80,6 +112,10 @@ class WindowPicture {
     unsigned drawn_height_ = 0;
     pc::RgbImage previous_;
     std::vector<Uint32> scaled_line_; // one source line in the surface's format, scaled
+    // By source line: whether the surface lacks what the window shows of
+    // it, as after the window system moved it.
+    std::vector<bool> not_held_;
+    std::vector<Band> bands_; // those of the last draw_changes
 };
 
 } // namespace host
