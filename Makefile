@@ -14,10 +14,11 @@ DESTDIR :=
 # The Debian packages, by what needs them. The fonts of the pictures.
 FONT_PACKAGES := vgabios
 # SDL2 for --window, most of what the build installs on a fresh system
-# (and Xlib, through which the X server moves the window's pixels):
+# (and Xlib with its shared-memory images, in which the window keeps its
+# own pixels on X11):
 # `make run SDL_PACKAGES=` leaves it out, and the viewer is built without
 # --window (unless SDL2 is installed anyway).
-SDL_PACKAGES := libsdl2-dev libx11-dev
+SDL_PACKAGES := libsdl2-dev libx11-dev libxext-dev
 # Building and running the viewer: compiler, CMake, PNG for snapshot,
 # libarchive for the packs art comes in.
 BUILD_PACKAGES := cmake make g++ pkg-config libpng-dev zlib1g-dev libarchive-dev $(SDL_PACKAGES) $(FONT_PACKAGES)

@@ -3,10 +3,10 @@
 # virtual X display while another window covers part of cellview's, and
 # holds the window to build/snapshot's picture of the page's end, pixel by
 # pixel: first the part still seen, then, once the other window is gone,
-# all of it. With no compositing window manager the X server keeps nothing
-# of a covered part, so a move of the window's pixels that reads from
-# under the other window brings nothing from there: the window must draw
-# that part again.
+# all of it (with no compositing window manager the X server keeps nothing
+# of a covered part, and asks the window to draw it again); then scrolls
+# back to the top. The page is long enough for a scroll each way to take
+# the window's pixels past the end of the image they are kept in on X11.
 #
 # Usage: window_covered_scroll_test.sh CELLVIEW SNAPSHOT COVERING_WINDOW
 # Exits 77 (skipped) when a tool it needs is missing.
@@ -138,5 +138,9 @@ wait "$cover_pid" 2> /dev/null || true
 cover_pid=
 wait_for_picture end "$work/end.png"
 
+xdotool windowfocus "$window" keydown Up 2> /dev/null || true
+wait_for_picture top-again "$work/top.png"
+xdotool keyup Up 2> /dev/null || true
+
 end_with_sigterm cellview_pid || fail "cellview ended with status $? after SIGTERM"
-echo "passed: the page scrolled to its end partly covered, seen as snapshot shows it"
+echo "passed: the page scrolled to its end partly covered and back, seen as snapshot shows it"

@@ -277,18 +277,8 @@ TEST(WindowPicture, APictureThatMovedIsDrawnAsTheNewPictureWhole)
     }
 }
 
-// The window as a window system holds it, apart from the surface: moves
-// copy within its own pixels, updates put rectangles of the surface.
-void move_within(SDL_Surface& window, const host::WindowMove& move)
-{
-    const int step = move.to_y < move.from.y ? 1 : -1;
-    for (int k = step > 0 ? 0 : move.from.h - 1; k >= 0 && k < move.from.h; k += step) {
-        const Uint32* from = &static_cast<const Uint32*>(window.pixels)[(move.from.y + k) * window.pitch / 4];
-        Uint32* to = &static_cast<Uint32*>(window.pixels)[(move.to_y + k) * window.pitch / 4];
-        std::copy_n(from + move.from.x, move.from.w, to + move.from.x);
-    }
-}
-
+// The window as the window system holds it: updates put rectangles of
+// the surface into it.
 void put(SDL_Surface& window, const SDL_Surface& surface, const SDL_Rect& rect)
 {
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
@@ -318,84 +308,113 @@ void change(pc::RgbImage& picture, unsigned top, unsigned bottom, unsigned left,
     }
 }
 
-// Pages scrolled with the window system moving the lines already drawn:
-// the surface no longer holds what the window shows of them, yet every
-// rectangle sent from it after the move must hold what the window is to
-// show, and a part the move could not bring (a window over the part it
-// read) is drawn again. Frame after frame, down and up, with lines that
-// came in changed only in part, a row that changed in the move, a frame
-// that only changes two lines far apart (sent in one rectangle around
-// both), and a part lost: the window equals the picture drawn whole.
-TEST(WindowPicture, AfterMovesByTheWindowSystemEveryRectangleSentHoldsThePicture)
+// `rows` rows of `image` from row `first` on, as a surface of their own.
+SurfacePointer view_of(SDL_Surface& image, int first, int rows)
+{
+    return SurfacePointer(
+        SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint32*>(image.pixels) + first * image.pitch / 4,
+                                           image.w, rows, 32, image.pitch, SDL_PIXELFORMAT_RGB888),
+        &SDL_FreeSurface);
+}
+
+// Pages scrolled in a view of a taller image, the rest of which holds
+// other pixels: each frame the view starts as many rows further on (or
+// back) as the picture moved, and what is drawn and sent then must make
+// both the view and the window show the picture drawn whole: the lines
+// that came in, changed only in part, the black around the picture, a row
+// that changed in the move, and a frame that only changes two lines.
+TEST(WindowPicture, APictureScrolledByMovingTheViewIsTheNewPictureWhole)
 {
     struct Frame {
         const char* what;
         int lines; // 0: not moved, two lines changed
         bool row_changed;
-        bool part_lost;
     };
     const Frame frames[] = {
-        {"down", -8, false, false},
-        {"up, a row changed in the move", 8, true, false},
-        {"two lines far apart", 0, false, false},
-        {"up a whole row, part of it lost", 16, false, true},
-        {"down again", -8, true, false},
-        {"two lines far apart again", 0, false, false},
+        {"down", -8, false},
+        {"up, a row changed in the move", 8, true},
+        {"two lines far apart", 0, false},
+        {"up a whole row", 16, false},
+        {"down again, a row changed", -8, true},
     };
     for (int scale : {1, 2, 3}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         const int width = 720 * scale + 10;
-        const int height = 400 * scale + 6;
-        const SurfacePointer surface = make_surface(width, height);
+        const int height = 400 * scale + 6; // three rows of black above and below
+        const SurfacePointer image = make_surface(width, 3 * height);
+        for (int y = 0; y < image->h; ++y) {
+            for (int x = 0; x < width; ++x)
+                static_cast<Uint32*>(image->pixels)[y * image->pitch / 4 + x] =
+                    static_cast<Uint32>(x * 31 + y);
+        }
+        int first_row = height;
+        SurfacePointer view = view_of(*image, first_row, height);
         const SurfacePointer window = make_surface(width, height);
         host::WindowPicture drawn(false);
         pc::RgbImage picture = numbered_picture();
-        put(*window, *surface, drawn.draw(picture, *surface, true));
-        const host::WindowLayout layout = host::window_layout(720, 400, false, width, height);
+        put(*window, *view, drawn.draw(picture, *view, true));
         for (const Frame& f : frames) {
             SCOPED_TRACE(f.what);
-            const size_t line_bytes = size_t{picture.width} * 3;
-            const unsigned by = static_cast<unsigned>(std::abs(f.lines));
-            std::vector<SDL_Rect> sent;
+            SDL_Rect sent{};
             if (f.lines == 0) {
                 change(picture, 10, 11, 5, 20);
                 change(picture, 390, 391, 700, 710);
-                sent.push_back(drawn.draw_area(picture, *surface, pc::PictureArea{0, 0, 720, 400}, false));
-                put(*window, *surface, sent.back());
+                sent = drawn.draw_area(picture, *view, pc::PictureArea{0, 0, 720, 400}, false);
             } else {
                 // What came in is what was there before, changed in part.
+                const size_t line_bytes = size_t{picture.width} * 3;
+                const unsigned by = static_cast<unsigned>(std::abs(f.lines));
                 pc::move_lines(picture.rgb.data(), line_bytes, line_bytes, picture.height, f.lines);
-                const pc::PictureArea came_in =
+                pc::PictureArea area =
                     f.lines > 0 ? pc::PictureArea{0, 400 - by, 720, 400} : pc::PictureArea{0, 0, 720, by};
-                change(picture, came_in.top, came_in.bottom, 100, 300);
-                pc::PictureArea area = came_in;
+                change(picture, area.top, area.bottom, 100, 300);
                 if (f.row_changed) {
                     change(picture, 192, 208, 50, 80);
                     area.top = std::min(area.top, 192u);
                     area.bottom = std::max(area.bottom, 208u);
                 }
-                host::WindowMove move;
-                drawn.draw_moved_by_window(picture, *surface, f.lines, area, move, sent);
-                ASSERT_FALSE(move.empty());
-                move_within(*window, move);
-                const SDL_Rect lost{layout.left + 30 * scale, layout.top + 150 * scale, 100 * scale,
-                                    20 * scale};
-                if (f.part_lost) SDL_FillRect(window.get(), &lost, 0x123456);
-                for (const SDL_Rect& rect : sent)
-                    put(*window, *surface, rect);
-                if (f.part_lost) put(*window, *surface, drawn.redraw(*surface, lost));
+                const int rows = drawn.rows_to_scroll(picture, *view, f.lines);
+                ASSERT_EQ(rows, f.lines * scale);
+                first_row += rows;
+                view = view_of(*image, first_row, height);
+                sent = drawn.draw_scrolled(picture, *view, f.lines, area);
             }
+            put(*window, *view, sent);
             const SurfacePointer whole = make_surface(width, height);
             host::WindowPicture fresh(false);
             fresh.draw(picture, *whole, true);
-            EXPECT_EQ(pixels_differing(*window, *whole), 0);
-            // Only what changed is sent: never the lines the window moved.
-            int sent_lines = 0;
-            for (const SDL_Rect& rect : sent)
-                sent_lines += rect.h;
-            EXPECT_LE(sent_lines,
-                      (f.lines == 0 ? 381 : static_cast<int>(by) + (f.row_changed ? 16 : 0)) * scale);
+            EXPECT_EQ(pixels_differing(*view, *whole), 0) << "in the view";
+            EXPECT_EQ(pixels_differing(*window, *whole), 0) << "in the window";
         }
+    }
+}
+
+// Where moving the view cannot show the picture moved, it is not moved:
+// a 4:3 picture repeats some lines more often than others, a shrunk one
+// leaves some out, and a window of another size draws the picture whole.
+TEST(WindowPicture, TheViewIsNotMovedWhereLinesAreNotDrawnAtOneWholeScale)
+{
+    struct Case {
+        const char* what;
+        bool aspect;
+        int width, height;         // drawn in
+        int now_width, now_height; // then scrolled in
+        int rows;
+    };
+    const Case cases[] = {
+        {"scale 2", false, 1440, 800, 1440, 800, 16},
+        {"4:3", true, 720, 540, 720, 540, 0},
+        {"shrunk", false, 500, 300, 500, 300, 0},
+        {"resized", false, 1440, 800, 1500, 850, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SurfacePointer before = make_surface(c.width, c.height);
+        host::WindowPicture drawn(c.aspect);
+        const pc::RgbImage picture = numbered_picture();
+        drawn.draw(picture, *before, true);
+        const SurfacePointer now = make_surface(c.now_width, c.now_height);
+        EXPECT_EQ(drawn.rows_to_scroll(picture, *now, 8), c.rows);
     }
 }
 

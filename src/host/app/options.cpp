@@ -30,8 +30,10 @@ into cellview.
                least 80x25 characters, and 50 rows to show 80x50 text whole
   --window     in a window, 720x400 pixels times a whole number; scaled by
                the graphics card where SDL's renderer has one, else drawn
-               into the window's own pixels, only where the picture changed
-               (CELLVIEW_WINDOW_DRAWING=texture or =surface chooses)
+               into the window's own pixels, only where the picture changed,
+               on X11 in an image of its own through which a page scrolls
+               without copying (CELLVIEW_WINDOW_DRAWING=texture, =surface or
+               =surface-copies, SDL's pixels with the lines copied, chooses)
   --aspect     the window at 4:3, the shape a VGA monitor gives 720x400
   --scale N    window pixels per VGA pixel (default: as large as fits)
   --width N    read art that does not say its width (binary text without

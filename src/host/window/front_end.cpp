@@ -4,7 +4,7 @@
 #include "host/window/picture.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/texture.h"
-#include "host/window/x_copy.h"
+#include "host/window/x_scroll_image.h"
 #include "pc/renderer.h"
 #include "pc/screen_changes.h"
 #include "pc/screen_view.h"
@@ -93,7 +93,7 @@ class WindowFrontEnd final : public FrontEnd {
 
     void close() override
     {
-        x_copy_.reset();
+        x_image_.reset();
         texture_.reset();
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -146,10 +146,24 @@ class WindowFrontEnd final : public FrontEnd {
                 stop(error);
             return;
         }
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        SDL_Surface* surface = nullptr;
+        if (x_image_) {
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(window_, &width, &height);
+            surface = x_image_->view(width, height);
+            if (surface == nullptr) {
+                // No image of our own: SDL's pixels from the next frame on,
+                // drawn whole.
+                x_image_.reset();
+                exposed_ = true;
+                return;
+            }
+        }
+        if (surface == nullptr) surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
-        if (moved != 0 && x_copy_) {
-            show_moved_by_x_server(*surface, moved, area);
+        if (x_image_) {
+            show_in_x_image(*surface, moved, area, everything);
             return;
         }
         const SDL_Rect changed = moved != 0 ? picture_.draw_moved(rendered_, *surface, moved, area)
@@ -158,29 +172,21 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
   private:
-    // The X server moves what the window shows, then only the lines that
-    // came in are sent. What the move could not bring, as where another
-    // window covered it, is drawn again from the picture at once.
-    void show_moved_by_x_server(SDL_Surface& surface, int moved, pc::PictureArea came_in)
+    // A picture moved by whole lines is shown by starting the image's view
+    // further on; only what came in is drawn.
+    void show_in_x_image(SDL_Surface& view, int moved, pc::PictureArea area, bool everything)
     {
-        WindowMove move;
-        picture_.draw_moved_by_window(rendered_, surface, moved, came_in, move, sent_);
-        x_copy_->move(move);
-        if (!sent_.empty()) {
-            SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
-        } else if (!move.empty()) {
-            x_copy_->sync();
+        const int rows = moved != 0 ? picture_.rows_to_scroll(rendered_, view, moved) : 0;
+        SDL_Rect changed{};
+        if (rows != 0) {
+            x_image_->scroll(rows);
+            changed = picture_.draw_scrolled(rendered_, view, moved, area);
+        } else if (moved != 0) {
+            changed = picture_.draw_moved(rendered_, view, moved, area);
+        } else {
+            changed = picture_.draw_area(rendered_, view, area, everything);
         }
-        if (move.empty()) return;
-        x_copy_->lost(lost_);
-        if (lost_.empty()) return;
-        sent_.clear();
-        for (const SDL_Rect& lost : lost_) {
-            const SDL_Rect drawn = picture_.redraw(surface, lost);
-            if (drawn.w > 0 && drawn.h > 0) sent_.push_back(drawn);
-        }
-        if (!sent_.empty())
-            SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+        if (changed.w > 0 && changed.h > 0) x_image_->send(&changed, 1);
     }
 
     // The window's title names the open page by what its SAUCE record says.
@@ -192,9 +198,9 @@ class WindowFrontEnd final : public FrontEnd {
     }
 
     // A texture where SDL's renderer has a graphics card behind it, else
-    // the window's own pixels, which on X11 the X server moves while a page
-    // scrolls (unless asked for surface-copies, which copies them within
-    // the surface). The renderer is tried on a hidden window of its own
+    // the window's own pixels: on X11 in an image of our own that a
+    // scrolling page moves the view of (unless asked for surface-copies,
+    // SDL's surface, within which the lines are copied). The renderer is tried on a hidden window of its own
     // first: one made for the shown window and dropped would leave that
     // window set up for OpenGL, which costs the display server more for
     // every update of its own pixels.
@@ -205,7 +211,7 @@ class WindowFrontEnd final : public FrontEnd {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (renderer_ != nullptr) texture_ = std::make_unique<WindowTexture>(*renderer_, aspect_);
         }
-        if (!texture_ && asked != Drawing::SurfaceCopies) x_copy_ = XCopy::for_window(*window_);
+        if (!texture_ && asked != Drawing::SurfaceCopies) x_image_ = XScrollImage::for_window(*window_);
     }
 
     static bool graphics_card_behind_renderer()
@@ -283,9 +289,7 @@ class WindowFrontEnd final : public FrontEnd {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<WindowTexture> texture_;
-    std::unique_ptr<XCopy> x_copy_; // on X11, for the window's own pixels
-    std::vector<SDL_Rect> sent_;    // what a frame sends of them
-    std::vector<SDL_Rect> lost_;    // what a move could not bring
+    std::unique_ptr<XScrollImage> x_image_; // on X11, the window's own pixels
     WindowPicture picture_;
     pc::RgbImage rendered_;
     pc::ScreenRenderer screen_renderer_;

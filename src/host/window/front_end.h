@@ -11,7 +11,12 @@
 // CPU), the changed part is scaled into the window's own pixels and only
 // that rectangle is sent (WindowPicture), which costs the CPU and the
 // display server less than scaling the whole window on the CPU every
-// frame. CELLVIEW_WINDOW_DRAWING=texture or =surface makes the choice.
+// frame. On X11 those pixels are kept in a shared-memory image of our own
+// twice the window's height (XScrollImage): a page that scrolls is shown
+// by starting the image's view further on, and only the lines that came in
+// are drawn. CELLVIEW_WINDOW_DRAWING=texture or =surface makes the choice,
+// and =surface-copies draws into SDL's surface on X11 too, copying the
+// lines a page moved within it.
 //
 // Keys go to the PC as set-1 make and break codes as they go down and up;
 // a key held sends its make code again with every repeat, like a PC

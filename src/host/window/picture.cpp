@@ -72,7 +72,6 @@ bool WindowPicture::takes_everything(const pc::RgbImage& picture, const SDL_Surf
 
 SDL_Rect WindowPicture::draw_everything(const pc::RgbImage& picture, SDL_Surface& surface)
 {
-    not_held_.assign(picture.height, false);
     SDL_FillRect(&surface, nullptr, SDL_MapRGB(surface.format, 0, 0, 0));
     draw_lines(picture, surface, 0, static_cast<int>(picture.height), 0, static_cast<int>(picture.width));
     return SDL_Rect{0, 0, surface.w, surface.h};
@@ -116,61 +115,6 @@ void differing_bytes(const uint8_t* now, const uint8_t* before, size_t from, siz
 // Within `area`, each line is compared with the picture drawn last, and
 // only the part of it between its first and last change is drawn: on a
 // scrolling page the lines that stay blank cost nothing in the surface.
-// The lines that changed are gathered in bands_, runs of consecutive
-// lines. A line the surface does not hold is drawn whole, so that every
-// band is right in the surface across its width.
-void WindowPicture::draw_changes(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area)
-{
-    bands_.clear();
-    area.right = std::min(area.right, picture.width);
-    area.bottom = std::min(area.bottom, picture.height);
-    if (area.empty()) return;
-
-    const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
-    const size_t from = size_t{area.left} * BYTES_PER_PIXEL;
-    const size_t to = size_t{area.right} * BYTES_PER_PIXEL;
-    for (unsigned line = area.top; line < area.bottom; ++line) {
-        const uint8_t* now = &picture.rgb[line * line_bytes];
-        uint8_t* before = &previous_.rgb[line * line_bytes];
-        size_t first = 0;
-        size_t end = 0;
-        differing_bytes(now, before, from, to, first, end);
-        if (first == end) continue;
-        std::memcpy(before + first, now + first, end - first);
-        int first_x = static_cast<int>(first / BYTES_PER_PIXEL);
-        int end_x = static_cast<int>((end + BYTES_PER_PIXEL - 1) / BYTES_PER_PIXEL);
-        const int y = static_cast<int>(line);
-        if (not_held_[line]) {
-            first_x = 0;
-            end_x = static_cast<int>(picture.width);
-            not_held_[line] = false;
-        }
-        draw_lines(picture, surface, y, y + 1, first_x, end_x);
-        if (!bands_.empty() && bands_.back().end_line == y) {
-            Band& band = bands_.back();
-            band.end_line = y + 1;
-            band.first_x = std::min(band.first_x, first_x);
-            band.end_x = std::max(band.end_x, end_x);
-        } else {
-            bands_.push_back(Band{y, y + 1, first_x, end_x});
-        }
-    }
-}
-
-// The lines in [first_line, end_line) that the surface does not hold,
-// drawn whole from the picture drawn last.
-void WindowPicture::draw_lines_not_held(const pc::RgbImage& picture, SDL_Surface& surface, int first_line,
-                                        int end_line)
-{
-    for (int line = first_line; line < end_line; ++line) {
-        if (!not_held_[static_cast<size_t>(line)]) continue;
-        draw_lines(picture, surface, line, line + 1, 0, static_cast<int>(picture.width));
-        not_held_[static_cast<size_t>(line)] = false;
-    }
-}
-
-// One rectangle around every band: the lines between them that the
-// surface does not hold are drawn too, as the rectangle sends them.
 SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area,
                                   bool everything)
 {
@@ -178,42 +122,67 @@ SDL_Rect WindowPicture::draw_area(const pc::RgbImage& picture, SDL_Surface& surf
         previous_ = picture;
         return draw_everything(picture, surface);
     }
-    draw_changes(picture, surface, area);
-    if (bands_.empty()) return SDL_Rect{0, 0, 0, 0};
+    area.right = std::min(area.right, picture.width);
+    area.bottom = std::min(area.bottom, picture.height);
+    if (area.empty()) return SDL_Rect{0, 0, 0, 0};
+
+    const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
+    const size_t from = size_t{area.left} * BYTES_PER_PIXEL;
+    const size_t to = size_t{area.right} * BYTES_PER_PIXEL;
+    int first_line = -1;
+    int end_line = 0;
     int first_x = static_cast<int>(picture.width);
     int end_x = 0;
-    for (const Band& band : bands_) {
-        first_x = std::min(first_x, band.first_x);
-        end_x = std::max(end_x, band.end_x);
+    for (unsigned line = area.top; line < area.bottom; ++line) {
+        const uint8_t* now = &picture.rgb[line * line_bytes];
+        uint8_t* before = &previous_.rgb[line * line_bytes];
+        size_t first = 0;
+        size_t end = 0;
+        differing_bytes(now, before, from, to, first, end);
+        if (first == end) continue;
+        const int line_first_x = static_cast<int>(first / BYTES_PER_PIXEL);
+        const int line_end_x = static_cast<int>((end + BYTES_PER_PIXEL - 1) / BYTES_PER_PIXEL);
+        std::memcpy(before + first, now + first, end - first);
+        draw_lines(picture, surface, static_cast<int>(line), static_cast<int>(line) + 1, line_first_x,
+                   line_end_x);
+        if (first_line < 0) first_line = static_cast<int>(line);
+        end_line = static_cast<int>(line) + 1;
+        first_x = std::min(first_x, line_first_x);
+        end_x = std::max(end_x, line_end_x);
     }
-    const int first_line = bands_.front().first_line;
-    const int end_line = bands_.back().end_line;
-    draw_lines_not_held(picture, surface, first_line, end_line);
+    if (first_line < 0) return SDL_Rect{0, 0, 0, 0};
     return presented_rect(picture, surface, first_line, end_line, first_x, end_x);
 }
 
+bool WindowPicture::drawn_at_whole_scale(const SDL_Surface& surface) const
+{
+    return layout_.scale >= 1 && layout_.height == static_cast<int>(previous_.height) * layout_.scale &&
+           layout_.top + layout_.height <= surface.h && layout_.left + layout_.width <= surface.w;
+}
+
 // The copy of the picture drawn moved as the picture moved by `lines`, and
-// the window's pixels with it when `in_surface`, else the lines moved
-// marked as not held by the surface. A line that shows what it showed
-// (blank over blank, as on most of a page) is left alone; any other is
-// taken from where that line was, in the order that reads each line before
-// it is written over. [first_line, end_line) are the lines that show
-// something else now, empty when none does. Only where each line is drawn
-// at one whole scale within the surface (drawn_at_whole_scale).
-void WindowPicture::move_drawn_lines(SDL_Surface& surface, int lines, bool in_surface, int& first_line,
-                                     int& end_line)
+// the lines drawn in `surface` with it where one is given. A line that
+// shows what it showed (blank over blank, as on most of a page) is left
+// alone; any other is taken from where that line was, in the order that
+// reads each line before it is written over. [first_line, end_line) are
+// the lines that show something else now, empty when none does. Only
+// where each line is drawn at one whole scale (drawn_at_whole_scale).
+void WindowPicture::move_drawn_lines(SDL_Surface* surface, int lines, int& first_line, int& end_line)
 {
     const int scale = layout_.scale;
     const int height = static_cast<int>(previous_.height);
     first_line = height;
     end_line = 0;
-
     const size_t line_bytes = size_t{previous_.width} * BYTES_PER_PIXEL;
-    const size_t pitch = static_cast<size_t>(surface.pitch);
-    const size_t span = static_cast<size_t>(layout_.width) * surface.format->BytesPerPixel;
-    uint8_t* const pixels = static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top) * pitch +
-                            static_cast<size_t>(layout_.left) * surface.format->BytesPerPixel;
-    if (in_surface && SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    const size_t pitch = surface != nullptr ? static_cast<size_t>(surface->pitch) : 0;
+    const size_t span =
+        surface != nullptr ? static_cast<size_t>(layout_.width) * surface->format->BytesPerPixel : 0;
+    uint8_t* const pixels = surface != nullptr
+                                ? static_cast<uint8_t*>(surface->pixels) +
+                                      static_cast<size_t>(layout_.top) * pitch +
+                                      static_cast<size_t>(layout_.left) * surface->format->BytesPerPixel
+                                : nullptr;
+    if (surface != nullptr && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const int step = lines > 0 ? 1 : -1;
     for (int y = lines > 0 ? 0 : height - 1; y >= 0 && y < height; y += step) {
         const int from = y + lines;
@@ -222,24 +191,13 @@ void WindowPicture::move_drawn_lines(SDL_Surface& surface, int lines, bool in_su
         const uint8_t* from_line = &previous_.rgb[static_cast<size_t>(from) * line_bytes];
         if (std::memcmp(line, from_line, line_bytes) == 0) continue;
         std::memcpy(line, from_line, line_bytes);
-        if (in_surface) {
-            for (int k = 0; k < scale; ++k)
-                std::memcpy(pixels + static_cast<size_t>(y * scale + k) * pitch,
-                            pixels + static_cast<size_t>(from * scale + k) * pitch, span);
-            not_held_[static_cast<size_t>(y)] = not_held_[static_cast<size_t>(from)];
-        } else {
-            not_held_[static_cast<size_t>(y)] = true;
-        }
+        for (int k = 0; k < scale && pixels != nullptr; ++k)
+            std::memcpy(pixels + static_cast<size_t>(y * scale + k) * pitch,
+                        pixels + static_cast<size_t>(from * scale + k) * pitch, span);
         first_line = std::min(first_line, y);
         end_line = std::max(end_line, y + 1);
     }
-    if (in_surface && SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-}
-
-bool WindowPicture::drawn_at_whole_scale(const SDL_Surface& surface) const
-{
-    return layout_.scale >= 1 && layout_.height == static_cast<int>(previous_.height) * layout_.scale &&
-           layout_.top + layout_.height <= surface.h && layout_.left + layout_.width <= surface.w;
+    if (surface != nullptr && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 // A 4:3 picture repeats some lines more often than others, and a shrunk
@@ -257,7 +215,7 @@ SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& sur
         return draw_area(picture, surface, pc::PictureArea{0, 0, picture.width, picture.height}, false);
     int first_line = 0;
     int end_line = 0;
-    move_drawn_lines(surface, lines, true, first_line, end_line);
+    move_drawn_lines(&surface, lines, first_line, end_line);
     // The lines that came in hold, in the window and in the copy of the
     // picture drawn, what both held there before: compared, they are drawn
     // where they differ.
@@ -271,53 +229,50 @@ SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& sur
     return both;
 }
 
-// As draw_moved, but the window system moves the lines that show
-// something else, in one rectangle the width of the picture; the lines
-// that came in (and rows that changed) are then sent band by band, so
-// that no rectangle sent holds a line the surface lacks.
-void WindowPicture::draw_moved_by_window(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
-                                         pc::PictureArea came_in, WindowMove& move,
-                                         std::vector<SDL_Rect>& sent)
+int WindowPicture::rows_to_scroll(const pc::RgbImage& picture, const SDL_Surface& surface, int lines) const
 {
-    move = WindowMove{};
-    sent.clear();
-    if (takes_everything(picture, surface, false)) {
-        previous_ = picture;
-        sent.push_back(draw_everything(picture, surface));
-        return;
-    }
-    if (!drawn_at_whole_scale(surface)) {
-        const SDL_Rect changed = draw_moved(picture, surface, lines, came_in);
-        if (changed.w > 0 && changed.h > 0) sent.push_back(changed);
-        return;
-    }
-    int first_line = 0;
-    int end_line = 0;
-    move_drawn_lines(surface, lines, false, first_line, end_line);
-    if (first_line < end_line) {
-        const int scale = layout_.scale;
-        move.from = SDL_Rect{layout_.left, layout_.top + (first_line + lines) * scale, layout_.width,
-                             (end_line - first_line) * scale};
-        move.to_y = layout_.top + first_line * scale;
-    }
-    draw_changes(picture, surface, came_in);
-    for (const Band& band : bands_)
-        sent.push_back(
-            presented_rect(picture, surface, band.first_line, band.end_line, band.first_x, band.end_x));
+    const bool same = drawn_width_ == picture.width && drawn_height_ == picture.height &&
+                      !(layout_for(picture, surface) != layout_);
+    const int by = lines < 0 ? -lines : lines;
+    if (!same || !drawn_at_whole_scale(surface) || by >= static_cast<int>(picture.height)) return 0;
+    return lines * layout_.scale;
 }
 
-SDL_Rect WindowPicture::redraw(SDL_Surface& surface, SDL_Rect window_area)
+// The view's rows above and below the picture, and those of the lines that
+// came in, show what the image held there: they are made black again, and
+// the lines that came in drawn whole. The rectangle sent is the lines that
+// show something else, those that came in and the rows that changed.
+SDL_Rect WindowPicture::draw_scrolled(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
+                                      pc::PictureArea came_in)
 {
-    const int lines = static_cast<int>(previous_.height);
-    const int top = std::max(0, window_area.y - layout_.top);
-    const int bottom = std::min(layout_.height, window_area.y + window_area.h - layout_.top);
-    if (top >= bottom || !drawn_at_whole_scale(surface)) return SDL_Rect{0, 0, 0, 0};
-    const int first_line = static_cast<int>(static_cast<long>(top) * lines / layout_.height);
-    const int end_line = static_cast<int>(static_cast<long>(bottom - 1) * lines / layout_.height) + 1;
-    draw_lines(previous_, surface, first_line, end_line, 0, static_cast<int>(previous_.width));
-    for (int line = first_line; line < end_line; ++line)
-        not_held_[static_cast<size_t>(line)] = false;
-    return presented_rect(previous_, surface, first_line, end_line, 0, static_cast<int>(previous_.width));
+    int first_line = 0;
+    int end_line = 0;
+    move_drawn_lines(nullptr, lines, first_line, end_line);
+    const int height = static_cast<int>(picture.height);
+    const int width = static_cast<int>(picture.width);
+    const int by = lines < 0 ? -lines : lines;
+    const int in_first = lines > 0 ? height - by : 0;
+    const int in_end = lines > 0 ? height : by;
+    const int scale = layout_.scale;
+    const int bottom = layout_.top + layout_.height;
+    const SDL_Rect black_rows[] = {{0, 0, surface.w, layout_.top},
+                                   {0, bottom, surface.w, surface.h - bottom},
+                                   {0, layout_.top + in_first * scale, surface.w, by * scale}};
+    SDL_FillRects(&surface, black_rows, 3, SDL_MapRGB(surface.format, 0, 0, 0));
+    const size_t line_bytes = size_t{picture.width} * BYTES_PER_PIXEL;
+    std::memcpy(&previous_.rgb[static_cast<size_t>(in_first) * line_bytes],
+                &picture.rgb[static_cast<size_t>(in_first) * line_bytes],
+                static_cast<size_t>(by) * line_bytes);
+    draw_lines(picture, surface, in_first, in_end, 0, width);
+
+    SDL_Rect sent = presented_rect(picture, surface, in_first, in_end, 0, width);
+    const SDL_Rect changed = draw_area(picture, surface, came_in, false);
+    if (changed.w > 0 && changed.h > 0) SDL_UnionRect(&sent, &changed, &sent);
+    if (first_line < end_line) {
+        const SDL_Rect moved = presented_rect(picture, surface, first_line, end_line, 0, width);
+        SDL_UnionRect(&sent, &moved, &sent);
+    }
+    return sent;
 }
 
 // The rectangle of the window that shows source lines [first_line,

@@ -4,7 +4,9 @@
 // centred on black; in a window smaller than that, shrunk to fit with its
 // shape kept. Only the part that changed since the last frame is
 // drawn again, and the one rectangle around it is what the window sends to
-// the screen, once a frame.
+// the screen, once a frame. A picture that moved by whole lines is drawn
+// moved, by copying within the surface or, where the surface is a view of
+// a taller image that can start further on in it, by moving the view.
 #pragma once
 
 #include "pc/renderer.h"
@@ -15,14 +17,6 @@
 #include <vector>
 
 namespace host {
-
-// A part of the window for the window system to move within the window
-// itself: the rectangle `from`, to the same columns with its top at `to_y`.
-struct WindowMove {
-    SDL_Rect from{0, 0, 0, 0};
-    int to_y = 0;
-    bool empty() const { return from.w <= 0 || from.h <= 0; }
-};
 
 constexpr int VGA_PICTURE_WIDTH = 720;
 constexpr int VGA_PICTURE_HEIGHT = 400;
@@ -69,36 +63,28 @@ class WindowPicture {
     SDL_Rect draw_moved(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
                         pc::PictureArea came_in);
 
-    // The same, with the lines already drawn left for the window system to
-    // move where the window shows them: `move` says what goes where (empty
-    // where lines are not drawn at one whole scale, and then the picture is
-    // drawn as draw_moved draws it). The surface then no longer holds what
-    // the window shows of the lines moved; `sent` are the rectangles, each
-    // held right in the surface, that are to be sent after the move.
-    void draw_moved_by_window(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
-                              pc::PictureArea came_in, WindowMove& move, std::vector<SDL_Rect>& sent);
+    // For a surface that is a view of a taller image, which can start
+    // further on in it: the rows the view is to start further on (back
+    // where negative) to show `picture`, the last one drawn moved up by
+    // `lines`; 0 where moving the view cannot show it, as where lines are
+    // not drawn at one whole scale or the picture is to be drawn whole.
+    int rows_to_scroll(const pc::RgbImage& picture, const SDL_Surface& surface, int lines) const;
 
-    // Draws again, whole, the lines of the picture drawn last that show in
-    // `window_area`, where the window system could not move what the window
-    // showed; returns the rectangle to send, empty when none of the picture
-    // lies there.
-    SDL_Rect redraw(SDL_Surface& surface, SDL_Rect window_area);
+    // The same as draw_moved for such a view once it starts the rows
+    // rows_to_scroll said further on: what it showed has moved with it,
+    // and only the lines that came in, the rows that changed and the black
+    // around the picture are drawn.
+    SDL_Rect draw_scrolled(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
+                           pc::PictureArea came_in);
 
   private:
     using Layout = WindowLayout;
-    // Consecutive source lines that changed, [first_line, end_line), in
-    // columns [first_x, end_x).
-    struct Band {
-        int first_line, end_line, first_x, end_x;
-    };
 
     Layout layout_for(const pc::RgbImage& picture, const SDL_Surface& surface) const;
     bool takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything);
     SDL_Rect draw_everything(const pc::RgbImage& picture, SDL_Surface& surface);
-    void draw_changes(const pc::RgbImage& picture, SDL_Surface& surface, pc::PictureArea area);
     bool drawn_at_whole_scale(const SDL_Surface& surface) const;
-    void move_drawn_lines(SDL_Surface& surface, int lines, bool in_surface, int& first_line, int& end_line);
-    void draw_lines_not_held(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line);
+    void move_drawn_lines(SDL_Surface* surface, int lines, int& first_line, int& end_line);
     void draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
                     int first_x, int end_x);
     void draw_shrunk_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
@@ -112,10 +98,6 @@ class WindowPicture {
     unsigned drawn_height_ = 0;
     pc::RgbImage previous_;
     std::vector<Uint32> scaled_line_; // one source line in the surface's format, scaled
-    // By source line: whether the surface lacks what the window shows of
-    // it, as after the window system moved it.
-    std::vector<bool> not_held_;
-    std::vector<Band> bands_; // those of the last draw_changes
 };
 
 } // namespace host
