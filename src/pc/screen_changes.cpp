@@ -114,6 +114,25 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
     }
 }
 
+void ScreenChanges::bring_up_to_date(ScreenView& before, const ScreenView& now) const
+{
+    if (placed_otherwise_ || before.cells.size() != now.cells.size()) {
+        before = now;
+        return;
+    }
+    // Placed alike, so of the same glyphs; holding the same block keeps the
+    // next comparison of them short.
+    before.glyphs = now.glyphs;
+    before.colours = now.colours;
+    if (!cells_differ_) return;
+    for (unsigned row = first_row_; row < end_row_; ++row) {
+        const CellSpan span = rows_[row];
+        const size_t start = size_t{row} * columns_;
+        std::copy(now.cells.begin() + start + span.first, now.cells.begin() + start + span.end,
+                  before.cells.begin() + start + span.first);
+    }
+}
+
 void ScreenChanges::find_move(const ScreenView& before, const ScreenView& now)
 {
     lines_moved_ = cells_differ_ ? lines_moved_between(before, now, rows_changed_in_move_) : 0;
