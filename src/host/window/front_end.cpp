@@ -130,7 +130,7 @@ class WindowFrontEnd final : public FrontEnd {
         // A page that scrolls moves the picture: the lines rendered before
         // are moved, and only those that came in are rendered.
         const int moved = everything ? 0 : changes_.lines_moved();
-        shown_ = view;
+        changes_.bring_up_to_date(shown_, view);
         if (moved != 0) {
             area =
                 screen_renderer_.render_moved_into(shown_, moved, changes_.rows_changed_in_move(), rendered_);
