@@ -106,21 +106,30 @@ class TerminalFrontEnd final : public FrontEnd {
             return;
         }
         RowSpan picture;
+        RowSpan drawn;
         // On the menu only the bar's colour changes: only its cells are
-        // drawn again.
+        // drawn again, and only their rows are painted.
         const bool recomposed =
             as_painted && status.empty() && changes_.only_colours() &&
-            recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture);
+            recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture, drawn);
         if (!recomposed) {
             if (screen_.size() != size_) screen_.reset(size_);
             picture = compose_terminal_screen(view, status, shapes_, screen_);
         }
-        painted_view_ = view;
+        if (as_painted) {
+            changes_.bring_up_to_date(painted_view_, view);
+        } else {
+            painted_view_ = view;
+        }
         painted_status_ = status;
         painted_ = true;
         show_frame_end();
         output_.clear();
-        painter_.paint(screen_, output_, picture);
+        if (recomposed) {
+            painter_.paint_rows(screen_, output_, drawn);
+        } else {
+            painter_.paint(screen_, output_, picture);
+        }
         if (!output_.empty() && !terminal_->write_all(output_))
             stop(Stop::TerminalLost, "the terminal went away");
     }
