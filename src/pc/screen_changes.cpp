@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace pc {
 
@@ -99,9 +100,12 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
     for (unsigned row = 0; row < now.cell_rows; ++row) {
         const ShownCell* was = &before.cells[size_t{row} * columns_];
         const ShownCell* is = &now.cells[size_t{row} * columns_];
+        // Most rows are the same, cell for cell, as one run of bytes.
+        const bool same_row = std::memcmp(was, is, sizeof(ShownCell) * columns_) == 0;
+        if (same_row && colours_ == 0) continue;
         CellSpan& span = rows_[row];
         for (unsigned column = 0; column < columns_; ++column) {
-            const bool same_cell = was[column] == is[column];
+            const bool same_cell = same_row || was[column] == is[column];
             cells_differ_ = cells_differ_ || !same_cell;
             const uint16_t uses = colour_bit(is[column].foreground) | colour_bit(is[column].background);
             if (same_cell && (uses & colours_) == 0) continue;

@@ -136,18 +136,26 @@ void view_all_but_glyphs(const Vga& vga, const Memory& memory, uint64_t frame, S
     const uint8_t background_mask = blink ? 0x07 : 0x0F;
     const bool blink_off_phase = blink && (frame / CHARACTER_BLINK_FRAMES) % 2 == 1;
     const uint16_t cursor_address = static_cast<uint16_t>(vga.cursor_location() & (TEXT_CELLS - 1));
+    const bool cursor_shown = view.cursor.shown;
     const uint8_t* text = memory.text_memory();
+    // The cells are written through bytes, which may alias anything: what
+    // the loop reads of the VGA is read before it.
+    const unsigned start = vga.start_address();
+    const unsigned line = vga.line_cells();
+    const unsigned rows = view.cell_rows;
+    const unsigned columns = view.cell_columns;
     ShownCell* out = view.cells.data();
-    for (unsigned row = 0; row < view.cell_rows; ++row) {
-        for (unsigned column = 0; column < view.cell_columns; ++column, ++out) {
-            const uint16_t address = displayed_cell(vga, row, column);
+    for (unsigned row = 0; row < rows; ++row) {
+        const unsigned row_start = start + row * line; // as displayed_cell counts
+        for (unsigned column = 0; column < columns; ++column, ++out) {
+            const unsigned address = (row_start + column) & (TEXT_CELLS - 1u);
             const uint8_t attribute = text[address * 2u + 1];
             out->character = text[address * 2u];
             out->map = two_maps && (attribute & 0x08) != 0 ? 1 : 0;
             out->foreground = attribute & 0x0F;
             out->background = (attribute >> 4) & background_mask;
             out->blinked_out = blink_off_phase && (attribute & BLINK_BIT) != 0;
-            out->under_cursor = view.cursor.shown && address == cursor_address;
+            out->under_cursor = cursor_shown && address == cursor_address;
         }
     }
 }

@@ -83,6 +83,9 @@ struct ShownCell {
                under_cursor == other.under_cursor;
     }
 };
+// Equal cells are equal bytes: there is no padding between the fields, so
+// that rows of cells can be compared as memory.
+static_assert(sizeof(ShownCell) == 6, "a shown cell is its six fields");
 
 struct ShownCursor {
     bool shown = false;  // enabled, start line not below end line, and in its on phase
