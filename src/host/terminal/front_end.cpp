@@ -1,5 +1,6 @@
 #include "host/terminal/front_end.h"
 
+#include "host/real_time/real_time_clock.h"
 #include "host/terminal/capabilities.h"
 #include "host/terminal/glyph_shapes.h"
 #include "host/terminal/grid.h"
@@ -35,14 +36,6 @@ constexpr char QUIT_HINT[] = "press Ctrl+C again to quit";
 // that make and scripts around the viewer do not report a failure.
 constexpr int EXIT_QUIT_BY_CTRL_C = 0;
 constexpr int EXIT_TERMINAL_LOST = 1;
-
-timespec as_timespec(Clock::duration duration)
-{
-    const auto nanoseconds =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(duration, {})).count();
-    return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000),
-                    static_cast<long>(nanoseconds % 1'000'000'000)};
-}
 
 class TerminalFrontEnd final : public FrontEnd {
   public:

@@ -1,6 +1,7 @@
 #include "host/window/front_end.h"
 
 #include "host/keys/scan_code_queue.h"
+#include "host/real_time/real_time_clock.h"
 #include "host/window/picture.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/texture.h"
@@ -30,14 +31,6 @@ using Clock = std::chrono::steady_clock;
 // However quiet the display connection, SDL looks at it this often: it
 // keeps the screen saver held off as it goes.
 constexpr std::chrono::seconds LONGEST_WITHOUT_EVENTS{1};
-
-timespec as_timespec(Clock::duration duration)
-{
-    const auto nanoseconds =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(duration, {})).count();
-    return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000),
-                    static_cast<long>(nanoseconds % 1'000'000'000)};
-}
 
 // The X display connection's socket, or -1 on another video driver.
 int x_connection(SDL_Window* window)
