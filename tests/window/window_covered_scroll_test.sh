@@ -26,6 +26,8 @@ COVER_HEIGHT=100
 
 # shellcheck source=../script_support.sh
 . "$(dirname "$0")/../script_support.sh"
+# shellcheck source=window_shots.sh
+. "$(dirname "$0")/window_shots.sh"
 skip_unless_installed Xvfb xdotool convert compare python3
 
 work=$(mktemp -d)
@@ -72,45 +74,8 @@ launch_cellview() {
 launch_showing_a_window "$work/cellview.log" cellview_pid launch_cellview ||
     fail "$(no_window_reason $? cellview "$WAIT_SECONDS")"
 
-# The window's picture in $shot.
-shot_count=0
-take_shot() {
-    shot_count=$((shot_count + 1))
-    shot=$(printf '%s/%02d-%s.png' "$work" "$shot_count" "$1")
-    "$(dirname "$0")/../../tools/screen_area.py" "$left" "$top" "$width" "$height" | convert ppm:- "$shot"
-}
-
-# How many pixels of $shot differ from `picture`, the covered rectangle
-# left black in both when `covered` is given.
-differing() {
-    local picture=$1 covered=${2:-} mask=()
-    [ "$(identify -format '%wx%h' "$shot")" = "$(identify -format '%wx%h' "$picture")" ] || {
-        echo 999999
-        return
-    }
-    if [ -n "$covered" ]; then
-        mask=(-fill black -draw "rectangle $COVER_LEFT,$COVER_TOP $((COVER_LEFT + COVER_WIDTH - 1)),$((COVER_TOP + COVER_HEIGHT - 1))")
-    fi
-    convert "$shot" "${mask[@]}" "$work/shot-masked.png"
-    convert "$picture" "${mask[@]}" "$work/picture-masked.png"
-    compare -metric AE "$work/shot-masked.png" "$work/picture-masked.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true
-}
-
-# Takes pictures of the window until it shows `picture` (as `differing`
-# holds it), or fails after WAIT_SECONDS.
-wait_for_picture() {
-    local name=$1 picture=$2
-    shift 2
-    local deadline=$((SECONDS + WAIT_SECONDS))
-    while :; do
-        take_shot "$name"
-        [ "$(differing "$picture" "$@")" -eq 0 ] && return 0
-        kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended while waiting for $name" "$shot"
-        [ $SECONDS -lt $deadline ] ||
-            fail "the window did not show $name as $picture within $WAIT_SECONDS s" "$shot"
-        sleep 0.2
-    done
-}
+# The covered rectangle, as `differing` leaves it out.
+covered="$COVER_LEFT,$COVER_TOP $((COVER_LEFT + COVER_WIDTH - 1)),$((COVER_TOP + COVER_HEIGHT - 1))"
 
 left=0 top=0 width=0 height=0
 window_geometry
@@ -125,12 +90,12 @@ until grep -q shown "$work/cover.log"; do
     sleep 0.1
 done
 take_shot covered
-[ "$(differing "$work/top.png" covered)" -eq 0 ] || fail "the window changed when covered" "$shot"
+[ "$(differing "$work/top.png" "$covered")" -eq 0 ] || fail "the window changed when covered" "$shot"
 [ "$(differing "$work/top.png")" -gt 0 ] || fail "the other window does not cover cellview's" "$shot"
 
 # Down held scrolls the page half a row a frame, to its end.
 xdotool windowfocus "$window" keydown Down 2> /dev/null || true
-wait_for_picture end-covered "$work/end.png" covered
+wait_for_picture end-covered "$work/end.png" "$covered"
 xdotool keyup Down 2> /dev/null || true
 
 stop_process "$cover_pid"

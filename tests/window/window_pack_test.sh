@@ -16,6 +16,8 @@ WAIT_SECONDS=60 # a bound on each change of the window and on the end after SIGT
 
 # shellcheck source=../script_support.sh
 . "$(dirname "$0")/../script_support.sh"
+# shellcheck source=window_shots.sh
+. "$(dirname "$0")/window_shots.sh"
 skip_unless_installed Xvfb xdotool convert compare python3
 
 work=$(mktemp -d)
@@ -62,48 +64,6 @@ launch_cellview() {
 launch_showing_a_window "$work/cellview.log" cellview_pid launch_cellview ||
     fail "$(no_window_reason $? cellview "$WAIT_SECONDS")"
 
-# The window's picture in $shot.
-shot_count=0
-take_shot() {
-    local left=0 top=0 width=0 height=0
-    window_geometry
-    shot_count=$((shot_count + 1))
-    shot=$(printf '%s/%02d-%s.png' "$work" "$shot_count" "$1")
-    # One GetImage of the root window: xwd's GetImage of a window with a
-    # colormap of its own fails with BadMatch if it is resized meanwhile.
-    "$(dirname "$0")/../../tools/screen_area.py" "$left" "$top" "$width" "$height" | convert ppm:- "$shot"
-}
-
-# How many pixels of $shot differ from `picture`, the pixel rows from
-# `masked_from` to `masked_to` left black in both; a size apart is all.
-differing() {
-    local picture=$1 masked_from=${2:-} masked_to=${3:-} mask=()
-    [ "$(identify -format '%wx%h' "$shot")" = "$(identify -format '%wx%h' "$picture")" ] || {
-        echo 999999
-        return
-    }
-    if [ -n "$masked_from" ]; then mask=(-fill black -draw "rectangle 0,$masked_from 719,$masked_to"); fi
-    convert "$shot" "${mask[@]}" "$work/shot-masked.png"
-    convert "$picture" "${mask[@]}" "$work/picture-masked.png"
-    compare -metric AE "$work/shot-masked.png" "$work/picture-masked.png" null: 2>&1 | awk '{ printf "%d", $1 }' || true
-}
-
-# Takes pictures of the window until it shows `picture` (as `differing`
-# holds it), or fails after WAIT_SECONDS.
-wait_for_picture() {
-    local name=$1 picture=$2
-    shift 2
-    local deadline=$((SECONDS + WAIT_SECONDS))
-    while :; do
-        take_shot "$name"
-        [ "$(differing "$picture" "$@")" -eq 0 ] && return 0
-        kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended while waiting for $name" "$shot"
-        [ $SECONDS -lt $deadline ] ||
-            fail "the window did not show $name as $picture within $WAIT_SECONDS s" "$shot"
-        sleep 0.2
-    done
-}
-
 (cd "$work" && "$snapshot" --frame 200 --png menu.png pack.zip) || fail "snapshot could not show the pack's menu"
 (cd "$work" && "$snapshot" --keys "Down@10" --frame 200 --png menu-down.png pack.zip) ||
     fail "snapshot could not show the pack's menu after Down"
@@ -111,11 +71,11 @@ wait_for_picture() {
     fail "snapshot could not show the pack's page"
 
 # The menu, the bar on its first entry (row 2), as snapshot shows it.
-wait_for_picture menu "$work/menu.png" 32 47
+wait_for_picture menu "$work/menu.png" "0,32 719,47"
 xdotool windowfocus "$window" key Down 2> /dev/null || true
 # The bar on the second entry (row 3, left out as it pulses), the first
 # entry's row a label again.
-wait_for_picture menu-down "$work/menu-down.png" 48 63
+wait_for_picture menu-down "$work/menu-down.png" "0,48 719,63"
 [ "$(xdotool getwindowname "$window")" = cellview ] || fail "the menu's window is titled $(xdotool getwindowname "$window")"
 xdotool windowfocus "$window" key Return 2> /dev/null || true
 wait_for_picture page "$work/page.png"

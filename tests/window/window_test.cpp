@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -322,7 +324,10 @@ SurfacePointer view_of(SDL_Surface& image, int first, int rows)
 // back) as the picture moved, and what is drawn and sent then must make
 // both the view and the window show the picture drawn whole: the lines
 // that came in, changed only in part, the black around the picture, a row
-// that changed in the move, and a frame that only changes two lines.
+// that changed in the move, and a frame that only changes two lines; in a
+// picture whose every line differs, and in one of black bands whose lines
+// are black right of a column that differs from line to line, where only
+// part of what moved shows something else.
 TEST(WindowPicture, APictureScrolledByMovingTheViewIsTheNewPictureWhole)
 {
     struct Frame {
@@ -337,8 +342,9 @@ TEST(WindowPicture, APictureScrolledByMovingTheViewIsTheNewPictureWhole)
         {"up a whole row", 16, false},
         {"down again, a row changed", -8, true},
     };
-    for (int scale : {1, 2, 3}) {
-        SCOPED_TRACE(testing::Message() << "scale " << scale);
+    for (const auto& [scale, sparse] : {std::pair{1, false}, std::pair{2, false}, std::pair{3, false},
+                                        std::pair{1, true}, std::pair{3, true}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale << (sparse ? ", black bands" : ""));
         const int width = 720 * scale + 10;
         const int height = 400 * scale + 6; // three rows of black above and below
         const SurfacePointer image = make_surface(width, 3 * height);
@@ -352,14 +358,19 @@ TEST(WindowPicture, APictureScrolledByMovingTheViewIsTheNewPictureWhole)
         const SurfacePointer window = make_surface(width, height);
         host::WindowPicture drawn(false);
         pc::RgbImage picture = numbered_picture();
+        for (unsigned y = 0; y < picture.height && sparse; ++y) {
+            const unsigned black_from = y % 40 < 20 ? 0 : 200 + y % 7 * 50;
+            std::fill(&picture.rgb[(y * picture.width + black_from) * 3],
+                      &picture.rgb[(y + 1) * picture.width * 3], uint8_t{0});
+        }
         put(*window, *view, drawn.draw(picture, *view, true));
         for (const Frame& f : frames) {
             SCOPED_TRACE(f.what);
-            SDL_Rect sent{};
+            std::vector<SDL_Rect> sent;
             if (f.lines == 0) {
                 change(picture, 10, 11, 5, 20);
                 change(picture, 390, 391, 700, 710);
-                sent = drawn.draw_area(picture, *view, pc::PictureArea{0, 0, 720, 400}, false);
+                sent.push_back(drawn.draw_area(picture, *view, pc::PictureArea{0, 0, 720, 400}, false));
             } else {
                 // What came in is what was there before, changed in part.
                 const size_t line_bytes = size_t{picture.width} * 3;
@@ -377,9 +388,10 @@ TEST(WindowPicture, APictureScrolledByMovingTheViewIsTheNewPictureWhole)
                 ASSERT_EQ(rows, f.lines * scale);
                 first_row += rows;
                 view = view_of(*image, first_row, height);
-                sent = drawn.draw_scrolled(picture, *view, f.lines, area);
+                drawn.draw_scrolled(picture, *view, f.lines, area, sent);
             }
-            put(*window, *view, sent);
+            for (const SDL_Rect& rect : sent)
+                put(*window, *view, rect);
             const SurfacePointer whole = make_surface(width, height);
             host::WindowPicture fresh(false);
             fresh.draw(picture, *whole, true);

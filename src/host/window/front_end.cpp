@@ -224,16 +224,15 @@ class WindowFrontEnd final : public FrontEnd {
     void show_in_x_image(SDL_Surface& view, int moved, pc::PictureArea area, bool everything)
     {
         const int rows = moved != 0 ? picture_.rows_to_scroll(rendered_, view, moved) : 0;
-        SDL_Rect changed{};
         if (rows != 0) {
             x_image_->scroll(rows);
-            changed = picture_.draw_scrolled(rendered_, view, moved, area);
-        } else if (moved != 0) {
-            changed = picture_.draw_moved(rendered_, view, moved, area);
+            picture_.draw_scrolled(rendered_, view, moved, area, sent_);
         } else {
-            changed = picture_.draw_area(rendered_, view, area, everything);
+            const SDL_Rect changed = moved != 0 ? picture_.draw_moved(rendered_, view, moved, area)
+                                                : picture_.draw_area(rendered_, view, area, everything);
+            sent_.assign(1, changed);
         }
-        if (changed.w > 0 && changed.h > 0) x_image_->send(&changed, 1);
+        x_image_->send(sent_.data(), static_cast<int>(sent_.size()));
     }
 
     // The window's title names the open page by what its SAUCE record says.
@@ -338,6 +337,7 @@ class WindowFrontEnd final : public FrontEnd {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<WindowTexture> texture_;
     std::unique_ptr<XScrollImage> x_image_; // on X11, the window's own pixels
+    std::vector<SDL_Rect> sent_;            // what a frame sends of them
     WindowPicture picture_;
     pc::RgbImage rendered_;
     pc::ScreenRenderer screen_renderer_;

@@ -167,22 +167,31 @@ bool WindowPicture::drawn_at_whole_scale(const SDL_Surface& surface) const
 // reads each line before it is written over. [first_line, end_line) are
 // the lines that show something else now, empty when none does. Only
 // where each line is drawn at one whole scale (drawn_at_whole_scale).
-void WindowPicture::move_drawn_lines(SDL_Surface* surface, int lines, int& first_line, int& end_line)
+void WindowPicture::move_drawn_lines(SDL_Surface& surface, bool in_surface, int lines, int& first_line,
+                                     int& end_line, std::vector<SDL_Rect>* bands)
 {
+    // The band of consecutive lines that show something else, and the
+    // columns in which they do.
+    int band_first = 0;
+    int band_end = 0;
+    int band_first_x = 0;
+    int band_end_x = 0;
+    const auto end_band = [&] {
+        if (band_first < band_end)
+            bands->push_back(
+                presented_rect(previous_, surface, band_first, band_end, band_first_x, band_end_x));
+        band_first = band_end = 0;
+    };
     const int scale = layout_.scale;
     const int height = static_cast<int>(previous_.height);
     first_line = height;
     end_line = 0;
     const size_t line_bytes = size_t{previous_.width} * BYTES_PER_PIXEL;
-    const size_t pitch = surface != nullptr ? static_cast<size_t>(surface->pitch) : 0;
-    const size_t span =
-        surface != nullptr ? static_cast<size_t>(layout_.width) * surface->format->BytesPerPixel : 0;
-    uint8_t* const pixels = surface != nullptr
-                                ? static_cast<uint8_t*>(surface->pixels) +
-                                      static_cast<size_t>(layout_.top) * pitch +
-                                      static_cast<size_t>(layout_.left) * surface->format->BytesPerPixel
-                                : nullptr;
-    if (surface != nullptr && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const size_t pitch = static_cast<size_t>(surface.pitch);
+    const size_t span = static_cast<size_t>(layout_.width) * surface.format->BytesPerPixel;
+    uint8_t* const pixels = static_cast<uint8_t*>(surface.pixels) + static_cast<size_t>(layout_.top) * pitch +
+                            static_cast<size_t>(layout_.left) * surface.format->BytesPerPixel;
+    if (in_surface && SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
     const int step = lines > 0 ? 1 : -1;
     for (int y = lines > 0 ? 0 : height - 1; y >= 0 && y < height; y += step) {
         const int from = y + lines;
@@ -190,14 +199,34 @@ void WindowPicture::move_drawn_lines(SDL_Surface* surface, int lines, int& first
         uint8_t* line = &previous_.rgb[static_cast<size_t>(y) * line_bytes];
         const uint8_t* from_line = &previous_.rgb[static_cast<size_t>(from) * line_bytes];
         if (std::memcmp(line, from_line, line_bytes) == 0) continue;
+        if (bands != nullptr) {
+            size_t first = 0;
+            size_t end = 0;
+            differing_bytes(from_line, line, 0, line_bytes, first, end);
+            const int first_x = static_cast<int>(first / BYTES_PER_PIXEL);
+            const int end_x = static_cast<int>((end + BYTES_PER_PIXEL - 1) / BYTES_PER_PIXEL);
+            if (band_first < band_end && (y == band_end || y + 1 == band_first)) {
+                band_first = std::min(band_first, y);
+                band_end = std::max(band_end, y + 1);
+                band_first_x = std::min(band_first_x, first_x);
+                band_end_x = std::max(band_end_x, end_x);
+            } else {
+                end_band();
+                band_first = y;
+                band_end = y + 1;
+                band_first_x = first_x;
+                band_end_x = end_x;
+            }
+        }
         std::memcpy(line, from_line, line_bytes);
-        for (int k = 0; k < scale && pixels != nullptr; ++k)
+        for (int k = 0; k < scale && in_surface; ++k)
             std::memcpy(pixels + static_cast<size_t>(y * scale + k) * pitch,
                         pixels + static_cast<size_t>(from * scale + k) * pitch, span);
         first_line = std::min(first_line, y);
         end_line = std::max(end_line, y + 1);
     }
-    if (surface != nullptr && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (in_surface && SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    if (bands != nullptr) end_band();
 }
 
 // A 4:3 picture repeats some lines more often than others, and a shrunk
@@ -215,7 +244,7 @@ SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& sur
         return draw_area(picture, surface, pc::PictureArea{0, 0, picture.width, picture.height}, false);
     int first_line = 0;
     int end_line = 0;
-    move_drawn_lines(&surface, lines, first_line, end_line);
+    move_drawn_lines(surface, true, lines, first_line, end_line, nullptr);
     // The lines that came in hold, in the window and in the copy of the
     // picture drawn, what both held there before: compared, they are drawn
     // where they differ.
@@ -240,14 +269,16 @@ int WindowPicture::rows_to_scroll(const pc::RgbImage& picture, const SDL_Surface
 
 // The view's rows above and below the picture, and those of the lines that
 // came in, show what the image held there: they are made black again, and
-// the lines that came in drawn whole. The rectangle sent is the lines that
-// show something else, those that came in and the rows that changed.
-SDL_Rect WindowPicture::draw_scrolled(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
-                                      pc::PictureArea came_in)
+// the lines that came in drawn whole. What is sent is, band by band, the
+// lines that show something else, where they do, then the lines that came
+// in and the rows that changed.
+void WindowPicture::draw_scrolled(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
+                                  pc::PictureArea came_in, std::vector<SDL_Rect>& sent)
 {
+    sent.clear();
     int first_line = 0;
     int end_line = 0;
-    move_drawn_lines(nullptr, lines, first_line, end_line);
+    move_drawn_lines(surface, false, lines, first_line, end_line, &sent);
     const int height = static_cast<int>(picture.height);
     const int width = static_cast<int>(picture.width);
     const int by = lines < 0 ? -lines : lines;
@@ -264,15 +295,9 @@ SDL_Rect WindowPicture::draw_scrolled(const pc::RgbImage& picture, SDL_Surface& 
                 &picture.rgb[static_cast<size_t>(in_first) * line_bytes],
                 static_cast<size_t>(by) * line_bytes);
     draw_lines(picture, surface, in_first, in_end, 0, width);
-
-    SDL_Rect sent = presented_rect(picture, surface, in_first, in_end, 0, width);
+    sent.push_back(presented_rect(picture, surface, in_first, in_end, 0, width));
     const SDL_Rect changed = draw_area(picture, surface, came_in, false);
-    if (changed.w > 0 && changed.h > 0) SDL_UnionRect(&sent, &changed, &sent);
-    if (first_line < end_line) {
-        const SDL_Rect moved = presented_rect(picture, surface, first_line, end_line, 0, width);
-        SDL_UnionRect(&sent, &moved, &sent);
-    }
-    return sent;
+    if (changed.w > 0 && changed.h > 0) sent.push_back(changed);
 }
 
 // The rectangle of the window that shows source lines [first_line,

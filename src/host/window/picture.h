@@ -73,9 +73,11 @@ class WindowPicture {
     // The same as draw_moved for such a view once it starts the rows
     // rows_to_scroll said further on: what it showed has moved with it,
     // and only the lines that came in, the rows that changed and the black
-    // around the picture are drawn.
-    SDL_Rect draw_scrolled(const pc::RgbImage& picture, SDL_Surface& surface, int lines,
-                           pc::PictureArea came_in);
+    // around the picture are drawn. `sent` are the rectangles to send: of
+    // the lines that moved only those that show something else, in the
+    // columns where they do.
+    void draw_scrolled(const pc::RgbImage& picture, SDL_Surface& surface, int lines, pc::PictureArea came_in,
+                       std::vector<SDL_Rect>& sent);
 
   private:
     using Layout = WindowLayout;
@@ -84,7 +86,8 @@ class WindowPicture {
     bool takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything);
     SDL_Rect draw_everything(const pc::RgbImage& picture, SDL_Surface& surface);
     bool drawn_at_whole_scale(const SDL_Surface& surface) const;
-    void move_drawn_lines(SDL_Surface* surface, int lines, int& first_line, int& end_line);
+    void move_drawn_lines(SDL_Surface& surface, bool in_surface, int lines, int& first_line, int& end_line,
+                          std::vector<SDL_Rect>* bands);
     void draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
                     int first_x, int end_x);
     void draw_shrunk_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,

@@ -52,8 +52,10 @@ Uint32 format_of(Display* display, Visual* visual, int depth)
                                       static_cast<Uint32>(visual->blue_mask), 0);
 }
 
-// Set while the X server is asked to attach the shared memory: it says
-// no with an error, which must not end the program.
+// Whether the X server refused to attach the shared memory, which it says
+// with an error that must not end the program (as Xlib's handler would).
+// Xlib's error handlers take nothing of the caller's, so the answer is
+// kept here, set only between the attach and the sync that follows it.
 bool attach_refused = false;
 
 int note_refusal(Display*, XErrorEvent*)
@@ -184,14 +186,16 @@ void XScrollImage::send(const SDL_Rect* rects, int count)
 {
     Connection& c = *connection_;
     if (c.view == nullptr) return;
+    bool sent = false;
     for (int i = 0; i < count; ++i) {
         SDL_Rect shown{};
         const SDL_Rect whole{0, 0, c.width, c.height};
         if (!SDL_IntersectRect(&rects[i], &whole, &shown)) continue;
         XShmPutImage(c.display, c.window, c.context, c.image, shown.x, c.first_row + shown.y, shown.x,
                      shown.y, static_cast<unsigned>(shown.w), static_cast<unsigned>(shown.h), False);
+        sent = true;
     }
-    XSync(c.display, False);
+    if (sent) XSync(c.display, False);
 }
 
 } // namespace host
