@@ -35,17 +35,6 @@ cellview_pid=
 cover_pid=
 clean_up_on_exit "$work" cellview_pid cover_pid
 
-fail() {
-    echo "FAILED: $1" >&2
-    if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
-    if [ -s "$work/cellview.log" ]; then
-        echo "cellview said:" >&2
-        cat "$work/cellview.log" >&2
-    fi
-    x_display_log >&2
-    exit 1
-}
-
 # Sixty rows, each unlike the others in its text and colours, the whole
 # width of the page, so that a line shown in the wrong place shows.
 python3 - "$work/rows.ans" << 'EOF'

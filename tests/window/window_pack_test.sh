@@ -24,17 +24,6 @@ work=$(mktemp -d)
 cellview_pid=
 clean_up_on_exit "$work" cellview_pid
 
-fail() {
-    echo "FAILED: $1" >&2
-    if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
-    if [ -s "$work/cellview.log" ]; then
-        echo "cellview said:" >&2
-        cat "$work/cellview.log" >&2
-    fi
-    x_display_log >&2
-    exit 1
-}
-
 # The pack, made by Python's zipfile, a writer other than the reader.
 python3 - "$work/pack.zip" << 'EOF'
 import sys, zipfile

@@ -1,9 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the window's tests, after script_support.sh: pictures of
 # cellview's window as the screen shows it, held to snapshot's. They use the
-# sourcing script's work folder, window, cellview_pid, WAIT_SECONDS and
-# fail.
+# sourcing script's work folder, window, cellview_pid and WAIT_SECONDS.
 #
+# fail REASON [SCREENSHOT] ends the test as failed, with what cellview
+# said (in the work folder's cellview.log) and the X server's log.
 # take_shot NAME sets shot to a new PNG of the window in the work folder.
 # differing PICTURE [RECTANGLE] prints how many pixels of $shot differ
 # from PICTURE, RECTANGLE ("LEFT,TOP RIGHT,BOTTOM", inclusive) left black
@@ -12,6 +13,17 @@
 # differing holds it, and fails after WAIT_SECONDS.
 
 # shellcheck disable=SC2154 # work, window, cellview_pid and WAIT_SECONDS are the sourcing script's
+fail() {
+    echo "FAILED: $1" >&2
+    if [ $# -gt 1 ]; then echo "screenshot: $2" >&2; fi
+    if [ -s "$work/cellview.log" ]; then
+        echo "cellview said:" >&2
+        cat "$work/cellview.log" >&2
+    fi
+    x_display_log >&2
+    exit 1
+}
+
 shot_count=0
 take_shot() {
     local left=0 top=0 width=0 height=0

@@ -247,10 +247,10 @@ class WindowFrontEnd final : public FrontEnd {
     // A texture where SDL's renderer has a graphics card behind it, else
     // the window's own pixels: on X11 in an image of our own that a
     // scrolling page moves the view of (unless asked for surface-copies,
-    // SDL's surface, within which the lines are copied). The renderer is tried on a hidden window of its own
-    // first: one made for the shown window and dropped would leave that
-    // window set up for OpenGL, which costs the display server more for
-    // every update of its own pixels.
+    // SDL's surface, within which the lines are copied). The renderer is
+    // tried on a hidden window of its own first: one made for the shown
+    // window and dropped would leave that window set up for OpenGL, which
+    // costs the display server more for every update of its own pixels.
     void choose_drawing()
     {
         const Drawing asked = asked_drawing();
