@@ -163,7 +163,7 @@ void BiosVideo::load_font(const uint8_t* glyphs, unsigned count, unsigned first,
     const uint32_t base = Vga::font_block_offset(block % FONT_BLOCKS);
     for (unsigned glyph = 0; glyph < count && first + glyph < FONT_BLOCK_GLYPHS; ++glyph) {
         for (unsigned line = 0; line < height && line < FONT_SLOT_LINES; ++line)
-            vga.font_ram[base + (first + glyph) * FONT_SLOT_LINES + line] = glyphs[glyph * height + line];
+            vga.write_font(base + (first + glyph) * FONT_SLOT_LINES + line, glyphs[glyph * height + line]);
     }
     if (set_height) set_cell_height(height, memory, vga);
 }

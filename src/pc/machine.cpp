@@ -406,7 +406,7 @@ void Machine::bus_write(uint32_t address, uint8_t value)
 {
     const uint32_t in_window = (address & (MEMORY_BYTES - 1)) - PLANE_2_WINDOW;
     if (in_window < PLANE_BYTES && vga_.font_ram_writable()) {
-        vga_.font_ram[in_window] = value;
+        vga_.write_font(in_window, value);
         return;
     }
     memory_.write8(address, value);

@@ -106,13 +106,18 @@ PictureArea render_moved_into(const ScreenView& view, int lines, RowRange change
 ScreenRenderer::ScreenRenderer() = default;
 ScreenRenderer::~ScreenRenderer() = default;
 
+// A view of the block of glyphs the tables were built from has the same
+// glyphs: the painter need not compare them.
 const TextPainter& ScreenRenderer::painter_for(const ScreenView& view)
 {
+    TextLook look = look_of(view);
     if (painter_ == nullptr) {
-        painter_ = std::make_unique<TextPainter>(look_of(view), PixelFormat::Rgb);
+        painter_ = std::make_unique<TextPainter>(look, PixelFormat::Rgb);
     } else {
-        painter_->set_look(look_of(view));
+        look.same_font_bytes = view.glyphs.data() != nullptr && view.glyphs.same_block(painted_glyphs_);
+        painter_->set_look(look);
     }
+    painted_glyphs_ = view.glyphs;
     return *painter_;
 }
 

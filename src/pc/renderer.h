@@ -112,6 +112,7 @@ class ScreenRenderer {
     const TextPainter& painter_for(const ScreenView& view);
 
     std::unique_ptr<TextPainter> painter_; // some 64 KiB: kept off the stack
+    ViewGlyphs painted_glyphs_;            // those the painter's glyph tables were built from
 };
 
 } // namespace pc

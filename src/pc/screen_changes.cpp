@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace pc {
 
@@ -99,9 +100,12 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
     for (unsigned row = 0; row < now.cell_rows; ++row) {
         const ShownCell* was = &before.cells[size_t{row} * columns_];
         const ShownCell* is = &now.cells[size_t{row} * columns_];
+        // Most rows are the same, cell for cell, as one run of bytes.
+        const bool same_row = std::memcmp(was, is, sizeof(ShownCell) * columns_) == 0;
+        if (same_row && colours_ == 0) continue;
         CellSpan& span = rows_[row];
         for (unsigned column = 0; column < columns_; ++column) {
-            const bool same_cell = was[column] == is[column];
+            const bool same_cell = same_row || was[column] == is[column];
             cells_differ_ = cells_differ_ || !same_cell;
             const uint16_t uses = colour_bit(is[column].foreground) | colour_bit(is[column].background);
             if (same_cell && (uses & colours_) == 0) continue;
@@ -111,6 +115,25 @@ void ScreenChanges::compare(const ScreenView& before, const ScreenView& now)
         if (span.empty()) continue;
         first_row_ = std::min(first_row_, row);
         end_row_ = row + 1;
+    }
+}
+
+void ScreenChanges::bring_up_to_date(ScreenView& before, const ScreenView& now) const
+{
+    if (placed_otherwise_ || before.cells.size() != now.cells.size()) {
+        before = now;
+        return;
+    }
+    // Placed alike, so of the same glyphs; holding the same block keeps the
+    // next comparison of them short.
+    before.glyphs = now.glyphs;
+    before.colours = now.colours;
+    if (!cells_differ_) return;
+    for (unsigned row = first_row_; row < end_row_; ++row) {
+        const CellSpan span = rows_[row];
+        const size_t start = size_t{row} * columns_;
+        std::copy(now.cells.begin() + start + span.first, now.cells.begin() + start + span.end,
+                  before.cells.begin() + start + span.first);
     }
 }
 

@@ -62,6 +62,10 @@ class ScreenChanges {
     CellSpan row(unsigned row) const;
     // The columns that hold every cell shown otherwise, over all rows.
     CellSpan columns() const;
+    // Makes `before`, the view compared last with `now`, into `now`,
+    // copying only what the comparison found to differ.
+    void bring_up_to_date(ScreenView& before, const ScreenView& now) const;
+
     // After compare, looks whether `now` shows `before`'s picture moved,
     // for a front end that can move what it shows; until then, and when it
     // did not move, lines_moved() is 0.

@@ -1,7 +1,9 @@
 #include "pc/screen_view.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace pc {
 
@@ -19,13 +21,12 @@ unsigned panning_dots(uint8_t pel_panning, unsigned dot_width)
     return pel_panning < 8 ? pel_panning + 1u : 0u;
 }
 
+constexpr size_t MAP_BYTES = size_t{FONT_BLOCK_GLYPHS} * FONT_SLOT_LINES;
+
 // The two maps' glyphs, whole slots of FONT_SLOT_LINES lines.
-void view_glyphs(const Vga& vga, std::vector<uint8_t>& glyphs)
+void view_glyphs(const Vga& vga, ViewGlyphs& glyphs)
 {
-    glyphs.resize(size_t{VIEW_GLYPHS} * FONT_SLOT_LINES);
-    const size_t map_bytes = size_t{FONT_BLOCK_GLYPHS} * FONT_SLOT_LINES;
-    std::memcpy(glyphs.data(), vga.glyph(vga.character_map(false), 0), map_bytes);
-    std::memcpy(glyphs.data() + map_bytes, vga.glyph(vga.character_map(true), 0), map_bytes);
+    glyphs.take(vga.glyph(vga.character_map(false), 0), vga.glyph(vga.character_map(true), 0));
 }
 
 void view_cursor(const Vga& vga, uint64_t frame, ShownCursor& cursor)
@@ -42,7 +43,24 @@ void view_cursor(const Vga& vga, uint64_t frame, ShownCursor& cursor)
     cursor.column = from_start % line;
 }
 
+// Everything but the glyphs.
+void view_all_but_glyphs(const Vga& vga, const Memory& memory, uint64_t frame, ScreenView& view);
+
 } // namespace
+
+void ViewGlyphs::take(const uint8_t* first_map, const uint8_t* second_map)
+{
+    auto block = std::make_shared<std::vector<uint8_t>>(2 * MAP_BYTES);
+    std::memcpy(block->data(), first_map, MAP_BYTES);
+    std::memcpy(block->data() + MAP_BYTES, second_map, MAP_BYTES);
+    block_ = std::move(block);
+}
+
+bool ViewGlyphs::operator==(const ViewGlyphs& other) const
+{
+    if (same_block(other)) return true;
+    return size() == other.size() && std::memcmp(data(), other.data(), size()) == 0;
+}
 
 const ShownCell& ScreenView::cell(unsigned row, unsigned column) const
 {
@@ -65,6 +83,28 @@ ScreenView view_screen(const Vga& vga, const Memory& memory, uint64_t frame)
 
 void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, ScreenView& view)
 {
+    view_glyphs(vga, view.glyphs);
+    view_all_but_glyphs(vga, memory, frame, view);
+}
+
+const ScreenView& ScreenViewer::view(uint64_t frame)
+{
+    const unsigned maps[2] = {vga_.character_map(false), vga_.character_map(true)};
+    if (!glyphs_taken_ || vga_.font_writes != font_writes_ || maps[0] != maps_[0] || maps[1] != maps_[1]) {
+        view_glyphs(vga_, view_.glyphs);
+        glyphs_taken_ = true;
+        font_writes_ = vga_.font_writes;
+        maps_[0] = maps[0];
+        maps_[1] = maps[1];
+    }
+    view_all_but_glyphs(vga_, memory_, frame, view_);
+    return view_;
+}
+
+namespace {
+
+void view_all_but_glyphs(const Vga& vga, const Memory& memory, uint64_t frame, ScreenView& view)
+{
     const bool enabled = vga.display_enabled;
     const uint8_t mode = vga.attribute[ATTR_MODE_CONTROL];
     view.display_enabled = enabled;
@@ -79,13 +119,16 @@ void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, Scre
     for (uint8_t colour = 0; colour < view.colours.size(); ++colour)
         view.colours[colour] = enabled ? vga.palette_colour(colour) : Rgb{0, 0, 0};
     view_cursor(vga, frame, view.cursor);
-    view_glyphs(vga, view.glyphs);
     const bool two_maps = vga.character_map(false) != vga.character_map(true);
 
     view.cell_rows = (view.scan_lines + view.preset_row_scan + view.cell_height - 1) / view.cell_height;
     view.cell_columns = view.panning_dots == 0 ? TEXT_COLUMNS : TEXT_COLUMNS + 1;
-    view.cells.assign(std::size_t{view.cell_rows} * view.cell_columns, ShownCell{});
-    if (!enabled) return;
+    // Every cell is written below while the display is on.
+    view.cells.resize(std::size_t{view.cell_rows} * view.cell_columns);
+    if (!enabled) {
+        std::fill(view.cells.begin(), view.cells.end(), ShownCell{});
+        return;
+    }
 
     // With blink on, attribute bit 7 blinks the cell instead of brightening
     // its background.
@@ -93,20 +136,30 @@ void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, Scre
     const uint8_t background_mask = blink ? 0x07 : 0x0F;
     const bool blink_off_phase = blink && (frame / CHARACTER_BLINK_FRAMES) % 2 == 1;
     const uint16_t cursor_address = static_cast<uint16_t>(vga.cursor_location() & (TEXT_CELLS - 1));
+    const bool cursor_shown = view.cursor.shown;
     const uint8_t* text = memory.text_memory();
+    // The cells are written through bytes, which may alias anything: what
+    // the loop reads of the VGA is read before it.
+    const unsigned start = vga.start_address();
+    const unsigned line = vga.line_cells();
+    const unsigned rows = view.cell_rows;
+    const unsigned columns = view.cell_columns;
     ShownCell* out = view.cells.data();
-    for (unsigned row = 0; row < view.cell_rows; ++row) {
-        for (unsigned column = 0; column < view.cell_columns; ++column, ++out) {
-            const uint16_t address = displayed_cell(vga, row, column);
+    for (unsigned row = 0; row < rows; ++row) {
+        const unsigned row_start = start + row * line; // as displayed_cell counts
+        for (unsigned column = 0; column < columns; ++column, ++out) {
+            const unsigned address = (row_start + column) & (TEXT_CELLS - 1u);
             const uint8_t attribute = text[address * 2u + 1];
             out->character = text[address * 2u];
             out->map = two_maps && (attribute & 0x08) != 0 ? 1 : 0;
             out->foreground = attribute & 0x0F;
             out->background = (attribute >> 4) & background_mask;
             out->blinked_out = blink_off_phase && (attribute & BLINK_BIT) != 0;
-            out->under_cursor = view.cursor.shown && address == cursor_address;
+            out->under_cursor = cursor_shown && address == cursor_address;
         }
     }
 }
+
+} // namespace
 
 } // namespace pc

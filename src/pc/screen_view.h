@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -45,6 +46,28 @@ constexpr uint8_t BLANK_CHARACTER = 0x20;
 // then the 256 of the map for bit 3 set, FONT_SLOT_LINES bytes each.
 constexpr unsigned VIEW_GLYPHS = 2 * FONT_BLOCK_GLYPHS;
 
+// The glyphs of a view's two maps, VIEW_GLYPHS slots of FONT_SLOT_LINES
+// bytes, one byte a line, bit 7 the leftmost. They lie in a block that is
+// never written once made, shared by every view that shows the same
+// glyphs: a view is copied without them, and two views of one block are
+// known to show the same glyphs without comparing them.
+class ViewGlyphs {
+  public:
+    // A block of its own holding the two maps' slots.
+    void take(const uint8_t* first_map, const uint8_t* second_map);
+
+    const uint8_t* data() const { return block_ ? block_->data() : nullptr; }
+    std::size_t size() const { return block_ ? block_->size() : 0; }
+    uint8_t operator[](std::size_t index) const { return (*block_)[index]; }
+    bool same_block(const ViewGlyphs& other) const { return block_ == other.block_; }
+
+    bool operator==(const ViewGlyphs& other) const;
+    bool operator!=(const ViewGlyphs& other) const { return !(*this == other); }
+
+  private:
+    std::shared_ptr<const std::vector<uint8_t>> block_;
+};
+
 struct ShownCell {
     uint8_t character = BLANK_CHARACTER;
     uint8_t map = 0;           // 1: the glyph is the second map's (attribute bit 3, two maps)
@@ -60,6 +83,9 @@ struct ShownCell {
                under_cursor == other.under_cursor;
     }
 };
+// Equal cells are equal bytes: there is no padding between the fields, so
+// that rows of cells can be compared as memory.
+static_assert(sizeof(ShownCell) == 6, "a shown cell is its six fields");
 
 struct ShownCursor {
     bool shown = false;  // enabled, start line not below end line, and in its on phase
@@ -92,7 +118,7 @@ struct ScreenPlacement {
     unsigned dot_width = 9;      // dots a character: 9, or 8 in 8-dot clocking
     bool line_graphics = false;  // the ninth dot of C0h-DFh repeats the eighth
     ShownCursor cursor;
-    std::vector<uint8_t> glyphs; // VIEW_GLYPHS * FONT_SLOT_LINES bytes, one byte a line, bit 7 the leftmost
+    ViewGlyphs glyphs;
 
     // Every row a displayed scan line falls in (one more than `rows` while
     // the preset row scan moves the picture), and one column more than 80
@@ -119,7 +145,7 @@ struct ScreenView : ScreenPlacement {
     const ShownCell& cell(unsigned row, unsigned column) const;
     const uint8_t* glyph(const ShownCell& cell) const
     {
-        return &glyphs[(cell.map * std::size_t{FONT_BLOCK_GLYPHS} + cell.character) * FONT_SLOT_LINES];
+        return glyphs.data() + (cell.map * std::size_t{FONT_BLOCK_GLYPHS} + cell.character) * FONT_SLOT_LINES;
     }
     // The picture's width: 720 dots in 9-dot text, 640 in 8-dot text.
     unsigned picture_width() const { return TEXT_COLUMNS * dot_width; }
@@ -136,5 +162,28 @@ ScreenView view_screen(const Vga& vga, const Memory& memory, uint64_t frame);
 
 // The same into `view`, whose cells are kept from call to call.
 void view_screen_into(const Vga& vga, const Memory& memory, uint64_t frame, ScreenView& view);
+
+// Views one VGA's screen frame after frame, for a front end that shows
+// every frame: the glyphs are copied out of font RAM again only when font
+// RAM was written (Vga::font_writes) or the character maps were chosen
+// otherwise since the last view, and the block that holds them is kept
+// otherwise, so that a frame of the same glyphs costs none.
+class ScreenViewer {
+  public:
+    // `vga` and `memory` outlive the viewer; `vga` changes only by its
+    // own writes and resets, never by the copy of another VGA.
+    ScreenViewer(const Vga& vga, const Memory& memory) : vga_(vga), memory_(memory) {}
+
+    // What the screen shows during `frame`; valid until the next call.
+    const ScreenView& view(uint64_t frame);
+
+  private:
+    const Vga& vga_;
+    const Memory& memory_;
+    ScreenView view_;
+    bool glyphs_taken_ = false;
+    uint64_t font_writes_ = 0;  // Vga::font_writes when the glyphs were taken
+    unsigned maps_[2] = {0, 0}; // the character maps they were taken from
+};
 
 } // namespace pc

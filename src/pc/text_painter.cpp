@@ -49,7 +49,7 @@ void TextPainter::set_look(const TextLook& look)
     bool same = glyphs_built_ && glyph_count == glyph_count_ && height == character_height_ &&
                 look.line_graphics == line_graphics_ && font_glyphs == font_glyphs_ &&
                 font_lines == font_lines_;
-    for (unsigned glyph = 0; same && glyph < font_glyphs; ++glyph)
+    for (unsigned glyph = 0; same && !look.same_font_bytes && glyph < font_glyphs; ++glyph)
         same = std::memcmp(&font_[glyph * font_lines], &look.font.bytes[glyph * stride], font_lines) == 0;
     if (same) return;
 

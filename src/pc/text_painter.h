@@ -44,6 +44,9 @@ struct TextLook {
     unsigned dot_width = NINE_DOTS; // 8 or 9
     bool line_graphics = true;      // the ninth dot of C0h-DFh repeats the eighth
     std::array<Rgb, 16> colours{};  // each text colour as the DAC shows it, 6 bits a component
+    // The font's bytes are known to be those of the look set last, so
+    // that they need not be compared.
+    bool same_font_bytes = false;
 };
 
 enum class PixelFormat {

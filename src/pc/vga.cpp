@@ -5,10 +5,12 @@
 namespace pc {
 
 // Power-on: everything zero, display on. The BIOS mode set loads the real
-// values.
+// values. Font RAM cleared counts as written.
 void Vga::reset()
 {
+    const uint64_t writes = font_writes;
     *this = Vga{};
+    font_writes = writes + 1;
 }
 
 uint8_t Vga::read(uint16_t port, const Clock& clock)

@@ -84,9 +84,19 @@ struct Vga {
     uint8_t graphics_index = 0;
     uint8_t misc_output = 0;
 
-    std::array<uint8_t, PLANE_BYTES> font_ram{}; // plane 2
+    std::array<uint8_t, PLANE_BYTES> font_ram{}; // plane 2, written through write_font
+    // Writes to font RAM since the first power-on, counted on through a
+    // reset (which clears it): whoever saw the same count sees the same
+    // font RAM.
+    uint64_t font_writes = 0;
 
     void reset();
+
+    void write_font(uint32_t offset, uint8_t value)
+    {
+        font_ram[offset] = value;
+        ++font_writes;
+    }
 
     uint8_t read(uint16_t port, const Clock& clock);
     void write(uint16_t port, uint8_t value);

@@ -4,12 +4,14 @@
 // functions are written as raw numbers, as a program's code has them.
 #include "pc/machine.h"
 #include "pc/renderer.h"
+#include "pc/screen_view.h"
 #include "pc/vga_fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -269,6 +271,47 @@ TEST_F(FontRam, eight_dot_clocking_draws_640_dots_a_line_and_pans_by_whole_dots)
     sequencer(0x01, 0x00);
     EXPECT_EQ(render().width, 720u);
     EXPECT_EQ(machine_.port_read(0x3CC), 0x67) << "the mode's miscellaneous output reads back";
+}
+
+// A viewer that showed frames with the same glyphs keeps their copy; each
+// way a program changes the glyphs the screen shows, after such frames,
+// must still reach the next view.
+TEST_F(FontRam, a_viewer_sees_every_change_of_the_glyphs_after_frames_without_one)
+{
+    const std::vector<uint8_t> glyph = striped_glyph(16);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a glyph written at A000h",
+         [this, &glyph] {
+             map_plane_2();
+             machine_.write_byte({0xA000, CAPITAL_A * 32 + 5}, glyph[5]);
+             map_text();
+         }},
+        {"a glyph loaded through the BIOS", [this, &glyph] { load_user_font(glyph, 16, 1, CAPITAL_A, 0); }},
+        {"the second map chosen, holding a font of its own",
+         [this] {
+             sequencer(0x03, 0x04); // map A: block 1
+         }},
+        {"a reset and a mode set", [this] { machine_.reset(); }},
+    };
+    // Block 1 holds a glyph of its own from the start, for the map select.
+    load_user_font(glyph, 16, 1, CAPITAL_A, 1, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A glyph of its own that a reset takes away.
+        load_user_font(std::vector<uint8_t>(16, 0xF0), 16, 1, CAPITAL_A, 0);
+        put(0, 0, CAPITAL_A, 0x0F);
+        pc::ScreenViewer viewer(machine_.vga(), machine_.memory());
+        const pc::ScreenView first = viewer.view(0);
+        EXPECT_TRUE(viewer.view(1).glyphs.same_block(first.glyphs)) << "no change, no copy";
+        c.change();
+        const pc::ScreenView& now = viewer.view(2);
+        EXPECT_EQ(now, pc::view_screen(machine_.vga(), machine_.memory(), 2));
+        EXPECT_NE(now.glyphs, first.glyphs);
+    }
 }
 
 } // namespace

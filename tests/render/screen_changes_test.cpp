@@ -1,6 +1,7 @@
 // What differs between two views of the screen, as every front end takes
 // it: the placement, the colours, and the cells row by row, a cell counted
-// when it shows otherwise, also through a colour it uses. A pan by whole
+// when it shows otherwise, also through a colour it uses; and that a view
+// brought up to date by what was found is the new one. A pan by whole
 // cells or a row of another length shows in the cells it changes.
 #include "pc/bios_video.h"
 #include "pc/renderer.h"
@@ -177,6 +178,11 @@ TEST_F(ScreenChanges, FindsTheRowsAndColumnsOfWhatShowsOtherwiseAndWhetherOnlyCo
         EXPECT_EQ(changes.row(c.row).end * !changes.row(c.row).empty(), c.in_row.end);
         EXPECT_EQ(changes.columns().first, c.columns.first);
         EXPECT_EQ(changes.columns().end, c.columns.end);
+        // What was shown, brought up to date with what was found, is the
+        // new view.
+        pc::ScreenView shown = before;
+        changes.bring_up_to_date(shown, now);
+        EXPECT_EQ(shown, now);
         vga_ = kept_vga;
         memory_ = kept_memory;
     }

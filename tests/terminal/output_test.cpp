@@ -410,6 +410,7 @@ TEST_F(TerminalOutput, ADacChangeRedrawsOnlyTheCellsOfItsColourAndGivesTheWholeP
         host::TerminalGrid grid;
         grid.reset(c.size);
         host::compose_terminal_screen(before, "", shapes_, grid);
+        const host::TerminalGrid before_grid = grid;
 
         screen.vga.dac[5] = pc::Rgb{0, 50, 0};
         const pc::ScreenView now = pc::view_screen(screen.vga, screen.memory, 0);
@@ -418,8 +419,26 @@ TEST_F(TerminalOutput, ADacChangeRedrawsOnlyTheCellsOfItsColourAndGivesTheWholeP
         ASSERT_TRUE(changes.only_colours());
         EXPECT_EQ(changes.colours(), 1u << 5);
         host::RowSpan picture;
-        ASSERT_TRUE(host::recompose_terminal_colours(now, changes.colours(), shapes_, grid, picture));
+        host::RowSpan drawn;
+        ASSERT_TRUE(host::recompose_terminal_colours(now, changes.colours(), shapes_, grid, picture, drawn));
         EXPECT_TRUE(test::same_grid(grid, compose(Screen{screen.vga, screen.memory, 0}, c.size)));
+
+        // Painting only the rows drawn in sends what painting it all does.
+        EXPECT_GT(drawn.count, 0u);
+        for (const host::ColourDepth depth : {host::ColourDepth::TrueColour, host::ColourDepth::Palette256}) {
+            host::TerminalPainter whole(depth);
+            host::TerminalPainter rows(depth);
+            std::string whole_out;
+            std::string rows_out;
+            whole.paint(before_grid, whole_out);
+            rows.paint(before_grid, rows_out);
+            whole_out.clear();
+            rows_out.clear();
+            whole.paint(grid, whole_out);
+            rows.paint_rows(grid, rows_out, drawn);
+            EXPECT_FALSE(rows_out.empty());
+            EXPECT_EQ(rows_out, whole_out);
+        }
     }
 }
 
@@ -430,7 +449,8 @@ TEST_F(TerminalOutput, ANoteUnderThePictureIsComposedWholeAgainNotRecoloured)
     grid.reset({100, 30}); // 80x50 at half height, with a row for the note
     const pc::ScreenView view = pc::view_screen(screen.vga, screen.memory, 0);
     host::RowSpan picture;
-    EXPECT_FALSE(host::recompose_terminal_colours(view, 1u << 5, shapes_, grid, picture));
+    host::RowSpan drawn;
+    EXPECT_FALSE(host::recompose_terminal_colours(view, 1u << 5, shapes_, grid, picture, drawn));
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace host {
 
 RealTimeDriver::RealTimeDriver(pc::Machine& machine, FrontEnd& front_end,
                                RealTimeClock::Clock::duration most_behind)
-    : machine_(machine), front_end_(front_end), clock_(most_behind)
+    : machine_(machine), front_end_(front_end), clock_(most_behind), viewer_(machine.vga(), machine.memory())
 {
     machine.set_pacer([this](pc::Tick target) { pace(target); });
     machine.set_frame_callback([this](const pc::Machine& shown) { show(shown); });
@@ -32,8 +32,7 @@ void RealTimeDriver::show(const pc::Machine& shown)
 {
     take_events();
     if (stopped()) return;
-    pc::view_screen_into(shown.vga(), shown.memory(), shown.frame(), view_);
-    front_end_.show_frame(view_, shown.frame());
+    front_end_.show_frame(viewer_.view(shown.frame()), shown.frame());
 }
 
 // The PC's ticks since power-on as a moment of the keys' clock.

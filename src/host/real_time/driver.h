@@ -36,7 +36,7 @@ class RealTimeDriver {
     ScanCodeQueue keys_; // timed by the simulated PC's clock
     KeyFeed feed_{keys_};
     std::vector<uint8_t> due_;
-    pc::ScreenView view_;
+    pc::ScreenViewer viewer_;
     bool stop_asked_ = false;
 };
 

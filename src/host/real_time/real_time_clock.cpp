@@ -1,5 +1,7 @@
 #include "host/real_time/real_time_clock.h"
 
+#include <algorithm>
+
 namespace host {
 
 pc::Tick paced_tick(pc::Tick target)
@@ -28,6 +30,14 @@ RealTimeClock::Clock::time_point RealTimeClock::deadline(pc::Tick tick, Clock::t
         return now;
     }
     return due;
+}
+
+timespec as_timespec(RealTimeClock::Clock::duration duration)
+{
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(duration, {})).count();
+    return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000),
+                    static_cast<long>(nanoseconds % 1'000'000'000)};
 }
 
 } // namespace host

@@ -7,6 +7,7 @@
 #include "pc/clock.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace host {
 
@@ -39,5 +40,8 @@ class RealTimeClock {
     pc::Tick start_tick_ = 0;
     Clock::time_point start_time_{};
 };
+
+// A wait of `duration` as ppoll takes it; none when it is past.
+timespec as_timespec(RealTimeClock::Clock::duration duration);
 
 } // namespace host

@@ -1,5 +1,6 @@
 #include "host/terminal/front_end.h"
 
+#include "host/real_time/real_time_clock.h"
 #include "host/terminal/capabilities.h"
 #include "host/terminal/glyph_shapes.h"
 #include "host/terminal/grid.h"
@@ -35,14 +36,6 @@ constexpr char QUIT_HINT[] = "press Ctrl+C again to quit";
 // that make and scripts around the viewer do not report a failure.
 constexpr int EXIT_QUIT_BY_CTRL_C = 0;
 constexpr int EXIT_TERMINAL_LOST = 1;
-
-timespec as_timespec(Clock::duration duration)
-{
-    const auto nanoseconds =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(duration, {})).count();
-    return timespec{static_cast<time_t>(nanoseconds / 1'000'000'000),
-                    static_cast<long>(nanoseconds % 1'000'000'000)};
-}
 
 class TerminalFrontEnd final : public FrontEnd {
   public:
@@ -106,21 +99,30 @@ class TerminalFrontEnd final : public FrontEnd {
             return;
         }
         RowSpan picture;
+        RowSpan drawn;
         // On the menu only the bar's colour changes: only its cells are
-        // drawn again.
+        // drawn again, and only their rows are painted.
         const bool recomposed =
             as_painted && status.empty() && changes_.only_colours() &&
-            recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture);
+            recompose_terminal_colours(view, changes_.colours(), shapes_, screen_, picture, drawn);
         if (!recomposed) {
             if (screen_.size() != size_) screen_.reset(size_);
             picture = compose_terminal_screen(view, status, shapes_, screen_);
         }
-        painted_view_ = view;
+        if (as_painted) {
+            changes_.bring_up_to_date(painted_view_, view);
+        } else {
+            painted_view_ = view;
+        }
         painted_status_ = status;
         painted_ = true;
         show_frame_end();
         output_.clear();
-        painter_.paint(screen_, output_, picture);
+        if (recomposed) {
+            painter_.paint_rows(screen_, output_, drawn);
+        } else {
+            painter_.paint(screen_, output_, picture);
+        }
         if (!output_.empty() && !terminal_->write_all(output_))
             stop(Stop::TerminalLost, "the terminal went away");
     }

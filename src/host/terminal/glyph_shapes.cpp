@@ -149,7 +149,7 @@ const ShownCodes& GlyphShapes::shown_codes(const pc::ScreenView& view)
         return codes_;
     }
     for (unsigned glyph = 0; glyph < codes_.size(); ++glyph) {
-        const uint8_t* lines = &view.glyphs[glyph * size_t{pc::FONT_SLOT_LINES}];
+        const uint8_t* lines = view.glyphs.data() + glyph * size_t{pc::FONT_SLOT_LINES};
         codes_[glyph] = shown_code(lines, height, static_cast<uint8_t>(glyph));
     }
     return codes_;

@@ -43,7 +43,7 @@ class GlyphShapes {
     unsigned height_ = 0;
     GlyphShapeTable shapes_{};
     unsigned codes_height_ = 0;
-    std::vector<uint8_t> codes_glyphs_;
+    pc::ViewGlyphs codes_glyphs_;
     ShownCodes codes_{};
 };
 

@@ -175,14 +175,15 @@ void TerminalPainter::scroll_if_moved(const TerminalGrid& picture, RowSpan rows,
 // Only the cells that changed since the last picture are looked up again,
 // and each colour once in a while: the picture in palette colours costs
 // about what comparing it does.
-void TerminalPainter::to_palette(const TerminalGrid& wanted)
+void TerminalPainter::to_palette(const TerminalGrid& wanted, RowSpan rows)
 {
     const bool same_size = in_palette_.size() == wanted.size() && wanted_before_.size() == wanted.size();
     if (!same_size) {
         in_palette_.reset(wanted.size());
         wanted_before_.reset(wanted.size());
+        rows = RowSpan{0, wanted.size().rows};
     }
-    for (unsigned row = 0; row < wanted.size().rows; ++row) {
+    for (unsigned row = rows.top; row < rows.top + rows.count; ++row) {
         for (unsigned column = 0; column < wanted.size().columns; ++column) {
             const TerminalCell& cell = wanted.at(row, column);
             TerminalCell& before = wanted_before_.at(row, column);
@@ -201,9 +202,31 @@ TerminalColour PaletteCache::nearest(TerminalColour rgb)
     return entry.nearest;
 }
 
+void TerminalPainter::send_changed_cells(const TerminalGrid& picture, RowSpan rows, std::string& out)
+{
+    const unsigned columns = picture.size().columns;
+    for (unsigned row = rows.top; row < rows.top + rows.count; ++row) {
+        for (unsigned column = 0; column < columns; ++column) {
+            const TerminalCell& cell = picture.at(row, column);
+            if (!looks_alike(cell, shown_.at(row, column))) send_cell(row, column, cell, out);
+        }
+    }
+}
+
+void TerminalPainter::paint_rows(const TerminalGrid& wanted, std::string& out, RowSpan changed)
+{
+    const TerminalSize size = wanted.size();
+    if (!cleared_ || shown_.size() != size || changed.top + changed.count > size.rows) {
+        paint(wanted, out);
+        return;
+    }
+    if (depth_ == ColourDepth::Palette256) to_palette(wanted, changed);
+    send_changed_cells(depth_ == ColourDepth::Palette256 ? in_palette_ : wanted, changed, out);
+}
+
 void TerminalPainter::paint(const TerminalGrid& wanted, std::string& out, RowSpan scrolling)
 {
-    if (depth_ == ColourDepth::Palette256) to_palette(wanted);
+    if (depth_ == ColourDepth::Palette256) to_palette(wanted, RowSpan{0, wanted.size().rows});
     const TerminalGrid& picture = depth_ == ColourDepth::Palette256 ? in_palette_ : wanted;
     if (!cleared_ || shown_.size() != picture.size()) {
         out += "\x1b[0m\x1b[2J";
@@ -216,12 +239,7 @@ void TerminalPainter::paint(const TerminalGrid& wanted, std::string& out, RowSpa
     const TerminalSize size = picture.size();
     if (scrolling.count >= 2 && scrolling.top + scrolling.count <= size.rows)
         scroll_if_moved(picture, scrolling, out);
-    for (unsigned row = 0; row < size.rows; ++row) {
-        for (unsigned column = 0; column < size.columns; ++column) {
-            const TerminalCell& cell = picture.at(row, column);
-            if (!looks_alike(cell, shown_.at(row, column))) send_cell(row, column, cell, out);
-        }
-    }
+    send_changed_cells(picture, RowSpan{0, size.rows}, out);
 }
 
 } // namespace host

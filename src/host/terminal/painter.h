@@ -4,9 +4,9 @@
 // look different are sent, runs of them without cursor moves, colours only
 // when they change, short gaps bridged by the unchanged cells when that is
 // shorter than a move. A cell of solid halves goes as whichever half block
-// (or, of one colour, blank or full block) the colours already set draw. When the rows of a scrolling picture have moved up
-// or down by one, the terminal scrolls them first, so that only what is
-// new is sent.
+// (or, of one colour, blank or full block) the colours already set draw.
+// When the rows of a scrolling picture have moved up or down by one, the
+// terminal scrolls them first, so that only what is new is sent.
 //
 // On a terminal without 24-bit colour, each colour is sent as the nearest
 // entry of the 256-colour palette, and a cell whose nearest colours did not
@@ -49,6 +49,9 @@ class TerminalPainter {
     // Appends to `out` the bytes that make the terminal show `picture`;
     // the rows in `scrolling` may move by one row from frame to frame.
     void paint(const TerminalGrid& picture, std::string& out, RowSpan scrolling = {});
+    // The same for a picture in which only the rows `changed` may differ
+    // from the one painted last: only they are compared and sent.
+    void paint_rows(const TerminalGrid& picture, std::string& out, RowSpan changed);
 
   private:
     void scroll_if_moved(const TerminalGrid& picture, RowSpan rows, std::string& out);
@@ -56,7 +59,8 @@ class TerminalPainter {
     void send_cell(unsigned row, unsigned column, const TerminalCell& cell, std::string& out);
     unsigned colour_changes(const TerminalCell& cell) const;
     TerminalCell cheaper_form(const TerminalCell& cell) const;
-    void to_palette(const TerminalGrid& wanted);
+    void to_palette(const TerminalGrid& wanted, RowSpan rows);
+    void send_changed_cells(const TerminalGrid& picture, RowSpan rows, std::string& out);
     void set_colours(const TerminalCell& cell, std::string& out);
 
     ColourDepth depth_;

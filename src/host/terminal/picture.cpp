@@ -3,6 +3,7 @@
 #include "host/terminal/cp437.h"
 #include "pc/screen_view.h"
 
+#include <algorithm>
 #include <array>
 
 namespace host {
@@ -106,8 +107,8 @@ PictureLayout picture_layout(const pc::ScreenView& view, unsigned terminal_rows)
     return PictureLayout{(text_rows + 1) / 2, true};
 }
 
-void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes, TerminalGrid& grid,
-                  unsigned top, unsigned left, uint16_t colours)
+RowSpan draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes,
+                     TerminalGrid& grid, unsigned top, unsigned left, uint16_t colours)
 {
     const bool all = colours == ALL_TEXT_COLOURS;
     const TextScreen screen(view, shapes.shown_codes(view));
@@ -120,6 +121,13 @@ void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes&
         return (first_line + (height - 1) / 2) / height;
     };
 
+    // Rows [first_drawn, end_drawn) of the picture.
+    unsigned first_drawn = layout.rows;
+    unsigned end_drawn = 0;
+    const auto drawn = [&](unsigned t) {
+        first_drawn = std::min(first_drawn, t);
+        end_drawn = t + 1;
+    };
     for (unsigned t = 0; t < layout.rows; ++t) {
         if (layout.half_height) {
             const unsigned upper_row = row_under_middle(scan + 2 * t * height);
@@ -128,6 +136,7 @@ void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes&
                 if (!all && !screen.uses(upper_row, column, colours) &&
                     !screen.uses(lower_row, column, colours))
                     continue;
+                drawn(t);
                 grid.at(top + t, left + column) =
                     two_colours(cell_colour(screen.cell(upper_row, column), shape),
                                 cell_colour(screen.cell(lower_row, column), shape));
@@ -142,6 +151,7 @@ void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes&
             if (!all && !screen.uses(middle_row, column, colours) &&
                 !(half_step && (screen.uses(row, column, colours) || screen.uses(row + 1, column, colours))))
                 continue;
+            drawn(t);
             TerminalCell& out = grid.at(top + t, left + column);
             if (half_step) {
                 out = half_step_cell(screen.cell(row, column), screen.cell(row + 1, column), shape);
@@ -150,6 +160,7 @@ void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes&
             }
         }
     }
+    return first_drawn < end_drawn ? RowSpan{top + first_drawn, end_drawn - first_drawn} : RowSpan{};
 }
 
 } // namespace host

@@ -49,9 +49,9 @@ constexpr uint16_t ALL_TEXT_COLOURS = 0xFFFF;
 // `left`; the grid must have room for it. With `colours`, only the cells
 // drawn from a text cell that uses one of them are drawn again, the rest
 // left as they are: for a view that differs from the one drawn last only
-// in those colours.
-void draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes, TerminalGrid& grid,
-                  unsigned top, unsigned left, uint16_t colours = ALL_TEXT_COLOURS);
+// in those colours. Returns the rows of `grid` it drew in.
+RowSpan draw_picture(const pc::ScreenView& view, PictureLayout layout, GlyphShapes& shapes,
+                     TerminalGrid& grid, unsigned top, unsigned left, uint16_t colours = ALL_TEXT_COLOURS);
 
 // 6-bit DAC colour as 0xRRGGBB.
 TerminalColour terminal_colour(pc::Rgb colour);

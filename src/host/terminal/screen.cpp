@@ -63,7 +63,7 @@ unsigned picture_left(TerminalSize size)
 } // namespace
 
 bool recompose_terminal_colours(const pc::ScreenView& view, uint16_t colours, GlyphShapes& shapes,
-                                TerminalGrid& grid, RowSpan& picture)
+                                TerminalGrid& grid, RowSpan& picture, RowSpan& drawn)
 {
     const TerminalSize size = grid.size();
     if (size.columns < SMALLEST_TERMINAL.columns || size.rows < SMALLEST_TERMINAL.rows) return false;
@@ -72,7 +72,7 @@ bool recompose_terminal_colours(const pc::ScreenView& view, uint16_t colours, Gl
     // The half-height note takes a row under the picture where there is one.
     if (layout.half_height && spare_rows > 0) return false;
     const unsigned top = spare_rows / 2;
-    draw_picture(view, layout, shapes, grid, top, picture_left(size), colours);
+    drawn = draw_picture(view, layout, shapes, grid, top, picture_left(size), colours);
     picture = RowSpan{top, layout.rows};
     return true;
 }

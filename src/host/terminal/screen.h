@@ -25,9 +25,10 @@ RowSpan compose_terminal_screen(const pc::ScreenView& view, const std::string& s
 
 // Into a `grid` composed last from a view that differs from `view` only in
 // `colours`, with no status line: draws again only the picture's cells
-// that use them. False, with nothing drawn, where a line under the picture
-// or a note takes part of the screen; compose it whole then.
+// that use them, in the rows `drawn`. False, with nothing drawn, where a
+// line under the picture or a note takes part of the screen; compose it
+// whole then.
 bool recompose_terminal_colours(const pc::ScreenView& view, uint16_t colours, GlyphShapes& shapes,
-                                TerminalGrid& grid, RowSpan& picture);
+                                TerminalGrid& grid, RowSpan& picture, RowSpan& drawn);
 
 } // namespace host

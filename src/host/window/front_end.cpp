@@ -1,6 +1,7 @@
 #include "host/window/front_end.h"
 
 #include "host/keys/scan_code_queue.h"
+#include "host/real_time/real_time_clock.h"
 #include "host/window/picture.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/texture.h"
@@ -9,11 +10,14 @@
 #include "pc/screen_view.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,6 +27,24 @@ namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// However quiet the display connection, SDL looks at it this often: it
+// keeps the screen saver held off as it goes.
+constexpr std::chrono::seconds LONGEST_WITHOUT_EVENTS{1};
+
+// The X display connection's socket, or -1 on another video driver.
+int x_connection(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(info.info.x11.display);
+#else
+    (void)window;
+#endif
+    return -1;
+}
 
 int fitting_scale(int width, int height)
 {
@@ -86,6 +108,7 @@ class WindowFrontEnd final : public FrontEnd {
             return false;
         }
         choose_drawing();
+        x_connection_ = x_connection(window_);
         return true;
     }
 
@@ -104,12 +127,34 @@ class WindowFrontEnd final : public FrontEnd {
     std::string stop_reason() const override { return stop_reason_; }
     int stop_status() override { return 0; }
 
-    // The window's events are taken after each wait, once a frame unless
-    // a key's release is due sooner; a key comes in at most a frame late.
-    void wait_for_input_until(Clock::time_point until) override { std::this_thread::sleep_until(until); }
-
-    bool take_events(Clock::time_point, KeyFeed& keys) override
+    // On X the wait watches the display connection and ends when it has
+    // something to read; elsewhere the window's events are taken after
+    // each wait, and a key comes in at most a frame late.
+    void wait_for_input_until(Clock::time_point until) override
     {
+        if (x_connection_ < 0) {
+            std::this_thread::sleep_until(until);
+            return;
+        }
+        pollfd connection{x_connection_, POLLIN, 0};
+        const timespec timeout = as_timespec(until - Clock::now());
+        if (ppoll(&connection, 1, &timeout, nullptr) != 0) events_may_wait_ = true;
+        waited_this_frame_ = true;
+    }
+
+    // SDL is asked for events only where some may wait: the connection had
+    // something to read, or the window spoke to the X server since SDL
+    // last looked (a reply read then may have brought events with it, and
+    // what was asked may still wait to be sent), or the frame did not wait
+    // (a PC behind the wall clock), or it has been long. A frame on the
+    // menu asks once, after the frame before it was shown.
+    bool take_events(Clock::time_point now, KeyFeed& keys) override
+    {
+        const bool may_wait = x_connection_ < 0 || events_may_wait_ || !waited_this_frame_ ||
+                              now - last_events_ >= LONGEST_WITHOUT_EVENTS;
+        if (!may_wait) return false;
+        events_may_wait_ = false;
+        last_events_ = now;
         take_events_from_sdl(keys);
         return false;
     }
@@ -119,18 +164,20 @@ class WindowFrontEnd final : public FrontEnd {
     // frame whose view is the last one's shows nothing new.
     void show_frame(const pc::ScreenView& view, uint64_t) override
     {
+        waited_this_frame_ = false;
         if (stopped_) return;
         show_caption(open_page_caption());
         changes_.compare(shown_, view);
         changes_.find_move(shown_, view);
         if (changes_.none() && !exposed_) return;
+        events_may_wait_ = true;
         pc::PictureArea area = pc::changed_area(changes_, view);
         const bool everything = exposed_;
         exposed_ = false;
         // A page that scrolls moves the picture: the lines rendered before
         // are moved, and only those that came in are rendered.
         const int moved = everything ? 0 : changes_.lines_moved();
-        shown_ = view;
+        changes_.bring_up_to_date(shown_, view);
         if (moved != 0) {
             area =
                 screen_renderer_.render_moved_into(shown_, moved, changes_.rows_changed_in_move(), rendered_);
@@ -156,6 +203,7 @@ class WindowFrontEnd final : public FrontEnd {
     {
         if (caption == caption_) return;
         caption_ = caption;
+        events_may_wait_ = true;
         SDL_SetWindowTitle(window_, caption.empty() ? "cellview" : ("cellview - " + caption).c_str());
     }
 
@@ -254,6 +302,10 @@ class WindowFrontEnd final : public FrontEnd {
     pc::ScreenChanges changes_;
     pc::ScreenView shown_;
     bool exposed_ = false;
+    int x_connection_ = -1;
+    bool events_may_wait_ = true;    // since SDL last looked for events
+    bool waited_this_frame_ = false; // the frame's wait watched the connection
+    Clock::time_point last_events_{};
     std::string caption_; // what the title says of the open page
     std::vector<SDL_Scancode> held_;
     bool stopped_ = false;
