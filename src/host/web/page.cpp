@@ -77,7 +77,7 @@ class PagePicture {
             ring_start_ = static_cast<unsigned>(start < 0 ? start + lines : start);
         }
         shown_any_ = true;
-        shown_ = view;
+        changes_.bring_up_to_date(shown_, view);
         screen_renderer_.render_area_into(shown_, area, rendered_);
         if (rgba_.size() != picture_bytes) rgba_.assign(picture_bytes, OPAQUE);
         area.right = std::min(area.right, width);
