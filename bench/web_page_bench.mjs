@@ -6,7 +6,9 @@
 // scrolls (its renderer process and the whole browser), beside a floor
 // page in the same browser: a canvas of the same size that puts a new
 // 720x16 strip every time the browser paints, the least any animated
-// canvas costs here.
+// canvas costs here. The three are measured in rounds, in a new random
+// order each round, and each figure is the median of its rounds, so that
+// a shared machine's busy spells fall on all three alike.
 // Usage: node web_page_bench.mjs  (with the settings run_web_benches.sh gives)
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -17,7 +19,8 @@ import { openBrowser, openPage, serve, settings, sleep, waitFor } from '../tests
 const NEAR = 20;
 const FAR = 300020;
 const REPEATS = 3;
-const CPU_SECONDS = 10;
+const ROUNDS = 5;
+const CPU_SECONDS = 6;
 const CLOCK_TICKS = 100; // of /proc's CPU times (USER_HZ)
 
 async function stillPageMs(browser, url, frame) {
@@ -99,12 +102,12 @@ const FLOOR_PAGE = `<!DOCTYPE html>
 </script></body></html>
 `;
 
-// The renderer's and the whole browser's share of a core over
-// CPU_SECONDS, as percentages.
-async function cpuShares(browser) {
+// The renderer's and the whole browser's share of a core while `during`
+// runs, as percentages.
+async function cpuShares(browser, during) {
   const before = cpuSeconds(browser.pid);
   const started = performance.now();
-  await sleep(CPU_SECONDS * 1000);
+  await during();
   const wallSeconds = (performance.now() - started) / 1000;
   const after = cpuSeconds(browser.pid);
   return {
@@ -113,11 +116,72 @@ async function cpuShares(browser) {
   };
 }
 
-function sayShares(what, shares, floor) {
-  const ratio = floor ? ` (${(shares.renderer / floor.renderer).toFixed(2)}x the floor page's renderer)` : '';
-  console.log(`CPU ${what}: renderer process ${shares.renderer.toFixed(1)}% of a core${ratio}, ` +
-              `all of Chromium ${shares.all.toFixed(1)}%`);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function sayShares(what, rounds, floor) {
+  const renderer = median(rounds.map((round) => round.shares.renderer));
+  const ratio = floor ? ` (${(renderer / floor).toFixed(2)}x the floor page's renderer)` : '';
+  console.log(`CPU ${what}: renderer process ${renderer.toFixed(1)}% of a core${ratio}, ` +
+              `all of Chromium ${median(rounds.map((round) => round.shares.all)).toFixed(1)}%`);
+  return renderer;
 }
+
+const shownFrame = (page) => page.$eval('#screen', (screen) => Number(screen.dataset.frame));
+
+async function scriptSeconds(page) {
+  return (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
+}
+
+// One round of each: the floor page, the menu pulsing, and the tallest
+// page, the third entry, scrolled down with Down held, then up with Up.
+const measures = {
+  async floor(browser, urls) {
+    const { page } = await openPage(browser, `${urls.floor}index.html`);
+    await waitFor(page, 'the floor page', `Number(document.getElementById('screen').dataset.frame) > 70`);
+    const shares = await cpuShares(browser, () => sleep(CPU_SECONDS * 1000));
+    await page.close();
+    return { shares: shares };
+  },
+  async menu(browser, urls) {
+    const { page } = await openPage(browser, `${urls.page}index.html`);
+    await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
+    await page.send('Performance.enable');
+    const frameBefore = await shownFrame(page);
+    const scriptBefore = await scriptSeconds(page);
+    const started = performance.now();
+    const shares = await cpuShares(browser, () => sleep(CPU_SECONDS * 1000));
+    const wallSeconds = (performance.now() - started) / 1000;
+    const frames = (await shownFrame(page)) - frameBefore;
+    const script = (await scriptSeconds(page)) - scriptBefore;
+    await page.close();
+    return { shares: shares, framesPerSecond: frames / wallSeconds, scriptUs: (script * 1e6) / frames };
+  },
+  async scrolling(browser, urls) {
+    const { page } = await openPage(browser, `${urls.page}index.html`);
+    await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
+    await page.send('Performance.enable');
+    for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) {
+      await page.keyboard.down(key);
+      await sleep(50);
+      await page.keyboard.up(key);
+      await sleep(200);
+    }
+    await sleep(500);
+    const frameBefore = await shownFrame(page);
+    const scriptBefore = await scriptSeconds(page);
+    const shares = await cpuShares(browser, async () => {
+      for (const key of ['ArrowDown', 'ArrowUp']) {
+        await page.keyboard.down(key);
+        await sleep((CPU_SECONDS * 1000) / 2);
+        await page.keyboard.up(key);
+      }
+    });
+    const frames = (await shownFrame(page)) - frameBefore;
+    const script = (await scriptSeconds(page)) - scriptBefore;
+    await page.close();
+    return { shares: shares, scriptUs: (script * 1e6) / frames };
+  },
+};
 
 const server = await serve(settings.webDir);
 const floorFolder = mkdtempSync(path.join(tmpdir(), 'cellview-floor-'));
@@ -133,52 +197,21 @@ try {
   console.log(`one simulated menu frame, no picture: wasm ${wasmFrameUs.toFixed(1)} us, ` +
               `native ${nativeFrameUs.toFixed(1)} us (wasm/native ${(wasmFrameUs / nativeFrameUs).toFixed(2)})`);
 
-  const floorPage = (await openPage(chromium.browser, `${floorServer.url}index.html`)).page;
-  await waitFor(floorPage, 'the floor page', `Number(document.getElementById('screen').dataset.frame) > 70`);
-  const floor = await cpuShares(chromium.browser);
-  sayShares('of the floor page (a 720x16 strip put every paint)', floor);
-  await floorPage.close();
-
-  const { page } = await openPage(chromium.browser, `${server.url}index.html`);
-  await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
-  await page.send('Performance.enable');
-  const metric = async (name) =>
-    (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-  const frameBefore = await page.$eval('#screen', (screen) => Number(screen.dataset.frame));
-  const scriptBefore = await metric('ScriptDuration');
-  const started = performance.now();
-  const menu = await cpuShares(chromium.browser);
-  const wallSeconds = (performance.now() - started) / 1000;
-  const scriptAfter = await metric('ScriptDuration');
-  const frames = (await page.$eval('#screen', (screen) => Number(screen.dataset.frame))) - frameBefore;
-  console.log(`real time: ${(frames / wallSeconds).toFixed(1)} frames a second shown; script ` +
-              `${(((scriptAfter - scriptBefore) * 1e6) / frames).toFixed(0)} us a frame ` +
-              `(simulation, picture and putImageData)`);
-  sayShares('while the menu pulses', menu, floor);
-
-  // Into the tallest page, the third entry, Down held, then Up.
-  for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) {
-    await page.keyboard.down(key);
-    await sleep(50);
-    await page.keyboard.up(key);
-    await sleep(200);
+  const urls = { page: server.url, floor: floorServer.url };
+  const rounds = { floor: [], menu: [], scrolling: [] };
+  for (let round = 0; round < ROUNDS; ++round) {
+    const order = Object.keys(measures).sort(() => Math.random() - 0.5);
+    for (const name of order) rounds[name].push(await measures[name](chromium.browser, urls));
   }
-  await sleep(500);
-  await page.keyboard.down('ArrowDown');
-  const scrollFrameBefore = await page.$eval('#screen', (screen) => Number(screen.dataset.frame));
-  const scrollScriptBefore = await metric('ScriptDuration');
-  const down = cpuShares(chromium.browser);
-  await sleep((CPU_SECONDS * 1000) / 2);
-  await page.keyboard.up('ArrowDown');
-  await page.keyboard.down('ArrowUp');
-  const scrolling = await down;
-  const scrollScript = (await metric('ScriptDuration')) - scrollScriptBefore;
-  const scrollFrames = (await page.$eval('#screen', (screen) => Number(screen.dataset.frame))) - scrollFrameBefore;
-  await page.keyboard.up('ArrowUp');
-  console.log(`while a page scrolls: script ${((scrollScript * 1e6) / scrollFrames).toFixed(0)} us a frame ` +
-              '(simulation, the lines that came in, and putImageData of the whole canvas)');
-  sayShares('while a page scrolls', scrolling, floor);
-  await page.close();
+  const floor = sayShares('of the floor page (a 720x16 strip put every paint)', rounds.floor);
+  console.log(`real time: ${median(rounds.menu.map((round) => round.framesPerSecond)).toFixed(1)} frames a ` +
+              `second shown; script ${median(rounds.menu.map((round) => round.scriptUs)).toFixed(0)} us a frame ` +
+              '(simulation, picture and putImageData)');
+  sayShares('while the menu pulses', rounds.menu, floor);
+  console.log(`while a page scrolls: script ${median(rounds.scrolling.map((round) => round.scriptUs)).toFixed(0)} ` +
+              'us a frame (simulation, the lines that came in, and putImageData of the whole canvas)');
+  sayShares('while a page scrolls', rounds.scrolling, floor);
+  console.log(`(medians of ${ROUNDS} rounds of ${CPU_SECONDS} s each, in random order)`);
 } finally {
   await chromium.close();
   server.close();

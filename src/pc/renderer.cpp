@@ -190,19 +190,28 @@ PictureArea ScreenRenderer::render_moved_into(const ScreenView& view, int lines,
     }
     const size_t line_bytes = size_t{width} * BYTES_PER_PIXEL;
     move_lines(image.rgb.data(), line_bytes, line_bytes, height, lines);
-    PictureArea rendered =
-        lines > 0 ? PictureArea{0, height - by, width, height} : PictureArea{0, 0, width, by};
+    const PictureArea rendered = lines_moved_in(view, lines, changed);
+    render_area_into(view, rendered, image);
+    return rendered;
+}
+
+PictureArea lines_moved_in(const ScreenView& view, int lines, RowRange changed)
+{
+    const unsigned width = view.picture_width();
+    const unsigned height = view.scan_lines;
+    const unsigned by = static_cast<unsigned>(std::abs(lines));
+    if (by == 0 || by >= height) return whole_picture(view);
+    PictureArea area = lines > 0 ? PictureArea{0, height - by, width, height} : PictureArea{0, 0, width, by};
     if (!changed.empty()) {
         // Rows start the preset row scan higher.
         const auto line_of = [&view, height](unsigned row) {
             const unsigned line = row * view.cell_height;
             return std::min(height, line > view.preset_row_scan ? line - view.preset_row_scan : 0u);
         };
-        rendered.top = std::min(rendered.top, line_of(changed.first));
-        rendered.bottom = std::max(rendered.bottom, line_of(changed.end));
+        area.top = std::min(area.top, line_of(changed.first));
+        area.bottom = std::max(area.bottom, line_of(changed.end));
     }
-    render_area_into(view, rendered, image);
-    return rendered;
+    return area;
 }
 
 } // namespace pc

@@ -86,6 +86,12 @@ void move_lines(uint8_t* pixels, size_t pitch, size_t line_bytes, unsigned heigh
 // rendered.
 PictureArea render_moved_into(const ScreenView& view, int lines, RowRange changed, RgbImage& image);
 
+// The lines of `view` that a picture moved up by `lines` scan lines (down
+// where negative) but for the rows `changed` does not hold from before:
+// those that came in and those of the changed rows, as render_moved_into
+// renders them; the whole picture when it moved by all of it.
+PictureArea lines_moved_in(const ScreenView& view, int lines, RowRange changed);
+
 class TextPainter;
 
 // Renders one view after another as the functions above do, keeping the

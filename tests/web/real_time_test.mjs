@@ -147,6 +147,30 @@ test('keys move the bar, open a page, scroll it while Down is held, and Esc retu
   await page.close();
 });
 
+// End runs the tallest page down its whole length, 8 lines a frame, and
+// Home back up: some 2500 lines each way, so that the ring of lines the
+// page's picture is held in goes round several times either way. Both ends
+// are the snapshot's, pixel for pixel.
+const END_FRAMES = 320; // End from the top: 310 steps, one a frame
+
+test('End and Home scroll the tallest page to either end, both as snapshot shows them', async () => {
+  const { page, said } = await startPage();
+  await tap(page, 'ArrowDown');
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  const top = snapshotPng('Down@10 Down@20 Enter@30', 80);
+  assert.equal((await compareUntilSame(page, top)).differing, 0, 'Enter opens the page at its top');
+  await tap(page, 'End');
+  await framesPass(page, END_FRAMES);
+  const end = snapshotPng('Down@10 Down@20 Enter@30 End@40', 400);
+  assert.equal((await compareUntilSame(page, end)).differing, 0, 'End scrolls to the very end');
+  await tap(page, 'Home');
+  await framesPass(page, END_FRAMES);
+  assert.equal((await compareUntilSame(page, top)).differing, 0, 'Home scrolls back to the very top');
+  assert.deepEqual(said, []);
+  await page.close();
+});
+
 // A page too busy to paint for a while (a slow machine, a long script)
 // still sees a tap as one press: not lost when its release came in before
 // the next paint, nor held for every frame it then catches up.

@@ -44,11 +44,13 @@ constexpr unsigned MOST_CATCH_UP_FRAMES = 3;
 
 // The picture of a frame as canvas pixels, handed to the page: only the
 // cells that changed since the view shown before (on the menu, the bar's
-// as it pulses) are rendered, converted and put on the canvas again. When
-// the picture only moved, as a page scrolls, the lines already rendered
-// are moved and only those that came in are rendered and converted; the
-// canvas is then put whole, which costs Chromium less than moving its own
-// lines (a drawImage of the canvas onto itself).
+// as it pulses) are rendered, converted and put on the canvas again. The
+// canvas pixels are a ring of the picture's lines, so that when the
+// picture only moved, as a page scrolls, the ring's start moves instead of
+// the lines, and only those that came in are rendered and converted; the
+// canvas is then put whole from the ring, in two parts. The rendered
+// picture (RGB) is read only where it was rendered for the same frame, so
+// it is not moved either.
 class PagePicture {
   public:
     void show(const pc::ScreenView& view, uint64_t frame)
@@ -59,28 +61,31 @@ class PagePicture {
         pc::PictureArea put = area;
         const unsigned width = view.picture_width();
         const unsigned height = view.scan_lines;
-        const bool same_shape = shown_any_ && width == rendered_.width && height == rendered_.height;
+        const size_t picture_bytes = size_t{width} * height * RGBA_BYTES;
+        const bool same_shape = shown_any_ && width == rendered_.width && height == rendered_.height &&
+                                rgba_.size() == picture_bytes;
         const int moved = same_shape ? changes_.lines_moved() : 0;
-        if (moved != 0) {
-            area =
-                screen_renderer_.render_moved_into(view, moved, changes_.rows_changed_in_move(), rendered_);
-            const size_t line_bytes = size_t{width} * RGBA_BYTES;
-            pc::move_lines(rgba_.data(), line_bytes, line_bytes, height, moved);
-            put = pc::whole_picture(view);
-        }
-        if (!shown_any_) area = put = pc::whole_picture(view);
-        shown_any_ = true;
-        shown_ = view;
-        if (moved == 0) screen_renderer_.render_area_into(shown_, area, rendered_);
-        if (rgba_.size() != size_t{width} * height * RGBA_BYTES) {
+        if (!same_shape) {
             area = put = pc::whole_picture(view);
-            rgba_.assign(size_t{width} * height * RGBA_BYTES, OPAQUE);
+            ring_start_ = 0;
+        } else if (moved != 0) {
+            area = pc::lines_moved_in(view, moved, changes_.rows_changed_in_move());
+            put = pc::whole_picture(view);
+            // Line y is now what line y + moved was.
+            const int lines = static_cast<int>(height);
+            const int start = (static_cast<int>(ring_start_) + moved) % lines;
+            ring_start_ = static_cast<unsigned>(start < 0 ? start + lines : start);
         }
+        shown_any_ = true;
+        changes_.bring_up_to_date(shown_, view);
+        screen_renderer_.render_area_into(shown_, area, rendered_);
+        if (rgba_.size() != picture_bytes) rgba_.assign(picture_bytes, OPAQUE);
         area.right = std::min(area.right, width);
         area.bottom = std::min(area.bottom, height);
         for (unsigned line = area.top; line < area.bottom; ++line) {
+            const unsigned row = (ring_start_ + line) % height;
             const uint8_t* rgb = &rendered_.rgb[(size_t{line} * width + area.left) * RGB_BYTES];
-            uint8_t* rgba = &rgba_[(size_t{line} * width + area.left) * RGBA_BYTES];
+            uint8_t* rgba = &rgba_[(size_t{row} * width + area.left) * RGBA_BYTES];
             for (unsigned x = area.left; x < area.right; ++x, rgb += RGB_BYTES, rgba += RGBA_BYTES) {
                 rgba[0] = rgb[0];
                 rgba[1] = rgb[1];
@@ -90,12 +95,13 @@ class PagePicture {
         put.right = std::min(put.right, width);
         put.bottom = std::min(put.bottom, height);
         if (put.empty()) put = pc::PictureArea{};
-        cellview_page_show(rgba_.data(), width, height, put.left, put.top, put.right, put.bottom,
+        cellview_page_show(rgba_.data(), width, height, ring_start_, put.left, put.top, put.right, put.bottom,
                            static_cast<double>(frame));
     }
 
   private:
     bool shown_any_ = false;
+    unsigned ring_start_ = 0; // the row of rgba_ that holds the picture's top line
     pc::ScreenView shown_;
     pc::ScreenRenderer screen_renderer_;
     pc::ScreenChanges changes_;

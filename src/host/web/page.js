@@ -50,6 +50,20 @@
     screen.style.height = height * scale + 'px';
   }
 
+  // The module's pixels as an ImageData, made again only when the module
+  // holds them elsewhere (its memory grew, or the picture's size changed).
+  let modulePixels = null;
+
+  function pixelsOf(rgba, width, height) {
+    const image = modulePixels?.image;
+    if (modulePixels?.buffer !== rgba.buffer || modulePixels.offset !== rgba.byteOffset || image.width !== width ||
+        image.height !== height) {
+      const bytes = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
+      modulePixels = { buffer: rgba.buffer, offset: rgba.byteOffset, image: new ImageData(bytes, width, height) };
+    }
+    return modulePixels.image;
+  }
+
   function withString(module, text, use) {
     const size = module.lengthBytesUTF8(text) + 1;
     const pointer = module._malloc(size);
@@ -67,7 +81,7 @@
   async function makeInstance() {
     const page = {
       retired: false,
-      show(rgba, width, height, left, top, right, bottom, frame) {
+      show(rgba, width, height, start, left, top, right, bottom, frame) {
         if (page.retired || current?.page !== page) return;
         let area = { left: left, top: top, right: right, bottom: bottom };
         if (screen.width !== width || screen.height !== height || page !== drawnBy) {
@@ -79,10 +93,15 @@
         }
         // Only the changed rectangle is put, read where the module holds
         // the picture: the browser's cost follows what it has to draw again.
-        if (area.left < area.right && area.top < area.bottom) {
-          const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4);
-          context.putImageData(new ImageData(pixels, width, height), 0, 0, area.left, area.top,
-                               area.right - area.left, area.bottom - area.top);
+        // The module holds the lines as a ring from row `start`: the
+        // rectangle is put in at most two parts, before and after the
+        // ring's end.
+        const pixels = pixelsOf(rgba, width, height);
+        for (let line = area.top; line < area.bottom && area.left < area.right;) {
+          const row = (start + line) % height;
+          const lines = Math.min(area.bottom - line, height - row);
+          context.putImageData(pixels, 0, line - row, area.left, row, area.right - area.left, lines);
+          line += lines;
         }
         screen.dataset.frame = String(frame);
       },

@@ -5,11 +5,14 @@
 
 extern "C" {
 
-// Draws a picture of RGBA pixels, row after row, on the page's canvas:
-// the rectangle of columns [left, right) and lines [top, bottom) is new
-// (none when it is empty), the rest as last drawn.
-void cellview_page_show(const uint8_t* rgba, unsigned width, unsigned height, unsigned left, unsigned top,
-                        unsigned right, unsigned bottom, double frame);
+// Draws a picture of RGBA pixels on the page's canvas: the rectangle of
+// columns [left, right) and lines [top, bottom) is new (none when it is
+// empty), the rest as last drawn. `rgba` holds the picture's lines as a
+// ring, row after row: line y of the picture is row (start + y) mod
+// height, so that a picture that moved by whole lines is held without
+// moving them.
+void cellview_page_show(const uint8_t* rgba, unsigned width, unsigned height, unsigned start, unsigned left,
+                        unsigned top, unsigned right, unsigned bottom, double frame);
 // Suspends the run until the browser next paints, or 50 ms at the most.
 void cellview_page_wait_for_paint();
 // Suspends the run for good: the page keeps what it shows.

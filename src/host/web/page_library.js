@@ -2,9 +2,9 @@
 // module instance is made with a `page` object that does the drawing and
 // the talking; see page.js.
 mergeInto(LibraryManager.library, {
-  cellview_page_show: function (rgba, width, height, left, top, right, bottom, frame) {
-    Module['page'].show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, left, top, right,
-                        bottom, frame);
+  cellview_page_show: function (rgba, width, height, start, left, top, right, bottom, frame) {
+    Module['page'].show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, start, left, top,
+                        right, bottom, frame);
   },
   cellview_page_wait_for_paint: function () {
     // A retired instance is left asleep for good. The next paint wakes
