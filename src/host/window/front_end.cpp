@@ -193,26 +193,23 @@ class WindowFrontEnd final : public FrontEnd {
                 stop(error);
             return;
         }
-        SDL_Surface* surface = nullptr;
         if (x_image_) {
             int width = 0;
             int height = 0;
             SDL_GetWindowSize(window_, &width, &height);
-            surface = x_image_->view(width, height);
-            if (surface == nullptr) {
-                // No image of our own: SDL's pixels from the next frame on,
-                // drawn whole.
-                x_image_.reset();
-                exposed_ = true;
+            SDL_Surface* view = x_image_->view(width, height);
+            if (view != nullptr) {
+                show_in_x_image(*view, moved, area, everything);
                 return;
             }
-        }
-        if (surface == nullptr) surface = SDL_GetWindowSurface(window_);
-        if (surface == nullptr) return;
-        if (x_image_) {
-            show_in_x_image(*surface, moved, area, everything);
+            // No image of our own: SDL's pixels from the next frame on,
+            // drawn whole.
+            x_image_.reset();
+            exposed_ = true;
             return;
         }
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return;
         const SDL_Rect changed = moved != 0 ? picture_.draw_moved(rendered_, *surface, moved, area)
                                             : picture_.draw_area(rendered_, *surface, area, everything);
         if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);

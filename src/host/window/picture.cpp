@@ -160,16 +160,19 @@ bool WindowPicture::drawn_at_whole_scale(const SDL_Surface& surface) const
            layout_.top + layout_.height <= surface.h && layout_.left + layout_.width <= surface.w;
 }
 
-// The copy of the picture drawn moved as the picture moved by `lines`, and
-// the lines drawn in `surface` with it where one is given. A line that
-// shows what it showed (blank over blank, as on most of a page) is left
-// alone; any other is taken from where that line was, in the order that
-// reads each line before it is written over. [first_line, end_line) are
-// the lines that show something else now, empty when none does. Only
-// where each line is drawn at one whole scale (drawn_at_whole_scale).
-void WindowPicture::move_drawn_lines(SDL_Surface& surface, bool in_surface, int lines, int& first_line,
-                                     int& end_line, std::vector<SDL_Rect>* bands)
+// The copy of the picture drawn moved as the picture moved by `lines`. A
+// line that shows what it showed (blank over blank, as on most of a page)
+// is left alone; any other is taken from where that line was, in the order
+// that reads each line before it is written over. Without `bands` the
+// lines drawn in `surface` are copied with it; with them, the surface's
+// view has moved instead, and `bands` gets the rectangles of the lines
+// that now show something else. [first_line, end_line) are those lines,
+// empty when none does. Only where each line is drawn at one whole scale
+// (drawn_at_whole_scale).
+void WindowPicture::move_drawn_lines(SDL_Surface& surface, int lines, int& first_line, int& end_line,
+                                     std::vector<SDL_Rect>* bands)
 {
+    const bool in_surface = bands == nullptr;
     // The band of consecutive lines that show something else, and the
     // columns in which they do.
     int band_first = 0;
@@ -244,7 +247,7 @@ SDL_Rect WindowPicture::draw_moved(const pc::RgbImage& picture, SDL_Surface& sur
         return draw_area(picture, surface, pc::PictureArea{0, 0, picture.width, picture.height}, false);
     int first_line = 0;
     int end_line = 0;
-    move_drawn_lines(surface, true, lines, first_line, end_line, nullptr);
+    move_drawn_lines(surface, lines, first_line, end_line, nullptr);
     // The lines that came in hold, in the window and in the copy of the
     // picture drawn, what both held there before: compared, they are drawn
     // where they differ.
@@ -278,7 +281,7 @@ void WindowPicture::draw_scrolled(const pc::RgbImage& picture, SDL_Surface& surf
     sent.clear();
     int first_line = 0;
     int end_line = 0;
-    move_drawn_lines(surface, false, lines, first_line, end_line, &sent);
+    move_drawn_lines(surface, lines, first_line, end_line, &sent);
     const int height = static_cast<int>(picture.height);
     const int width = static_cast<int>(picture.width);
     const int by = lines < 0 ? -lines : lines;

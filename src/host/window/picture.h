@@ -86,7 +86,7 @@ class WindowPicture {
     bool takes_everything(const pc::RgbImage& picture, const SDL_Surface& surface, bool everything);
     SDL_Rect draw_everything(const pc::RgbImage& picture, SDL_Surface& surface);
     bool drawn_at_whole_scale(const SDL_Surface& surface) const;
-    void move_drawn_lines(SDL_Surface& surface, bool in_surface, int lines, int& first_line, int& end_line,
+    void move_drawn_lines(SDL_Surface& surface, int lines, int& first_line, int& end_line,
                           std::vector<SDL_Rect>* bands);
     void draw_lines(const pc::RgbImage& picture, SDL_Surface& surface, int first_line, int end_line,
                     int first_x, int end_x);
