@@ -7,6 +7,10 @@
 # variables NAME... hold by then, and the X server, and remove FOLDER.
 # end_with_sigterm NAME asks the process whose id the variable NAME holds
 # to end, waits for it, empties NAME and returns the process's status.
+# poll_screen NAME PID ENDED LATE CHECK... takes screenshots with the
+# sourcing script's take_shot NAME until CHECK... holds, and fails (the
+# sourcing script's fail, with the last screenshot) saying ENDED when the
+# process PID ends first, or LATE after WAIT_SECONDS.
 #
 # start_x_display, x_display_log and stop_process come from
 # tools/x_display.sh.
@@ -48,4 +52,18 @@ end_with_sigterm() {
     wait "$pid" || status=$?
     printf -v "$1" '%s' ''
     return $status
+}
+
+# shellcheck disable=SC2154 # shot, like take_shot and fail, is the sourcing script's
+poll_screen() {
+    local name=$1 pid=$2 ended=$3 late=$4
+    shift 4
+    local deadline=$((SECONDS + WAIT_SECONDS))
+    while :; do
+        take_shot "$name"
+        "$@" && return 0
+        kill -0 "$pid" 2> /dev/null || fail "$ended" "$shot"
+        [ $SECONDS -lt $deadline ] || fail "$late" "$shot"
+        sleep 0.2
+    done
 }

@@ -95,14 +95,8 @@ differing_pixels() {
 wait_for() {
     local name=$1 what=$2
     shift 2
-    local deadline=$((SECONDS + WAIT_SECONDS))
-    while :; do
-        take_shot "$name"
-        "$@" && return 0
-        kill -0 "$dosbox_pid" 2> /dev/null || fail "DOSBox ended while waiting for $what" "$shot"
-        [ $SECONDS -lt $deadline ] || fail "$what did not appear within $WAIT_SECONDS s" "$shot"
-        sleep 0.2
-    done
+    poll_screen "$name" "$dosbox_pid" "DOSBox ended while waiting for $what" \
+        "$what did not appear within $WAIT_SECONDS s" "$@"
 }
 
 differs_from() {

@@ -51,13 +51,10 @@ differing() {
 wait_for_picture() {
     local name=$1 picture=$2
     shift 2
-    local deadline=$((SECONDS + WAIT_SECONDS))
-    while :; do
-        take_shot "$name"
-        [ "$(differing "$picture" "$@")" -eq 0 ] && return 0
-        kill -0 "$cellview_pid" 2> /dev/null || fail "cellview ended while waiting for $name" "$shot"
-        [ $SECONDS -lt $deadline ] ||
-            fail "the window did not show $name as $picture within $WAIT_SECONDS s" "$shot"
-        sleep 0.2
-    done
+    poll_screen "$name" "$cellview_pid" "cellview ended while waiting for $name" \
+        "the window did not show $name as $picture within $WAIT_SECONDS s" shows_picture "$picture" "$@"
+}
+
+shows_picture() {
+    [ "$(differing "$@")" -eq 0 ]
 }
