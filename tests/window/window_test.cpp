@@ -39,6 +39,17 @@ Uint32 pixel_at(const SDL_Surface& surface, int x, int y)
     return static_cast<const Uint32*>(surface.pixels)[y * surface.pitch / 4 + x];
 }
 
+// Pixels in which two surfaces of one size differ.
+int pixels_differing(const SDL_Surface& a, const SDL_Surface& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.h; ++y) {
+        for (int x = 0; x < a.w; ++x)
+            differing += pixel_at(a, x, y) != pixel_at(b, x, y);
+    }
+    return differing;
+}
+
 // Each pixel a colour of its own, from its position; 640 wide for 8-dot text.
 pc::RgbImage numbered_picture(unsigned width = host::VGA_PICTURE_WIDTH)
 {
@@ -263,12 +274,7 @@ TEST(WindowPicture, APictureThatMovedIsDrawnAsTheNewPictureWhole)
         const SurfacePointer whole = make_surface(c.width, c.height);
         host::WindowPicture fresh(c.aspect);
         fresh.draw(now, *whole, true);
-        unsigned differing = 0;
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x)
-                differing += pixel_at(*moved, x, y) != pixel_at(*whole, x, y);
-        }
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(pixels_differing(*moved, *whole), 0);
         if (c.banded) continue;
         // Every line moved: the whole picture is sent, and no more.
         const host::WindowLayout layout = host::window_layout(720, 400, c.aspect, c.width, c.height);
@@ -287,16 +293,6 @@ void put(SDL_Surface& window, const SDL_Surface& surface, const SDL_Rect& rect)
         for (int x = rect.x; x < rect.x + rect.w; ++x)
             static_cast<Uint32*>(window.pixels)[y * window.pitch / 4 + x] = pixel_at(surface, x, y);
     }
-}
-
-int pixels_differing(const SDL_Surface& a, const SDL_Surface& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.h; ++y) {
-        for (int x = 0; x < a.w; ++x)
-            differing += pixel_at(a, x, y) != pixel_at(b, x, y);
-    }
-    return differing;
 }
 
 // Lines [top, bottom) of `picture` turned to other colours from column
