@@ -132,6 +132,28 @@ async function scriptSeconds(page) {
   return (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ScriptDuration').value;
 }
 
+// The viewer's page opened, its menu shown, with the browser's metrics on.
+async function openViewer(browser, urls) {
+  const { page } = await openPage(browser, `${urls.page}index.html`);
+  await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
+  await page.send('Performance.enable');
+  return page;
+}
+
+// The shares of a core while `during` runs on the viewer's page, with the
+// frames it showed a second and its script's time a frame meanwhile.
+async function measureViewer(browser, page, during) {
+  const frameBefore = await shownFrame(page);
+  const scriptBefore = await scriptSeconds(page);
+  const started = performance.now();
+  const shares = await cpuShares(browser, during);
+  const wallSeconds = (performance.now() - started) / 1000;
+  const frames = (await shownFrame(page)) - frameBefore;
+  const script = (await scriptSeconds(page)) - scriptBefore;
+  await page.close();
+  return { shares: shares, framesPerSecond: frames / wallSeconds, scriptUs: (script * 1e6) / frames };
+}
+
 // One round of each: the floor page, the menu pulsing, and the tallest
 // page, the third entry, scrolled down with Down held, then up with Up.
 const measures = {
@@ -143,23 +165,11 @@ const measures = {
     return { shares: shares };
   },
   async menu(browser, urls) {
-    const { page } = await openPage(browser, `${urls.page}index.html`);
-    await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
-    await page.send('Performance.enable');
-    const frameBefore = await shownFrame(page);
-    const scriptBefore = await scriptSeconds(page);
-    const started = performance.now();
-    const shares = await cpuShares(browser, () => sleep(CPU_SECONDS * 1000));
-    const wallSeconds = (performance.now() - started) / 1000;
-    const frames = (await shownFrame(page)) - frameBefore;
-    const script = (await scriptSeconds(page)) - scriptBefore;
-    await page.close();
-    return { shares: shares, framesPerSecond: frames / wallSeconds, scriptUs: (script * 1e6) / frames };
+    const page = await openViewer(browser, urls);
+    return measureViewer(browser, page, () => sleep(CPU_SECONDS * 1000));
   },
   async scrolling(browser, urls) {
-    const { page } = await openPage(browser, `${urls.page}index.html`);
-    await waitFor(page, 'the menu', `Number(document.getElementById('screen').dataset.frame) > 70`);
-    await page.send('Performance.enable');
+    const page = await openViewer(browser, urls);
     for (const key of ['ArrowDown', 'ArrowDown', 'Enter']) {
       await page.keyboard.down(key);
       await sleep(50);
@@ -167,19 +177,13 @@ const measures = {
       await sleep(200);
     }
     await sleep(500);
-    const frameBefore = await shownFrame(page);
-    const scriptBefore = await scriptSeconds(page);
-    const shares = await cpuShares(browser, async () => {
+    return measureViewer(browser, page, async () => {
       for (const key of ['ArrowDown', 'ArrowUp']) {
         await page.keyboard.down(key);
         await sleep((CPU_SECONDS * 1000) / 2);
         await page.keyboard.up(key);
       }
     });
-    const frames = (await shownFrame(page)) - frameBefore;
-    const script = (await scriptSeconds(page)) - scriptBefore;
-    await page.close();
-    return { shares: shares, scriptUs: (script * 1e6) / frames };
   },
 };
 
